@@ -1,0 +1,16 @@
+// Composing the draft Decision and Order.
+#pragma once
+
+#include <string>
+
+#include "engine/fact_base.h"
+#include "screen/runtime.h"
+
+namespace kovi {
+
+// Writes the draft to the current output of the run time. Fails at the first
+// required value that is missing or date that cannot be worded, after writing
+// what came before; `missing` then names the field.
+bool compose_decision(const FactBase& facts, Runtime& rt, std::string* missing = nullptr);
+
+}  // namespace kovi

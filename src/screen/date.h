@@ -1,0 +1,18 @@
+// Date numbers: reals that grow by one per day, to compare dates.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace kovi {
+
+// Fails when the rounded month is outside 1 to 12.
+std::optional<double> date_number(double year, double month, double day);
+// Month in characters 1-2, day in 3-4, the year in the rest ("79  " reads as
+// 1979). Fails on a text shorter than four characters or a part that is not a
+// number.
+std::optional<double> text_date_number(std::string_view text);
+// Text to integer: digits, then only blanks (an optional leading minus sign).
+std::optional<long long> text_to_integer(std::string_view text);
+
+}  // namespace kovi

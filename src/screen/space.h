@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kovi {
+
+// The text without its trailing blanks (only code 32 counts).
+std::string trim_trailing_blanks(std::string_view text);
+
+}  // namespace kovi
