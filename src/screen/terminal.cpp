@@ -1,0 +1,130 @@
+#include "screen/terminal.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "screen/terminal_drawer.h"
+
+namespace kovi {
+
+namespace {
+
+// Alternate screen on (the shell's screen is kept), automatic wrap off,
+// cursor shown, colours reset, screen cleared.
+constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?7l\x1b[?25h\x1b[0m\x1b[H\x1b[2J";
+// Colours reset, automatic wrap on, cursor shown, back to the shell's screen.
+constexpr char kLeaveScreen[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// What a crash handler needs to give the terminal back: set while the modes
+// are on. A signal handler can reach nothing else.
+struct EmergencyRestore {
+  volatile std::sig_atomic_t armed = 0;
+  int in_fd = -1;
+  int out_fd = -1;
+  bool raw = false;
+  termios saved{};
+  struct sigaction previous[5] = {};  // the handlers before ours
+};
+EmergencyRestore emergency;
+
+extern "C" void on_fatal_signal(int number) {
+  if (emergency.armed) {
+    emergency.armed = 0;
+    std::size_t done = 0;
+    const std::size_t size = sizeof kLeaveScreen - 1;
+    while (done < size) {
+      const ssize_t n = ::write(emergency.out_fd, kLeaveScreen + done, size - done);
+      if (n <= 0 && errno != EINTR) break;
+      if (n > 0) done += static_cast<std::size_t>(n);
+    }
+    if (emergency.raw) tcsetattr(emergency.in_fd, TCSANOW, &emergency.saved);
+  }
+  // The handler that was there before takes the signal, raised again or
+  // coming again from the faulting instruction, and ends the program as it
+  // would have.
+  for (std::size_t i = 0; i < 5; ++i) {
+    if (kFatalSignals[i] != number) continue;
+    if (emergency.previous[i].sa_handler == SIG_IGN) {
+      std::signal(number, SIG_DFL);
+    } else {
+      sigaction(number, &emergency.previous[i], nullptr);
+    }
+  }
+  std::raise(number);
+}
+
+}  // namespace
+
+bool TerminalModes::enter(std::string* error) {
+  if (tcgetattr(in_fd_, &saved_) != 0) {
+    if (error) *error = std::strerror(errno);
+    return false;
+  }
+  termios raw = saved_;
+  raw.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  if (tcsetattr(in_fd_, TCSADRAIN, &raw) != 0) {
+    if (error) *error = std::strerror(errno);
+    return false;
+  }
+  raw_ = true;
+  emergency.in_fd = in_fd_;
+  emergency.out_fd = out_fd_;
+  emergency.raw = true;
+  emergency.saved = saved_;
+  emergency.armed = 1;
+  if (!fatal_handlers_) {
+    for (std::size_t i = 0; i < 5; ++i) {
+      struct sigaction action {};
+      action.sa_handler = on_fatal_signal;
+      sigemptyset(&action.sa_mask);
+      action.sa_flags = SA_RESETHAND;
+      sigaction(kFatalSignals[i], &action, &emergency.previous[i]);
+    }
+    fatal_handlers_ = true;
+  }
+  FdSink out(out_fd_);
+  screen_ = true;
+  out.write(kEnterScreen);
+  return true;
+}
+
+void TerminalModes::restore() {
+  emergency.armed = 0;
+  if (screen_) {
+    FdSink out(out_fd_);
+    out.write(kLeaveScreen);
+    screen_ = false;
+  }
+  if (raw_) {
+    tcsetattr(in_fd_, TCSADRAIN, &saved_);
+    raw_ = false;
+  }
+  if (fatal_handlers_) {
+    for (std::size_t i = 0; i < 5; ++i)
+      sigaction(kFatalSignals[i], &emergency.previous[i], nullptr);
+    fatal_handlers_ = false;
+  }
+}
+
+std::optional<Size> TerminalModes::size() const {
+  winsize ws{};
+  if (ioctl(out_fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) {
+    return std::nullopt;
+  }
+  return Size{ws.ws_row, ws.ws_col};
+}
+
+}  // namespace kovi

@@ -1,0 +1,42 @@
+// The terminal's modes while the program runs: raw input (no echo, no line
+// editing, no signals from keys, so Ctrl-C comes as byte 3), the alternate
+// screen, automatic wrap off and the cursor shown. restore() undoes what
+// enter() did, in reverse order, and can be called at any time and more than
+// once (main calls it before printing an error on standard error). While the
+// modes are on, a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) runs one
+// async-signal-safe restore and then the signal's default action.
+#pragma once
+
+#include <termios.h>
+
+#include <optional>
+#include <string>
+
+#include "screen/runtime.h"
+
+namespace kovi {
+
+class TerminalModes {
+ public:
+  TerminalModes(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {}
+  TerminalModes(const TerminalModes&) = delete;
+  TerminalModes& operator=(const TerminalModes&) = delete;
+  ~TerminalModes() { restore(); }
+
+  // False with the system's reason when the input is no terminal.
+  bool enter(std::string* error);
+  void restore();
+  bool active() const { return raw_ || screen_; }
+  // The terminal's size in rows and columns, if it tells.
+  std::optional<Size> size() const;
+
+ private:
+  int in_fd_;
+  int out_fd_;
+  termios saved_{};
+  bool raw_ = false;     // saved_ must be put back
+  bool screen_ = false;  // the alternate screen is on
+  bool fatal_handlers_ = false;
+};
+
+}  // namespace kovi

@@ -1,0 +1,120 @@
+#include "screen/terminal_runtime.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace kovi {
+
+namespace {
+
+constexpr char kEnlarge[] = "Please make the terminal at least 80 columns by 25 rows.";
+
+}  // namespace
+
+TerminalRuntime::TerminalRuntime(int in_fd, int out_fd, Files& files)
+    : ModelRuntime(files), in_fd_(in_fd), out_(out_fd), modes_(in_fd, out_fd) {}
+
+TerminalRuntime::~TerminalRuntime() {
+  restore();
+}
+
+bool TerminalRuntime::start(std::string* error) {
+  if (!signals_.install(true, error)) return false;
+  if (!modes_.enter(error)) return false;
+  started_ = true;
+  drawer_.invalidate();
+  return true;
+}
+
+void TerminalRuntime::restore() {
+  modes_.restore();
+  started_ = false;
+}
+
+void TerminalRuntime::hang_up() {
+  ended_ = true;
+  restore();
+  throw RunAborted{RunAborted::Reason::hangup, std::nullopt};
+}
+
+void TerminalRuntime::handle_signals() {
+  const SignalWatch::Events events = signals_.take();
+  if (events.stop) hang_up();
+  if (events.resize) {
+    drawer_.invalidate();
+    asked_to_enlarge_ = false;
+    fits_ = size_fits();
+  }
+}
+
+bool TerminalRuntime::size_fits() const {
+  const std::optional<Size> size = modes_.size();
+  return !size || (size->rows >= kScreenRows && size->cols >= kScreenCols);
+}
+
+void TerminalRuntime::show() {
+  fits_ = size_fits();
+  if (!fits_) {
+    if (!asked_to_enlarge_) {
+      out_.write(std::string("\x1b[0m\x1b[H\x1b[2J") + kEnlarge);
+      asked_to_enlarge_ = true;
+      drawer_.invalidate();
+    }
+    return;
+  }
+  asked_to_enlarge_ = false;
+  drawer_.draw(screen_, out_);
+}
+
+bool TerminalRuntime::take_input(int timeout_ms) {
+  if (input_gone_) return false;
+  pollfd fds[2] = {{in_fd_, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
+  const int ready = poll(fds, 2, timeout_ms);
+  if (ready < 0) return errno == EINTR;
+  if (ready == 0) {  // nothing more came in time
+    std::vector<int> codes;
+    decoder_.no_more_bytes(codes);
+    codes_.insert(codes_.end(), codes.begin(), codes.end());
+    return true;
+  }
+  if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
+    char bytes[256];
+    const ssize_t n = ::read(in_fd_, bytes, sizeof bytes);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+    if (n <= 0) {  // the terminal is gone
+      input_gone_ = true;
+      return false;
+    }
+    std::vector<int> codes;
+    decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)), codes);
+    codes_.insert(codes_.end(), codes.begin(), codes.end());
+  }
+  return true;
+}
+
+int TerminalRuntime::read_char() {
+  if (ended_ || !started_) hang_up();
+  for (;;) {
+    handle_signals();
+    // Keys typed ahead are taken without drawing in between.
+    if (!codes_.empty() && fits_) break;
+    show();
+    if (!codes_.empty() && fits_) break;
+    if (!take_input(fits_ && decoder_.holding() ? kEscTimeoutMs : -1)) hang_up();
+  }
+  const int code = codes_.front();
+  codes_.pop_front();
+  return code;
+}
+
+bool TerminalRuntime::key_waiting() {
+  if (ended_ || !started_) return false;
+  // A terminal that is gone counts as a key, so that the key read notices.
+  if (codes_.empty() && !decoder_.holding() && !take_input(0)) return true;
+  return !codes_.empty() || decoder_.holding();
+}
+
+}  // namespace kovi
