@@ -21,6 +21,11 @@ void Runtime::write_record(const Record& record) { write(format_record(record));
 void Runtime::write_list(const Strings& list) { write(list_notation(list)); }
 
 std::string Runtime::read_line() {
+  // The line is echoed as a field while it is typed, and written once, whole,
+  // when Enter ends it: the screen then shows what was typed and the written
+  // text (what batch mode prints) is the line itself, not its corrections.
+  const Cursor start = get_cursor();
+  const int width = window_size().cols - start.col;
   std::string line;
   for (;;) {
     const int c = read_char();
@@ -30,29 +35,21 @@ std::string Runtime::read_line() {
     }
     if (c == 13 || c == 10) break;
     if (c == 8 || c == 127) {
-      if (!line.empty()) {
-        std::size_t pos = 0, last = 0;
-        while (pos < line.size()) {
-          last = pos;
-          pos += utf8::char_length(line, pos);
-        }
-        line.erase(last);
-        // Take the echoed character back off the screen.
-        const Cursor at = get_cursor();
-        if (at.col > 0) {
-          set_cursor(at.row, at.col - 1);
-          write_screen(" ");
-          set_cursor(at.row, at.col - 1);
-        }
-      }
+      if (line.empty()) continue;
+      line.erase(utf8::offset_of(line, utf8::length(line) - 1));
+    } else if (c < 32) {
       continue;
+    } else {
+      utf8::append(line, static_cast<char32_t>(c));
     }
-    if (c < 32) continue;
-    std::string ch;
-    utf8::append(ch, static_cast<char32_t>(c));
-    line += ch;
-    write_screen(ch);
+    if (width > 0) {
+      const int shown = static_cast<int>(utf8::length(line));
+      write_field(start.row, start.col, width, line);
+      set_cursor(start.row, start.col + (shown < width ? shown : width - 1));
+    }
   }
+  set_cursor(start.row, start.col);
+  write_screen(line);
   write_screen("\n");
   return line;
 }

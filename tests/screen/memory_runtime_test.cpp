@@ -36,8 +36,8 @@ TEST(MemoryRuntime, TranscriptHoldsWritesButNotFieldsAndReadLineEchoes) {
       "yx\x7f"
       "es\r");
   EXPECT_EQ(rt.read_line(), "yes");
-  // The echo, with the blank that took the x back off the screen.
-  EXPECT_EQ(rt.transcript(), ">> trace\nyx es\n");
+  // The line as it was ended, not the keys that corrected it.
+  EXPECT_EQ(rt.transcript(), ">> trace\nyes\n");
   EXPECT_EQ(rt.row_text(15).substr(0, 12), "│fieldace ");
   EXPECT_EQ(rt.row_text(16).substr(0, 8), "│yes  ");
   EXPECT_EQ(rt.current_window(), 1);

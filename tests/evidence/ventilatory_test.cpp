@@ -1,0 +1,193 @@
+// The weighing of the ventilatory studies, case by case: which valid studies
+// are selected by their effort ratings, how their exhibits count, what is
+// concluded and what the consultation window and the decision receive.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "evidence/weighing.h"
+#include "evidence/weighing_run.h"
+#include "support/key_bytes.h"
+
+namespace kovi {
+namespace {
+
+using evidence_test::kEarlierMark;
+using evidence_test::run_weighing;
+using evidence_test::select_and_count;
+
+// A full study of 10 strings.
+Strings study(std::string exhibit, std::string first, std::string second, std::string valid,
+              std::string positive) {
+  return {"ventilatory_evidence", std::move(exhibit), "3.10", "85", std::move(first),
+          std::move(second),      std::move(valid),   "2.2",  "60", std::move(positive)};
+}
+
+const std::string kEntry = ">> Evaluating ventilatory evidence.\n";
+const std::string kGoodTrace =
+    ">> There is evidence that shows good understanding and co-operation\n"
+    "   by the miner.  Thus, all other evidence is ignored.\n";
+const std::string kOtherTrace =
+    ">> There is no evidence that shows good understanding and co-operation\n"
+    "   by the miner.  All other valid evidence is considered.\n";
+const std::string kNoValid = ">> There is no valid ventilatory evidence.\n";
+const std::string kInput = ">> Your input will be included in the Decision.\n";
+const std::string kJudgedYes =
+    "** You answered yes to the question:\n"
+    "   Is the Ventilatory evidence positive?\n";
+const std::string kJudgedNo =
+    "** You answered no to the question:\n"
+    "   Is the Ventilatory evidence positive?\n";
+const std::string kNegative = ">> Ventilatory evidence is negative\n";
+
+const std::string kAccept(key_bytes::f10);
+std::string judge_answers(char answer) {
+  return kAccept + answer + kAccept;
+}
+
+struct VentilatoryCase {
+  std::string name;
+  std::vector<Strings> records;
+  std::string keys;
+  std::optional<Counts> counts;  // nullopt: the selection fails
+  bool established;
+  std::string trace;
+  Strings paragraphs;  // logtext names, newest first
+};
+
+std::vector<VentilatoryCase> ventilatory_cases() {
+  return {
+      {"good_cooperation_pushes_positive_fair_study_aside",
+       {study("DX-10", "GOOD", "GOOD", "YES", "NO"), study("DX-11", "FAIR", "FAIR", "YES", "YES")},
+       kAccept,
+       Counts{1, 0},
+       false,
+       kEntry + kGoodTrace + ">> Considering following exhibits : [\"DX-10\"]\n" +
+           ">> 0 out of 1 are positive.\n" + kInput + kNegative,
+       {"positive_ventilatory_evidence"}},
+      {"poor_rating_is_never_weighed",
+       {study("DX-10", "GOOD", "POOR", "YES", "YES"), study("DX-11", "FAIR", "GOOD", "YES", "YES")},
+       kAccept,
+       Counts{1, 1},
+       true,
+       kEntry + kOtherTrace + ">> Considering following exhibits : [\"DX-11\"]\n" +
+           ">> 1 out of 1 are positive.\n" + kInput,
+       {"positive_ventilatory_evidence"}},
+      {"every_valid_study_rated_poor",
+       {study("DX-10", "POOR", "GOOD", "YES", "YES"), study("DX-11", "FAIR", "POOR", "YES", "YES"),
+        study("DX-12", "GOOD", "GOOD", "NO", "YES")},
+       "",
+       std::nullopt,
+       false,
+       kEntry + kNoValid + kNegative,
+       {}},
+      {"no_valid_study",
+       {study("DX-10", "GOOD", "GOOD", "NO", "YES"), study("DX-11", "FAIR", "FAIR", "yes", "YES")},
+       "",
+       std::nullopt,
+       false,
+       kEntry + kNoValid + kNegative,
+       {}},
+      {"good_study_of_eight_strings_selects_nothing",
+       {{"ventilatory_evidence", "DX-10", "3.10", "85", "GOOD", "GOOD", "YES", "2.2"},
+        study("DX-11", "FAIR", "FAIR", "YES", "YES")},
+       "",
+       Counts{0, 0},
+       false,
+       kEntry + kGoodTrace + ">> Considering following exhibits : []\n" +
+           ">> 0 out of 0 are positive.\n" + kNegative,
+       {}},
+      {"unknown_rating_passes_the_test_but_is_not_listed",
+       {study("DX-10", "GOOD", "good", "YES", "YES"), study("DX-11", "POOR", "FAIR", "YES", "YES")},
+       "",
+       Counts{0, 0},
+       false,
+       kEntry + kOtherTrace + ">> Considering following exhibits : []\n" +
+           ">> 0 out of 0 are positive.\n" + kNegative,
+       {}},
+      {"better_first_rating_listed_first",
+       {study("DX-10", "FAIR", "FAIR", "YES", "YES"), study("DX-11", "GOOD", "FAIR", "YES", "YES"),
+        study("DX-12", "FAIR", "GOOD", "YES", "YES")},
+       kAccept,
+       Counts{3, 3},
+       true,
+       kEntry + kOtherTrace +
+           ">> Considering following exhibits : [\"DX-11\",\"DX-12\",\"DX-10\"]\n" +
+           ">> 3 out of 3 are positive.\n" + kInput,
+       {"positive_ventilatory_evidence"}},
+      {"invalid_positive_study_makes_exhibit_positive",
+       {study("DX-10", "GOOD", "GOOD", "YES", "NO"), study("DX-10", "POOR", "POOR", "NO", "YES")},
+       kAccept,
+       Counts{1, 1},
+       true,
+       kEntry + kGoodTrace + ">> Considering following exhibits : [\"DX-10\"]\n" +
+           ">> 1 out of 1 are positive.\n" + kInput,
+       {"positive_ventilatory_evidence"}},
+      {"study_of_eleven_strings_is_not_counted",
+       {study("DX-10", "GOOD", "GOOD", "YES", "NO"),
+        {"ventilatory_evidence", "DX-10", "3.10", "85", "GOOD", "GOOD", "YES", "2.2", "60", "YES",
+         "extra"}},
+       kAccept,
+       Counts{1, 0},
+       false,
+       kEntry + kGoodTrace + ">> Considering following exhibits : [\"DX-10\"]\n" +
+           ">> 0 out of 1 are positive.\n" + kInput + kNegative,
+       {"positive_ventilatory_evidence"}},
+      {"conflict_judged_yes",
+       {study("DX-10", "GOOD", "GOOD", "YES", "YES"), study("DX-11", "GOOD", "GOOD", "YES", "NO")},
+       judge_answers('y'),
+       Counts{2, 1},
+       true,
+       kEntry + kGoodTrace + ">> Considering following exhibits : [\"DX-10\",\"DX-11\"]\n" +
+           ">> 1 out of 2 are positive.\n" + kInput + kJudgedYes + kInput,
+       {"ventilatory_evidence_judge", "ventilatory_conflict"}},
+      {"conflict_judged_no",
+       {study("DX-10", "FAIR", "GOOD", "YES", "YES"), study("DX-11", "FAIR", "FAIR", "YES", "no")},
+       judge_answers('n'),
+       Counts{2, 1},
+       false,
+       kEntry + kOtherTrace + ">> Considering following exhibits : [\"DX-10\",\"DX-11\"]\n" +
+           ">> 1 out of 2 are positive.\n" + kInput + kJudgedNo + kInput + kNegative,
+       {"ventilatory_evidence_judge", "ventilatory_conflict"}},
+  };
+}
+
+// Failures name the case.
+void PrintTo(const VentilatoryCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class VentilatoryWeighing : public ::testing::TestWithParam<VentilatoryCase> {};
+
+TEST_P(VentilatoryWeighing, SelectsCountsAndJudges) {
+  const VentilatoryCase& c = GetParam();
+  const auto run = run_weighing(c.records, c.keys, positive_ventilatory_evidence_rule);
+
+  EXPECT_FALSE(run.ran_out_of_keys) << "the weighing waited for an unscripted key";
+  EXPECT_FALSE(run.keys_left) << "a scripted answer was never asked for";
+  EXPECT_EQ(run.transcript, c.trace);
+  EXPECT_EQ(run.established, c.established);
+  EXPECT_EQ(run.paragraphs, c.paragraphs);
+
+  // A weighing that gives up leaves its mark behind the earlier marks.
+  std::vector<Strings> marks{kEarlierMark};
+  if (!c.established) marks.push_back({"positive_ventilatory_evidence"});
+  EXPECT_EQ(run.marks, marks);
+
+  const std::optional<Counts> counts =
+      select_and_count(c.records, select_ventilatory_exhibits, count_positive_ventilatory);
+  ASSERT_EQ(counts.has_value(), c.counts.has_value());
+  if (counts) {
+    EXPECT_EQ(counts->total, c.counts->total);
+    EXPECT_EQ(counts->positive, c.counts->positive);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VentilatoryWeighing, ::testing::ValuesIn(ventilatory_cases()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace kovi
