@@ -1,6 +1,73 @@
-#include <cstdio>
+// kovi: the command line, and the run time it runs on (the terminal when
+// standard input and output are both terminals, batch mode otherwise).
+#include <unistd.h>
 
-int main() {
-  std::puts("kovi: not yet built");
-  return 0;
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/program.h"
+#include "screen/batch_runtime.h"
+#include "screen/posix_files.h"
+#include "screen/terminal_runtime.h"
+
+namespace {
+
+void print(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
+// The run on the terminal; the terminal is given back before the message.
+int run_interactive(kovi::Files& files) {
+  kovi::TerminalRuntime rt(STDIN_FILENO, STDOUT_FILENO, files);
+  std::string error;
+  if (!rt.start(&error)) {
+    rt.restore();
+    print(stderr, "kovi: the terminal cannot be used: " + error + "\n");
+    return kovi::kStatusNotWritten;
+  }
+  const kovi::ProgramEnd end = kovi::run_kovi(rt, true);
+  rt.restore();
+  print(stderr, end.message);
+  return end.status;
+}
+
+int run_batch(kovi::Files& files) {
+  kovi::BatchRuntime rt(STDIN_FILENO, STDOUT_FILENO, files);
+  std::string error;
+  if (!rt.start(&error)) {
+    print(stderr, "kovi: " + error + "\n");
+    return kovi::kStatusNotWritten;
+  }
+  const kovi::ProgramEnd end = kovi::run_kovi(rt, false);
+  print(stderr, end.message);
+  return end.status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  switch (kovi::parse_arguments(arguments)) {
+    case kovi::Command::help:
+      print(stdout, kovi::usage_text());
+      return 0;
+    case kovi::Command::version:
+      print(stdout, kovi::version_text());
+      return 0;
+    case kovi::Command::refuse: {
+      std::string refused = "kovi: the arguments are not understood:";
+      for (std::string_view argument : arguments) refused += " " + std::string(argument);
+      print(stderr, refused + "\n\n");
+      print(stderr, kovi::usage_text());
+      return kovi::kStatusBadInput;
+    }
+    case kovi::Command::consult:
+      break;
+  }
+  kovi::PosixFiles files;
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return run_interactive(files);
+  return run_batch(files);
 }

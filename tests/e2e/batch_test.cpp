@@ -1,0 +1,292 @@
+// The kovi program in batch mode: each example case with its answers on
+// standard input, and each way a run can end without a decision file.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_support.h"
+#include "engine/record_text.h"
+#include "support/key_bytes.h"
+
+namespace kovi::e2e {
+namespace {
+
+namespace kb = key_bytes;
+
+struct Example {
+  std::string name;
+  std::string stem;
+  // Texts the decision must hold, in this order.
+  std::vector<std::string> decision;
+};
+
+void PrintTo(const Example& example, std::ostream* out) {
+  *out << example.name;
+}
+
+class ExampleTest : public ::testing::TestWithParam<Example> {};
+
+TEST_P(ExampleTest, AnswersGiveTheTranscriptAndTheThreeFiles) {
+  const Example& example = GetParam();
+  Scratch scratch;
+  scratch.copy_case(example.name);
+  const Outcome run = run_kovi(scratch, read_file(example_dir(example.name) / "answers.keys"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, read_file(golden(example.name + ".out")));
+
+  const std::string d_file = example.stem + "D.KVI", f_file = example.stem + "F.KVI";
+  EXPECT_EQ(scratch.files(), (std::set<std::string>{"blcase.kvi", "SUGGESTN.KVI", d_file, f_file}));
+  const std::string decision = scratch.file("SUGGESTN.KVI");
+  EXPECT_EQ(scratch.file(d_file), decision) << "the editor was left with F10 at once";
+  std::size_t at = 0;
+  for (const std::string& text : example.decision) {
+    const std::size_t found = decision.find(text, at);
+    EXPECT_NE(found, std::string::npos) << "missing or out of order: " << text;
+    if (found != std::string::npos) at = found + text.size();
+  }
+
+  // The fact file holds the case record and reads back as a case file.
+  ParseError error;
+  const auto records = parse_records(scratch.file(f_file), &error);
+  ASSERT_TRUE(records) << describe_parse_error(f_file, error);
+  const auto case_records = parse_records(scratch.file("blcase.kvi"), &error);
+  ASSERT_TRUE(case_records);
+  for (const Record& record : *case_records) {
+    EXPECT_NE(std::find(records->begin(), records->end(), record), records->end());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, ExampleTest,
+    ::testing::Values(
+        Example{"typical-road",
+                "86-123",
+                {"DECISION AND ORDER -- AWARDING BENEFITS", "finding that   he",
+                 "X-ray evidence by Board Certified Radiologists", "\t\t\t\tORDER",
+                 "\tThe Director, Office of Worker's Compensation Program, is ordered",
+                 "augmented by 2 dependents,", "ANSEL V. MORROWAY\n"}},
+        Example{"survivor-204",
+                "86-0417",
+                {"DECISION AND ORDER -- AWARDING BENEFITS",
+                 "the \nMiner RAYMOND J. HOLLOWAY hearafter referred to as the Miner,  was",
+                 "\tThe Miner died on or before March 1, 1978 and had", "\t\t\t\tORDER",
+                 "Claimant of all benefits,  to which", "CAROLINE P. DUMAS             \n"}},
+        Example{"rebuttal-410",
+                "87-0733",
+                {"DECISION AND ORDER -- AWARDING BENEFITS", "present and  unrepresented.",
+                 "has suceeded in rebutting the interim presumption",
+                 "under the presumption at Sec. 410.490", "\t\t\t\tORDER",
+                 "augmented by no dependents,"}},
+        Example{
+            "late-claim",
+            "88-1102",
+            {"DECISION AND ORDER -- DENIAL OF BENEFITS", "denies the claim of", "is insufficient",
+             "\t\t\t\tORDER\n\n\tThe Claim of ORVILLE K. STAMPER for "
+             "benefits under the Act is denied. \n\n\n\n"}},
+        Example{"xray-conflict",
+                "86-0952",
+                {"DECISION AND ORDER -- AWARDING BENEFITS", "\t\t\t\tORDER",
+                 "augmented by 1 dependents,"}},
+        Example{
+            "named-employer",
+            "87-0288",
+            {"BLUE HOLLOW MINING COMPANY              |\n\t\tEmployer,", "\t\tParty-In-Interest\t|",
+             "GORDON F. ASHBY, ESQ.\n\t\tFor the Employer\n\n", "For the Party-In-Interest\n\n",
+             "\t\t\t\tORDER", "\tThe  BLUE HOLLOW MINING COMPANY is ordered to pay",
+             "augmented by 3 dependents,", "together with all interest"}}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      std::replace(name.begin(), name.end(), '-', '_');
+      return name;
+    });
+
+TEST(TypicalRoadTest, DecisionIsTheExpectedDocument) {
+  Scratch scratch;
+  scratch.copy_case("typical-road");
+  const Outcome run = run_kovi(scratch, read_file(example_dir("typical-road") / "answers.keys"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(scratch.file("86-123D.KVI"), with_today(read_file(golden("typical-road.decision"))));
+}
+
+TEST(TypicalRoadTest, TypedTextGoesIntoTheDecisionFile) {
+  Scratch scratch;
+  scratch.copy_case("typical-road");
+  std::string keys = read_file(example_dir("typical-road") / "answers.keys");
+  keys.insert(keys.size() - kb::f10.size(), "Draft for review. ");
+  const Outcome run = run_kovi(scratch, keys);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(scratch.file("86-123D.KVI"), "Draft for review. " + scratch.file("SUGGESTN.KVI"));
+}
+
+TEST(TypicalRoadTest, FactFileServesAsTheCaseFileOfALaterRun) {
+  Scratch scratch;
+  scratch.copy_case("typical-road");
+  ASSERT_EQ(run_kovi(scratch, read_file(example_dir("typical-road") / "answers.keys")).status, 0);
+  const std::string first = scratch.file("SUGGESTN.KVI");
+  fs::copy_file(scratch.dir / "86-123F.KVI", scratch.dir / "blcase.kvi",
+                fs::copy_options::overwrite_existing);
+  // Nothing is asked again: the one key is for the decision editor.
+  const Outcome again = run_kovi(scratch, kb::f10);
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, "");
+  EXPECT_EQ(scratch.file("SUGGESTN.KVI"), first);
+}
+
+TEST(TypicalRoadTest, SecondRunReplacesTheThreeFiles) {
+  Scratch scratch;
+  scratch.copy_case("typical-road");
+  const std::string keys = read_file(example_dir("typical-road") / "answers.keys");
+  std::string first_keys = keys;
+  first_keys.insert(first_keys.size() - kb::f10.size(), "first ");
+  ASSERT_EQ(run_kovi(scratch, first_keys).status, 0);
+  ASSERT_EQ(run_kovi(scratch, keys).status, 0);
+  EXPECT_EQ(scratch.file("86-123D.KVI"), scratch.file("SUGGESTN.KVI"));
+  EXPECT_EQ(scratch.files().size(), 4u);
+}
+
+// Each way of ending without a decision file: its status, its message on
+// standard error, and no file that it should not write.
+TEST(EndingTest, WithoutADecisionFile) {
+  struct Case {
+    std::string name;
+    std::string case_file;  // "" for none
+    std::string keys;
+    int status;
+    std::string err;
+    std::set<std::string> files;  // besides blcase.kvi
+  };
+  const std::string late = read_file(example_dir("late-claim") / "blcase.kvi");
+  std::string no_hearing_date = late;
+  {
+    const std::size_t line = no_hearing_date.find("fact([\"date_of_hearing\"");
+    no_hearing_date.erase(line, no_hearing_date.find('\n', line) + 1 - line);
+  }
+  std::string bad_date = late;
+  bad_date.replace(bad_date.find("090987  "), 8, "130987  ");
+  std::string short_number = late;
+  short_number.replace(short_number.find("88-BLA-1102    "), 15, "88-BL");
+  const std::string typical = read_file(example_dir("typical-road") / "blcase.kvi");
+  const std::vector<Case> cases = {
+      {"no case file",
+       "",
+       std::string(kb::f10),
+       2,
+       "kovi: blcase.kvi: No such file or directory\n",
+       {}},
+      {"a bad line",
+       "fact([\"case_number\",\"88-BLA-1102\"])\nfact([\"claimant\",3])\n",
+       std::string(kb::f10),
+       2,
+       "kovi: blcase.kvi:2:",
+       {}},
+      {"no hearing date",
+       no_hearing_date,
+       std::string(kb::f10),
+       1,
+       "kovi: blcase.kvi: the case record has no value for date_of_hearing\n",
+       {"SUGGESTN.KVI"}},
+      {"a hearing date that is no date",
+       bad_date,
+       std::string(kb::f10),
+       1,
+       "kovi: blcase.kvi: the date_of_hearing value \"130987  \" is not a date\n",
+       {"SUGGESTN.KVI"}},
+      {"a short case number",
+       short_number,
+       std::string(kb::f10),
+       1,
+       "kovi: blcase.kvi: the case number \"88-BL\" is too short to name the decision files "
+       "(case_number needs at least six characters)\n",
+       {"SUGGESTN.KVI"}},
+      {"input ends in the consultation",
+       typical,
+       std::string(kb::enter),
+       3,
+       "kovi: keyboard input ended\n",
+       {}},
+      {"input ends in the decision editor",
+       typical,
+       std::string(kb::enter) + std::string(kb::f10) + std::string(kb::f10) + std::string(kb::f10) +
+           "2",
+       3,
+       "kovi: keyboard input ended\n",
+       {"SUGGESTN.KVI", "86-123F.KVI"}},
+      {"no input at all", typical, "", 3, "kovi: keyboard input ended\n", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch scratch;
+    if (!c.case_file.empty()) write_file(scratch.dir / "blcase.kvi", c.case_file);
+    const Outcome run = run_kovi(scratch, c.keys);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
+    std::set<std::string> expected = c.files;
+    if (!c.case_file.empty()) expected.insert("blcase.kvi");
+    EXPECT_EQ(scratch.files(), expected);
+  }
+}
+
+TEST(EndingTest, MissingValueLeavesTheDraftUpToIt) {
+  Scratch scratch;
+  std::string case_file = read_file(example_dir("late-claim") / "blcase.kvi");
+  const std::size_t line = case_file.find("fact([\"judge\"");
+  case_file.erase(line, case_file.find('\n', line) + 1 - line);
+  write_file(scratch.dir / "blcase.kvi", case_file);
+  const Outcome run = run_kovi(scratch, kb::f10);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "kovi: blcase.kvi: the case record has no value for judge\n");
+  EXPECT_TRUE(scratch.file("SUGGESTN.KVI").ends_with("is denied. \n\n\n\n"));
+}
+
+// A full disk: a tmpfs of four pages holds the case file, an earlier
+// decision file, the draft and the fact file, and nothing more.
+TEST(FullDiskTest, DecisionFileThatDoesNotFitKeepsTheEarlierOne) {
+  Scratch scratch;
+  if (geteuid() != 0 || mount("tmpfs", scratch.dir.c_str(), "tmpfs", 0, "size=16k") != 0) {
+    GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root); the full disk is "
+                    "covered by the failing writes of the decision writer's tests";
+  }
+  struct Unmount {
+    const fs::path& dir;
+    ~Unmount() { umount2(dir.c_str(), MNT_DETACH); }
+  } unmount{scratch.dir};
+  scratch.copy_case("typical-road");
+  write_file(scratch.dir / "86-123D.KVI", "the decision of an earlier run\n");
+  const Outcome run = run_kovi(scratch, read_file(example_dir("typical-road") / "answers.keys"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "kovi: 86-123D.KVI: No space left on device\n");
+  EXPECT_EQ(scratch.file("86-123D.KVI"), "the decision of an earlier run\n");
+  EXPECT_EQ(scratch.files(),
+            (std::set<std::string>{"blcase.kvi", "SUGGESTN.KVI", "86-123F.KVI", "86-123D.KVI"}))
+      << "no temporary file is left behind";
+}
+
+TEST(CommandLineTest, HelpVersionAndRefusal) {
+  Scratch scratch;
+  scratch.copy_case("typical-road");
+  const Outcome help = run_kovi(scratch, "", {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("Usage: kovi")) << help.out;
+  for (const char* text : {"blcase.kvi", "SUGGESTN.KVI", "F10", "Exit status", "129"}) {
+    EXPECT_NE(help.out.find(text), std::string::npos) << text;
+  }
+  const Outcome version = run_kovi(scratch, "", {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.starts_with("kovi ")) << version.out;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-x"}, {"blcase.kvi"}, {"--help", "--version"}}) {
+    const Outcome refused = run_kovi(scratch, "", args);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("Usage: kovi"), std::string::npos);
+  }
+  EXPECT_EQ(scratch.files(), (std::set<std::string>{"blcase.kvi"})) << "nothing was written";
+}
+
+}  // namespace
+}  // namespace kovi::e2e

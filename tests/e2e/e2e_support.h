@@ -1,0 +1,149 @@
+// Running the real kovi program in a scratch folder: copies of the example
+// cases, the program's output and exit status, the files it leaves.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "decision/reflow.h"
+#include "screen/runtime.h"
+
+namespace kovi::e2e {
+
+namespace fs = std::filesystem;
+
+inline std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+inline void write_file(const fs::path& path, std::string_view content) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+}
+
+inline fs::path example_dir(const std::string& example) {
+  return fs::path(KOVI_SOURCE_DIR) / "examples" / example;
+}
+
+inline fs::path golden(const std::string& name) {
+  return fs::path(KOVI_SOURCE_DIR) / "tests" / "e2e" / "golden" / name;
+}
+
+// A scratch folder for one run: `dir` is where kovi runs, `io` holds its
+// input and output. Removed with everything in it at the end.
+class Scratch {
+ public:
+  Scratch() {
+    std::string pattern = (fs::temp_directory_path() / "kovi-e2e-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) root_ = pattern;
+    dir = root_ / "case";
+    io = root_ / "io";
+    fs::create_directories(dir);
+    fs::create_directories(io);
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+
+  // The example's case file (and nothing else) in the folder.
+  void copy_case(const std::string& example) const {
+    fs::copy_file(example_dir(example) / "blcase.kvi", dir / "blcase.kvi");
+  }
+  // The names of the files in the folder.
+  std::set<std::string> files() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+  std::string file(const std::string& name) const { return read_file(dir / name); }
+
+  fs::path dir;
+  fs::path io;
+
+ private:
+  fs::path root_;
+};
+
+struct Outcome {
+  int status = -1;  // the exit status, or 128 + the signal that ended it
+  std::string out;
+  std::string err;
+};
+
+// Runs kovi in the folder with the keys on standard input (batch mode: no
+// terminal is involved).
+inline Outcome run_kovi(const Scratch& scratch, std::string_view keys,
+                        const std::vector<std::string>& args = {}) {
+  const fs::path in = scratch.io / "keys", out = scratch.io / "out", err = scratch.io / "err";
+  write_file(in, keys);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int in_fd = open(in.c_str(), O_RDONLY);
+    const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in_fd < 0 || out_fd < 0 || err_fd < 0 || chdir(scratch.dir.c_str()) != 0) _exit(120);
+    dup2(in_fd, 0);
+    dup2(out_fd, 1);
+    dup2(err_fd, 2);
+    std::vector<char*> argv;
+    std::string program = KOVI_BINARY;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = args;
+    for (std::string& arg : copies) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execv(KOVI_BINARY, argv.data());
+    _exit(121);
+  }
+  Outcome run;
+  int wstatus = 0;
+  if (pid > 0 && waitpid(pid, &wstatus, 0) == pid) {
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  }
+  run.out = read_file(out);
+  run.err = read_file(err);
+  return run;
+}
+
+// The local date as the program reads it.
+inline Date local_today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+// A golden decision with today's date put in for @TODAY@, @MONTH@ and @YEAR@.
+inline std::string with_today(std::string text) {
+  const Date today = local_today();
+  const auto put = [&](std::string_view mark, const std::string& value) {
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
+      text.replace(at, mark.size(), value);
+      at += value.size();
+    }
+  };
+  put("@TODAY@", date_words(today).value_or("?"));
+  put("@MONTH@", std::string(month_name(today.month)));
+  put("@YEAR@", std::to_string(today.year));
+  return text;
+}
+
+}  // namespace kovi::e2e
