@@ -1,0 +1,191 @@
+// Reading, writing and matching a large fact base in the record text form:
+// a case file of 1,000,000 fact records (about 60 MB) with the caption
+// fields and a mix of X-ray readings, ventilatory studies and blood gas
+// studies.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/fact_base.h"
+#include "engine/record_text.h"
+
+namespace kovi {
+namespace {
+
+constexpr std::size_t kRecords = 1'000'000;
+
+std::string pad(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+// Records first to first + count - 1 of the case file: the caption fields,
+// then the exhibits, one kind after another in turns; now and then a value
+// with a quote or a backslash to escape.
+FactBase make_case(std::size_t first, std::size_t count) {
+  FactBase facts;
+  const std::vector<Strings> caption = {
+      {"case_number", "85-XYZ-0042"},
+      {"owcp_number", "000-00-0000"},
+      {"claimant", pad("JANE Q. SAMPLE", 30)},
+      {"miner", pad("JOHN R. SAMPLE", 30)},
+      {"date_claim_filed", "061579  "},
+      {"date_of_death", "021077  "},
+      {"years_cme_claimed", "27"},
+      {"employer", pad("EXAMPLE COAL COMPANY", 30)},
+      {"claimant_counsel", pad("A. B. ADVOCATE, ESQ.", 30)},
+      {"director_counsel", "C. D. SOLICITOR, ESQ."},
+      {"employer_counsel", "E. F. DEFENDER, ESQ."},
+      {"place_of_hearing", "SAMPLETOWN, STATE"},
+      {"date_of_hearing", "101584  "},
+      {"judge", std::string(30, ' ')},
+  };
+  for (std::size_t i = first; i < caption.size() && i < first + count; ++i) {
+    facts.add_end(make_fact(caption[i]));
+  }
+  const char* const readings[] = {"0/0", "1/0", "1/1", "2/1", "0/1", "3/3"};
+  const char* const quals[] = {"1,2     ", "1       ", "2       ", "        "};
+  const char* const ratings[] = {"GOOD", "FAIR", "POOR"};
+  for (std::size_t i = std::max(first, caption.size()); i < first + count; ++i) {
+    const std::string exhibit = "DX-" + std::to_string(100 + i % 900);
+    switch (i % 3) {
+      case 0:
+        facts.add_end(make_fact({"x_ray_evidence", exhibit, readings[i % 6], quals[i % 4]}));
+        break;
+      case 1:
+        facts.add_end(make_fact({"ventilatory_evidence", exhibit, std::to_string(2 + i % 3),
+                                 std::to_string(60 + i % 40), ratings[i % 3], ratings[(i / 3) % 3],
+                                 i % 5 ? "YES" : "NO", i % 100 == 1 ? "dr. \"smith\" C:\\" : "", "",
+                                 i % 2 ? "YES" : "NO"}));
+        break;
+      default:
+        facts.add_end(make_fact({"blood_gas_evidence", exhibit, std::to_string(50 + i % 40),
+                                 std::to_string(30 + i % 20), "", "", i % 4 ? "NO" : "YES"}));
+        break;
+    }
+  }
+  return facts;
+}
+
+// The case file's text, made once for all benchmarks, a slice of records at
+// a time so that making it leaves no large fact base behind in the peak
+// resident size that the reading benchmark measures.
+const std::string& case_text() {
+  static const std::string text = [] {
+    std::string out;
+    out.reserve(kRecords * 70);
+    constexpr std::size_t kSlice = 10'000;
+    for (std::size_t first = 0; first < kRecords; first += kSlice) {
+      const FactBase slice = make_case(first, kSlice);
+      for (const Record& r : slice.records(Kind::fact)) {
+        append_record(out, r);
+        out.push_back('\n');
+      }
+    }
+    return out;
+  }();
+  return text;
+}
+
+long max_rss_bytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss * 1024L;
+}
+
+// Reading the text into a fact base, as loading the case file does.
+FactBase load(const std::string& text) {
+  FactBase facts;
+  auto records = parse_records(text, nullptr);
+  for (Record& r : *records) facts.add_end(std::move(r));
+  return facts;
+}
+
+void BM_ReadRecords(benchmark::State& state) {
+  const std::string& text = case_text();
+  for (auto _ : state) {
+    const FactBase facts = load(text);
+    benchmark::DoNotOptimize(facts.size());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRecords));
+}
+
+// The memory of a loaded base, measured once: the heap it holds once loaded
+// and how far the peak resident size grew while loading. Runs first, so that
+// no earlier benchmark has raised the peak already.
+void BM_LoadedBaseMemory(benchmark::State& state) {
+  const std::string& text = case_text();
+  for (auto _ : state) {
+    const std::size_t heap_before = mallinfo2().uordblks;
+    const long rss_before = max_rss_bytes();
+    const FactBase facts = load(text);
+    const double held = static_cast<double>(mallinfo2().uordblks - heap_before);
+    const double peak_growth = static_cast<double>(max_rss_bytes() - rss_before);
+    const double file = static_cast<double>(text.size());
+    state.counters["file_MB"] = file / 1e6;
+    state.counters["base_MB"] = held / 1e6;
+    state.counters["base_per_file_byte"] = held / file;
+    state.counters["peak_growth_MB"] = peak_growth / 1e6;
+    state.counters["peak_growth_per_file_byte"] = peak_growth / file;
+    benchmark::DoNotOptimize(facts.size());
+  }
+}
+
+// Only the parsing into records, without filling a fact base.
+void BM_ParseRecords(benchmark::State& state) {
+  const std::string& text = case_text();
+  for (auto _ : state) {
+    auto records = parse_records(text, nullptr);
+    benchmark::DoNotOptimize(records->size());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+// Writing the whole fact base, as the fact file does.
+void BM_WriteFactBase(benchmark::State& state) {
+  const FactBase facts = make_case(0, kRecords);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string text = format_fact_base(facts);
+    bytes = text.size();
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRecords));
+}
+
+// Collecting the readings of one qualification over the whole base; the
+// bytes are those of the base's text form.
+void BM_MatchFacts(benchmark::State& state) {
+  const FactBase facts = make_case(0, kRecords);
+  const Pattern pattern{{"x_ray_evidence", std::nullopt, std::nullopt, "1,2     "}, true};
+  std::size_t fits = 0;
+  for (auto _ : state) {
+    fits = 0;
+    FactMatches matches = facts.match_facts(pattern);
+    while (const Record* r = matches.next()) {
+      benchmark::DoNotOptimize(r);
+      ++fits;
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * case_text().size()));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRecords));
+  state.counters["fits"] = static_cast<double>(fits);
+}
+
+BENCHMARK(BM_LoadedBaseMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ParseRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteFactBase)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MatchFacts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace kovi
+
+BENCHMARK_MAIN();

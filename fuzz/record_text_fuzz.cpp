@@ -1,0 +1,64 @@
+// Feeds arbitrary bytes to the record text reader. Whatever the input, the
+// reader must neither crash nor hang; when it reads the text, writing the
+// records and reading them back must give the same records in the same
+// order, and writing them again must give the same text.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/fact_base.h"
+#include "engine/record_text.h"
+
+namespace {
+
+[[noreturn]] void fail(const char* what) {
+  std::fprintf(stderr, "record_text_fuzz: %s\n", what);
+  std::abort();
+}
+
+std::string write_all(const std::vector<kovi::Record>& records) {
+  std::string text;
+  for (const kovi::Record& record : records) {
+    kovi::append_record(text, record);
+    text.push_back('\n');
+  }
+  return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+
+  kovi::ParseError error;
+  const auto records = kovi::parse_records(input, &error);
+  if (!records) {
+    if (error.line == 0 || error.column == 0 || error.expected.empty()) {
+      fail("a refused text gave no line, column or reason");
+    }
+    (void)kovi::describe_parse_error("blcase.kvi", error);
+  } else {
+    const std::string text = write_all(*records);
+    kovi::ParseError again_error;
+    const auto again = kovi::parse_records(text, &again_error);
+    if (!again) fail("written records could not be read back");
+    if (*again != *records) fail("records read back differ from those written");
+    if (write_all(*again) != text) fail("writing the records again changed the text");
+    for (const kovi::Record& record : *records) {
+      const auto one = kovi::parse_record(kovi::format_record(record), nullptr);
+      if (!one || !(*one == record)) fail("a single record did not read back");
+    }
+  }
+
+  // The first line alone through the one-line reader.
+  const std::string_view first = input.substr(0, input.find('\n'));
+  kovi::ParseError line_error;
+  if (!kovi::parse_record(first, &line_error) && (line_error.line != 1 || line_error.column == 0)) {
+    fail("a refused line gave no position");
+  }
+  return 0;
+}
