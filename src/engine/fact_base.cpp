@@ -7,13 +7,20 @@ namespace kovi {
 
 std::string_view kind_name(Kind kind) {
   switch (kind) {
-    case Kind::insmode: return "insmode";
-    case Kind::lineinpstate: return "lineinpstate";
-    case Kind::lineinpflag: return "lineinpflag";
-    case Kind::fact: return "fact";
-    case Kind::logtext: return "logtext";
-    case Kind::nofact: return "nofact";
-    case Kind::ruleexists: return "ruleexists";
+    case Kind::insmode:
+      return "insmode";
+    case Kind::lineinpstate:
+      return "lineinpstate";
+    case Kind::lineinpflag:
+      return "lineinpflag";
+    case Kind::fact:
+      return "fact";
+    case Kind::logtext:
+      return "logtext";
+    case Kind::nofact:
+      return "nofact";
+    case Kind::ruleexists:
+      return "ruleexists";
   }
   return "";
 }
@@ -56,13 +63,16 @@ void Record::pack(std::size_t count, const std::string_view* items) {
   put_u32(packed_, 0, static_cast<std::uint32_t>(count));
   std::size_t end = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    if (!items[i].empty()) std::memcpy(packed_.data() + header + end, items[i].data(), items[i].size());
+    if (!items[i].empty())
+      std::memcpy(packed_.data() + header + end, items[i].data(), items[i].size());
     end += items[i].size();
     put_u32(packed_, 4 * (i + 1), static_cast<std::uint32_t>(end));
   }
 }
 
-std::size_t Record::size() const { return read_u32(packed_, 0); }
+std::size_t Record::size() const {
+  return read_u32(packed_, 0);
+}
 
 std::string_view Record::at(std::size_t i) const {
   const std::size_t count = size();
@@ -92,16 +102,24 @@ bool Record::same_strings(const Strings& strings) const {
   return true;
 }
 
-Record make_fact(const Finding& finding) { return Record(Kind::fact, finding); }
-Record make_nofact(const Finding& finding) { return Record(Kind::nofact, finding); }
-Record make_ruleexists(const Finding& finding) { return Record(Kind::ruleexists, finding); }
+Record make_fact(const Finding& finding) {
+  return Record(Kind::fact, finding);
+}
+Record make_nofact(const Finding& finding) {
+  return Record(Kind::nofact, finding);
+}
+Record make_ruleexists(const Finding& finding) {
+  return Record(Kind::ruleexists, finding);
+}
 Record make_logtext(std::string_view name, std::string_view text) {
   return Record(Kind::logtext, {name, text});
 }
 Record make_lineinpstate(std::string_view text, std::int64_t offset) {
   return Record(Kind::lineinpstate, {text}, offset);
 }
-Record make_insmode() { return Record(Kind::insmode, std::initializer_list<std::string_view>{}); }
+Record make_insmode() {
+  return Record(Kind::insmode, std::initializer_list<std::string_view>{});
+}
 Record make_lineinpflag() {
   return Record(Kind::lineinpflag, std::initializer_list<std::string_view>{});
 }
@@ -139,7 +157,9 @@ bool FactBase::remove(const Record& record) {
   return true;
 }
 
-void FactBase::remove_kind(Kind kind) { kinds_[index(kind)].clear(); }
+void FactBase::remove_kind(Kind kind) {
+  kinds_[index(kind)].clear();
+}
 
 void FactBase::clear() {
   for (auto& list : kinds_) list.clear();
@@ -157,8 +177,12 @@ bool FactBase::holds(Kind kind, const Finding& finding) const {
                      [&](const Record& r) { return r.same_strings(finding); });
 }
 
-bool FactBase::fact(const Finding& finding) const { return holds(Kind::fact, finding); }
-bool FactBase::nofact(const Finding& finding) const { return holds(Kind::nofact, finding); }
+bool FactBase::fact(const Finding& finding) const {
+  return holds(Kind::fact, finding);
+}
+bool FactBase::nofact(const Finding& finding) const {
+  return holds(Kind::nofact, finding);
+}
 bool FactBase::ruleexists(const Finding& finding) const {
   return holds(Kind::ruleexists, finding);
 }

@@ -30,10 +30,9 @@ enum class Kind : std::uint8_t {
   nofact = 6,
   ruleexists = 7,
 };
-inline constexpr std::array<Kind, 7> kAllKinds = {Kind::insmode, Kind::lineinpstate,
-                                                  Kind::lineinpflag, Kind::fact,
-                                                  Kind::logtext, Kind::nofact,
-                                                  Kind::ruleexists};
+inline constexpr std::array<Kind, 7> kAllKinds = {
+    Kind::insmode, Kind::lineinpstate, Kind::lineinpflag, Kind::fact,
+    Kind::logtext, Kind::nofact,       Kind::ruleexists};
 std::string_view kind_name(Kind kind);
 
 // One record. Its strings are the finding (fact, nofact, ruleexists), the name

@@ -16,13 +16,14 @@ namespace {
 
 constexpr std::string_view kAbandonQuestion = "Abandon your changes? (Y/N)";
 
-// The help window covers the screen but for a margin of one cell.
+// The help window lies inside the decision's editing window (rows 0 to 23),
+// a margin of one cell from its frame.
 constexpr int kHelpWindow = 82;
 constexpr int kHelpAttr = 112;
 constexpr int kHelpFrameAttr = 112;
 constexpr int kHelpRow = 1;
 constexpr int kHelpCol = 1;
-constexpr int kHelpHeight = 23;
+constexpr int kHelpHeight = 22;
 constexpr int kHelpWidth = 78;
 constexpr std::string_view kHelpTitle = "Help: Esc or F1 returns to the text";
 
@@ -63,22 +64,25 @@ std::string expand_tabs(std::string_view text) {
 }
 
 // The top line: the left header at the left; at the right the right header,
-// then the line and column of the cursor and the mode. The left header gives
-// way first when the line is too narrow, then the right header.
+// then the line and column of the cursor and the mode, two blanks apart.
+// When the line is too narrow the left header gives way first, then the right
+// header from its start, so that the place of the cursor always shows.
 std::string status_line(std::string_view left_header, std::string_view right_header,
                         std::size_t line, std::size_t column, bool insert, std::size_t width) {
-  const std::string place = pad_right("Line " + std::to_string(line + 1), 11) +
-                            pad_right("Col " + std::to_string(column + 1), 9) +
-                            pad_right(insert ? "Insert" : "Overwrite", 9);
-  std::string right = std::string(right_header) + "   " + place;
+  const std::string place = "Line " + std::to_string(line + 1) + "  Col " +
+                            std::to_string(column + 1) + "  " +
+                            (insert ? "Insert   " : "Overwrite");
+  std::string right = std::string(right_header) + "  " + place;
   std::size_t right_length = utf8::length(right);
   if (right_length > width) {
     right = std::string(utf8::substr(right, right_length - width));
     right_length = width;
   }
-  std::string out(utf8::substr(left_header, 0, width - right_length));
-  out = pad_right(std::move(out), width - right_length);
-  return out + right;
+  // The left header keeps two blanks between itself and the right part.
+  const std::size_t room = width - right_length;
+  std::string left;
+  if (room > 2) left = std::string(utf8::substr(left_header, 0, room - 2));
+  return pad_right(std::move(left), room) + right;
 }
 
 class Editor {

@@ -8,18 +8,38 @@ namespace kovi {
 class Runtime;
 
 enum class KeyKind {
-  cr, esc, brk, tab, btab, del, bdel, ctrlbdel, ins, end, home,
+  cr,
+  esc,
+  brk,
+  tab,
+  btab,
+  del,
+  bdel,
+  ctrlbdel,
+  ins,
+  end,
+  home,
   fkey,  // with the function-key number
-  up, down, left, right, ctrlleft, ctrlright, ctrlend, ctrlhome,
-  pgup, pgdn, ctrlpgup, ctrlpgdn,
+  up,
+  down,
+  left,
+  right,
+  ctrlleft,
+  ctrlright,
+  ctrlend,
+  ctrlhome,
+  pgup,
+  pgdn,
+  ctrlpgup,
+  ctrlpgdn,
   chr,  // with the character
   otherspec,
 };
 
 struct Key {
   KeyKind kind = KeyKind::otherspec;
-  int fkey = 0;       // for KeyKind::fkey: 1 to 30
-  char32_t ch = 0;    // for KeyKind::chr: the character (a code point)
+  int fkey = 0;     // for KeyKind::fkey: 1 to 30
+  char32_t ch = 0;  // for KeyKind::chr: the character (a code point)
 
   bool operator==(const Key&) const = default;
   bool is_fkey(int n) const { return kind == KeyKind::fkey && fkey == n; }

@@ -14,11 +14,17 @@ void Runtime::write(std::string_view text) {
   if (file.open) file.buffer.append(text);
 }
 
-void Runtime::write_int(long long number) { write(std::to_string(number)); }
+void Runtime::write_int(long long number) {
+  write(std::to_string(number));
+}
 
-void Runtime::write_record(const Record& record) { write(format_record(record)); }
+void Runtime::write_record(const Record& record) {
+  write(format_record(record));
+}
 
-void Runtime::write_list(const Strings& list) { write(list_notation(list)); }
+void Runtime::write_list(const Strings& list) {
+  write(list_notation(list));
+}
 
 std::string Runtime::read_line() {
   // The line is echoed as a field while it is typed, and written once, whole,

@@ -262,9 +262,9 @@ TEST_F(EditorTest, EscAfterChangesAsksFirst) {
 TEST_F(EditorTest, StatusAndMessageLines) {
   edit_until_keys_end("first\n\tsecond", 7, "");
   // Line 2, after the tab: screen column 9.
-  const std::string place = "Line 2     Col 9    Insert   ";
+  const std::string place = "Line 2  Col 9  Insert   ";
   EXPECT_EQ(inner(kStatusRow),
-            "Suggested text for Decision" + std::string(42 - 27, ' ') + "cme1   " + place);
+            "Suggested text for Decision" + std::string(78 - 27 - 30, ' ') + "cme1  " + place);
   EXPECT_EQ(inner(kMessageRow), std::string(kMessage) + std::string(78 - kMessage.size(), ' '));
   EXPECT_EQ(text_row(0), "first" + std::string(73, ' '));
   EXPECT_EQ(text_row(1), "        second" + std::string(64, ' '));
@@ -273,7 +273,7 @@ TEST_F(EditorTest, StatusAndMessageLines) {
   EXPECT_EQ(cursor().col, 8);
 
   edit_until_keys_end("first", 0, keys({kb::ins, kb::end}));
-  EXPECT_EQ(inner(kStatusRow).substr(42), "cme1   Line 1     Col 6    Overwrite");
+  EXPECT_EQ(inner(kStatusRow).substr(78 - 30), "cme1  Line 1  Col 6  Overwrite");
 }
 
 TEST_F(EditorTest, StatusLineOfANarrowWindowKeepsThePlace) {
@@ -283,8 +283,15 @@ TEST_F(EditorTest, StatusLineOfANarrowWindowKeepsThePlace) {
   r.left_header = "Suggested decision";
   r.right_header = "86-123D.KVI";
   EXPECT_THROW(edit_text(rt, r), RunAborted);
-  // 38 columns: the right part takes 43, so it is cut from the left.
-  EXPECT_EQ(rt.row_text(1).substr(3, 38), "3D.KVI   Line 1     Col 4    Insert   ");
+  // 38 columns: the right part takes 37, which leaves no room for the left
+  // header and its two blanks.
+  EXPECT_EQ(rt.row_text(1).substr(3, 38), " 86-123D.KVI  Line 1  Col 4  Insert   ");
+
+  // Narrower still: the right header is cut from its start, the place stays.
+  rt.remove_window();
+  rt.open_window(2, 23, 78, "Edit", 0, 0, 5, 30);
+  EXPECT_THROW(edit_text(rt, r), RunAborted);
+  EXPECT_EQ(rt.row_text(1).substr(3, 28), "VI  Line 1  Col 4  Insert   ");
 }
 
 TEST_F(EditorTest, WindowFollowsTheCursor) {
@@ -315,12 +322,12 @@ TEST_F(EditorTest, HelpFileIsShownOverTheEditorAndClosed) {
   edit_until_keys_end("abc", 0, keys({kb::f1}));
   EXPECT_EQ(rt.current_window(), 82);
   EXPECT_NE(rt.row_text(2).find("Help line 1 "), std::string::npos);
-  EXPECT_NE(rt.row_text(22).find("Help line 21"), std::string::npos);
+  EXPECT_NE(rt.row_text(21).find("Help line 20"), std::string::npos);
 
   reset();
   rt.memory_files().put("BLHELP.KVI", help);
   edit_until_keys_end("abc", 0, keys({kb::f1, kb::pgdn}));
-  EXPECT_NE(rt.row_text(2).find("Help line 22"), std::string::npos);
+  EXPECT_NE(rt.row_text(2).find("Help line 21"), std::string::npos);
 
   for (std::string_view close : {kb::esc, kb::f1}) {
     reset();
