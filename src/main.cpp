@@ -2,6 +2,7 @@
 // standard input and output are both terminals, batch mode otherwise).
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -67,6 +68,10 @@ int main(int argc, char** argv) {
     case kovi::Command::consult:
       break;
   }
+  // Output to a reader that has gone (a closed pipe) fails like any other
+  // write instead of ending the run: the screen output of batch mode is a
+  // by-product, and the run goes on to write its files and its exit status.
+  std::signal(SIGPIPE, SIG_IGN);
   kovi::PosixFiles files;
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return run_interactive(files);
   return run_batch(files);

@@ -149,6 +149,19 @@ TEST(TypicalRoadTest, SecondRunReplacesTheThreeFiles) {
   EXPECT_EQ(scratch.files().size(), 4u);
 }
 
+// The trace on standard output is a by-product: a reader that has gone away
+// does not end the run, which still writes its three files.
+TEST(TypicalRoadTest, StandardOutputWithoutAReaderStillGivesTheDecision) {
+  Scratch scratch;
+  scratch.copy_case("typical-road");
+  const Outcome run = run_kovi(scratch, read_file(example_dir("typical-road") / "answers.keys"), {},
+                               Stdout::reader_gone);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(scratch.files(),
+            (std::set<std::string>{"blcase.kvi", "SUGGESTN.KVI", "86-123F.KVI", "86-123D.KVI"}));
+}
+
 // Each way of ending without a decision file: its status, its message on
 // standard error, and no file that it should not write.
 TEST(EndingTest, WithoutADecisionFile) {

@@ -89,16 +89,29 @@ struct Outcome {
   std::string err;
 };
 
+// Where standard output goes: a file that is read afterwards, or a pipe
+// whose reader has already gone (as with `kovi < keys | head -1`).
+enum class Stdout { file, reader_gone };
+
 // Runs kovi in the folder with the keys on standard input (batch mode: no
 // terminal is involved).
 inline Outcome run_kovi(const Scratch& scratch, std::string_view keys,
-                        const std::vector<std::string>& args = {}) {
+                        const std::vector<std::string>& args = {},
+                        Stdout stdout_to = Stdout::file) {
   const fs::path in = scratch.io / "keys", out = scratch.io / "out", err = scratch.io / "err";
   write_file(in, keys);
+  write_file(out, "");
+  int pipe_fds[2] = {-1, -1};
+  if (stdout_to == Stdout::reader_gone) {
+    if (pipe(pipe_fds) != 0) return {};
+    close(pipe_fds[0]);
+  }
   const pid_t pid = fork();
   if (pid == 0) {
     const int in_fd = open(in.c_str(), O_RDONLY);
-    const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out_fd = stdout_to == Stdout::reader_gone
+                           ? pipe_fds[1]
+                           : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in_fd < 0 || out_fd < 0 || err_fd < 0 || chdir(scratch.dir.c_str()) != 0) _exit(120);
     dup2(in_fd, 0);
@@ -113,6 +126,7 @@ inline Outcome run_kovi(const Scratch& scratch, std::string_view keys,
     execv(KOVI_BINARY, argv.data());
     _exit(121);
   }
+  if (pipe_fds[1] >= 0) close(pipe_fds[1]);
   Outcome run;
   int wstatus = 0;
   if (pid > 0 && waitpid(pid, &wstatus, 0) == pid) {
