@@ -9,8 +9,11 @@ namespace kovi {
 
 // Succeeds when the finding holds, possibly after deriving or asking it.
 bool establish_finding(Context& ctx, const Finding& finding);
-// Puts the finding's question and stores the answer; false when no question
-// could be put or it was left with Esc.
+// Puts the finding's question and stores the answer. True when a question was
+// answered (a multiple selection left empty or with Esc included: the finding
+// is then recorded as false); false after Esc in a single-choice menu, an
+// answer other than "yes" to the yes/no question, or when no question could
+// be put.
 bool ask_finding(Context& ctx, const Finding& finding);
 // The fallback "Is [...] a fact ?" question, put once.
 bool ask_yes_no(Context& ctx, const Finding& finding);

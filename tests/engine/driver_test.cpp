@@ -108,18 +108,26 @@ TEST(RunConsultation, ARefusedClaimGoesStraightToTheDecisionWriter) {
   EXPECT_EQ(c.facts.size(), caption("").size());
 }
 
-TEST(RunConsultation, WithoutClaimantNoWindowNoConsultation) {
-  Consultation c;
-  std::vector<Strings> records = caption("061579  ");
-  records.erase(records.begin() + 2);
-  records.push_back({"claimant", "JANE", "extra"});  // not a value of the field
-  c.rt.memory_files().put("blcase.kvi", case_file(records));
-  const RunOutcome outcome = run_consultation(c.ctx);
-  EXPECT_TRUE(c.rt.titles(1).empty());
-  EXPECT_EQ(c.rt.transcript(), "");
-  // The decision writer ran and names the missing field.
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_NE(outcome.message.find("claimant"), std::string::npos) << outcome.message;
+// Without a case number or a claimant there is no window to title: no date
+// check (the late filing date would be refused) and no consultation.
+TEST(RunConsultation, WithoutTheTitleKeysNoWindowNoDateCheckNoConsultation) {
+  for (const std::string_view field : {"case_number", "claimant"}) {
+    SCOPED_TRACE(field);
+    Consultation c;
+    std::vector<Strings> records;
+    for (const Strings& r : caption("040180  ")) {
+      if (r.front() != field) records.push_back(r);
+    }
+    records.push_back({std::string(field), "X", "extra"});  // not a value of the field
+    c.rt.memory_files().put("blcase.kvi", case_file(records));
+    const RunOutcome outcome = run_consultation(c.ctx);
+    EXPECT_TRUE(c.rt.titles(1).empty());
+    EXPECT_EQ(c.rt.transcript(), "");
+    EXPECT_EQ(c.facts.size(), records.size());
+    // The decision writer ran and names the missing field.
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.message.find(field), std::string::npos) << outcome.message;
+  }
 }
 
 TEST(RunConsultation, AMissingCaseFileEndsTheRunWithoutWritingAnything) {

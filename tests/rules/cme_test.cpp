@@ -86,6 +86,53 @@ TEST_F(CoalMineYears, FigureFromTheCaseFileIsTakenWithoutDialogue) {
   EXPECT_EQ(c.rt.transcript(), "");
 }
 
+// The state of the line input stays in the fact base after the dialogue (and
+// so goes into the fact file): one lineinpstate record with the text as left,
+// the flag of a line input that saw a key, and insert mode as the keys left it.
+struct LineStateCase {
+  const char* label;
+  std::vector<Record> before;  // state records the case file already holds
+  std::vector<std::string_view> keys;
+  std::string state;  // the insmode, lineinpstate and lineinpflag records after
+};
+
+class LineStateAfterTheDialogue : public ::testing::TestWithParam<LineStateCase> {};
+
+TEST_P(LineStateAfterTheDialogue, IsKeptInTheFactBase) {
+  const LineStateCase& l = GetParam();
+  Consultation c;
+  c.case_facts({{"years_cme_claimed", "12"}, {"miner", "JOHN"}});
+  for (const Record& r : l.before) c.facts.add_end(r);
+  for (std::string_view k : l.keys) c.rt.push_keys(k);
+  coal_mine_years(c.ctx);
+  EXPECT_FALSE(c.rt.keys_left());
+  EXPECT_EQ(kind_text(c.facts, Kind::insmode) + kind_text(c.facts, Kind::lineinpstate) +
+                kind_text(c.facts, Kind::lineinpflag),
+            l.state);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineStateAfterTheDialogue,
+    ::testing::Values(
+        LineStateCase{"confirmed", {}, {keys::enter}, "lineinpstate(\"12\",0)\nlineinpflag\n"},
+        LineStateCase{
+            "changed", {}, {"11", keys::enter, keys::f10}, "lineinpstate(\"11\",0)\nlineinpflag\n"},
+        LineStateCase{
+            "left_with_esc", {}, {"9", keys::esc}, "lineinpstate(\"9\",0)\nlineinpflag\n"},
+        LineStateCase{"insert_mode_switched_on",
+                      {},
+                      {keys::ins, keys::end, "5", keys::enter, keys::f10},
+                      "insmode\nlineinpstate(\"125\",0)\nlineinpflag\n"},
+        // Insert mode carries over from the case file; an old flag and state
+        // do not.
+        LineStateCase{"carried_over",
+                      {make_insmode(), make_lineinpstate("old", 3), make_lineinpflag()},
+                      {keys::home, "9", keys::enter, keys::f10},
+                      "insmode\nlineinpstate(\"912\",0)\nlineinpflag\n"}),
+    [](const ::testing::TestParamInfo<LineStateCase>& info) {
+      return std::string(info.param.label);
+    });
+
 TEST(CoalMineYearsWithoutMiner, TheEnteredFigureGivesWayToTheClaimedOne) {
   Consultation c;
   c.case_facts({{"years_cme_claimed", "12"}});
