@@ -4,20 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "evidence/weighing.h"
 #include "evidence/weighing_run.h"
-#include "support/key_bytes.h"
 
 namespace kovi {
 namespace {
 
-using evidence_test::kEarlierMark;
-using evidence_test::run_weighing;
-using evidence_test::select_and_count;
+using evidence_test::answered;
+using evidence_test::judge_answers;
+using evidence_test::kAccept;
+using evidence_test::kInput;
+using evidence_test::MarkPlace;
+using evidence_test::Weighing;
+using evidence_test::WeighingCase;
 
 // A study of 7 strings.
 Strings study(std::string exhibit, std::string positive) {
@@ -28,31 +30,11 @@ const std::string kEntry = ">> Evaluating blood gas evidence.\n";
 const std::string kStudiesTrace =
     ">> There is evidence that shows good blood gas studies.  It is being\n"
     "   considered.\n";
-const std::string kInput = ">> Your input will be included in the Decision.\n";
-const std::string kJudgedYes =
-    "** You answered yes to the question:\n"
-    "   Is the Bloodgas evidence positive?\n";
-const std::string kJudgedNo =
-    "** You answered no to the question:\n"
-    "   Is the Bloodgas evidence positive?\n";
+const std::string kJudgedYes = answered("yes", "Is the Bloodgas evidence positive?");
+const std::string kJudgedNo = answered("no", "Is the Bloodgas evidence positive?");
 const std::string kNegative = ">> Bloodgas evidence is negative\n";
 
-const std::string kAccept(key_bytes::f10);
-std::string judge_answers(char answer) {
-  return kAccept + answer + kAccept;
-}
-
-struct BloodGasCase {
-  std::string name;
-  std::vector<Strings> records;
-  std::string keys;
-  std::optional<Counts> counts;  // nullopt: the selection fails
-  bool established;
-  std::string trace;
-  Strings paragraphs;  // logtext names, newest first
-};
-
-std::vector<BloodGasCase> blood_gas_cases() {
+std::vector<WeighingCase> blood_gas_cases() {
   return {
       {"all_positive",
        {study("DX-20", "YES"), study("DX-21", "YES")},
@@ -107,36 +89,13 @@ std::vector<BloodGasCase> blood_gas_cases() {
   };
 }
 
-// Failures name the case.
-void PrintTo(const BloodGasCase& c, std::ostream* os) {
-  *os << c.name;
-}
+const Weighing kWeighing{positive_blood_gas_evidence_rule, select_blood_gas_exhibits,
+                         count_positive_blood_gas, "positive_blood_gas_evidence", MarkPlace::end};
 
-class BloodGasWeighing : public ::testing::TestWithParam<BloodGasCase> {};
+class BloodGasWeighing : public ::testing::TestWithParam<WeighingCase> {};
 
 TEST_P(BloodGasWeighing, SelectsCountsAndJudges) {
-  const BloodGasCase& c = GetParam();
-  const auto run = run_weighing(c.records, c.keys, positive_blood_gas_evidence_rule);
-
-  EXPECT_FALSE(run.ran_out_of_keys) << "the weighing waited for an unscripted key";
-  EXPECT_FALSE(run.keys_left) << "a scripted answer was never asked for";
-  EXPECT_EQ(run.transcript, c.trace);
-  EXPECT_EQ(run.established, c.established);
-  EXPECT_EQ(run.paragraphs, c.paragraphs);
-
-  // A weighing that gives up leaves its mark behind the earlier marks; the
-  // mark is what keeps the catalogue question of the finding from being put.
-  std::vector<Strings> marks{kEarlierMark};
-  if (!c.established) marks.push_back({"positive_blood_gas_evidence"});
-  EXPECT_EQ(run.marks, marks);
-
-  const std::optional<Counts> counts =
-      select_and_count(c.records, select_blood_gas_exhibits, count_positive_blood_gas);
-  ASSERT_EQ(counts.has_value(), c.counts.has_value());
-  if (counts) {
-    EXPECT_EQ(counts->total, c.counts->total);
-    EXPECT_EQ(counts->positive, c.counts->positive);
-  }
+  evidence_test::expect_weighing(GetParam(), kWeighing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BloodGasWeighing, ::testing::ValuesIn(blood_gas_cases()),

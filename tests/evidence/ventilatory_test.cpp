@@ -4,20 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "evidence/weighing.h"
 #include "evidence/weighing_run.h"
-#include "support/key_bytes.h"
 
 namespace kovi {
 namespace {
 
-using evidence_test::kEarlierMark;
-using evidence_test::run_weighing;
-using evidence_test::select_and_count;
+using evidence_test::answered;
+using evidence_test::judge_answers;
+using evidence_test::kAccept;
+using evidence_test::kInput;
+using evidence_test::MarkPlace;
+using evidence_test::Weighing;
+using evidence_test::WeighingCase;
 
 // A full study of 10 strings.
 Strings study(std::string exhibit, std::string first, std::string second, std::string valid,
@@ -34,31 +36,11 @@ const std::string kOtherTrace =
     ">> There is no evidence that shows good understanding and co-operation\n"
     "   by the miner.  All other valid evidence is considered.\n";
 const std::string kNoValid = ">> There is no valid ventilatory evidence.\n";
-const std::string kInput = ">> Your input will be included in the Decision.\n";
-const std::string kJudgedYes =
-    "** You answered yes to the question:\n"
-    "   Is the Ventilatory evidence positive?\n";
-const std::string kJudgedNo =
-    "** You answered no to the question:\n"
-    "   Is the Ventilatory evidence positive?\n";
+const std::string kJudgedYes = answered("yes", "Is the Ventilatory evidence positive?");
+const std::string kJudgedNo = answered("no", "Is the Ventilatory evidence positive?");
 const std::string kNegative = ">> Ventilatory evidence is negative\n";
 
-const std::string kAccept(key_bytes::f10);
-std::string judge_answers(char answer) {
-  return kAccept + answer + kAccept;
-}
-
-struct VentilatoryCase {
-  std::string name;
-  std::vector<Strings> records;
-  std::string keys;
-  std::optional<Counts> counts;  // nullopt: the selection fails
-  bool established;
-  std::string trace;
-  Strings paragraphs;  // logtext names, newest first
-};
-
-std::vector<VentilatoryCase> ventilatory_cases() {
+std::vector<WeighingCase> ventilatory_cases() {
   return {
       {"good_cooperation_pushes_positive_fair_study_aside",
        {study("DX-10", "GOOD", "GOOD", "YES", "NO"), study("DX-11", "FAIR", "FAIR", "YES", "YES")},
@@ -155,35 +137,14 @@ std::vector<VentilatoryCase> ventilatory_cases() {
   };
 }
 
-// Failures name the case.
-void PrintTo(const VentilatoryCase& c, std::ostream* os) {
-  *os << c.name;
-}
+const Weighing kWeighing{positive_ventilatory_evidence_rule, select_ventilatory_exhibits,
+                         count_positive_ventilatory, "positive_ventilatory_evidence",
+                         MarkPlace::end};
 
-class VentilatoryWeighing : public ::testing::TestWithParam<VentilatoryCase> {};
+class VentilatoryWeighing : public ::testing::TestWithParam<WeighingCase> {};
 
 TEST_P(VentilatoryWeighing, SelectsCountsAndJudges) {
-  const VentilatoryCase& c = GetParam();
-  const auto run = run_weighing(c.records, c.keys, positive_ventilatory_evidence_rule);
-
-  EXPECT_FALSE(run.ran_out_of_keys) << "the weighing waited for an unscripted key";
-  EXPECT_FALSE(run.keys_left) << "a scripted answer was never asked for";
-  EXPECT_EQ(run.transcript, c.trace);
-  EXPECT_EQ(run.established, c.established);
-  EXPECT_EQ(run.paragraphs, c.paragraphs);
-
-  // A weighing that gives up leaves its mark behind the earlier marks.
-  std::vector<Strings> marks{kEarlierMark};
-  if (!c.established) marks.push_back({"positive_ventilatory_evidence"});
-  EXPECT_EQ(run.marks, marks);
-
-  const std::optional<Counts> counts =
-      select_and_count(c.records, select_ventilatory_exhibits, count_positive_ventilatory);
-  ASSERT_EQ(counts.has_value(), c.counts.has_value());
-  if (counts) {
-    EXPECT_EQ(counts->total, c.counts->total);
-    EXPECT_EQ(counts->positive, c.counts->positive);
-  }
+  evidence_test::expect_weighing(GetParam(), kWeighing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VentilatoryWeighing, ::testing::ValuesIn(ventilatory_cases()),

@@ -4,21 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
-#include "decision/reflow.h"
 #include "evidence/weighing.h"
 #include "evidence/weighing_run.h"
-#include "support/key_bytes.h"
 
 namespace kovi {
 namespace {
 
-using evidence_test::kEarlierMark;
-using evidence_test::run_weighing;
-using evidence_test::select_and_count;
+using evidence_test::answered;
+using evidence_test::judge_answers;
+using evidence_test::kAccept;
+using evidence_test::kInput;
+using evidence_test::MarkPlace;
+using evidence_test::Weighing;
+using evidence_test::WeighingCase;
 
 Strings reading(std::string exhibit, std::string reading, std::string qualification) {
   return {"x_ray_evidence", std::move(exhibit), std::move(reading), std::move(qualification)};
@@ -42,13 +43,8 @@ const std::string kBReaderTrace =
 const std::string kNeitherTrace =
     ">> The only evidence is by physicians qualified as neither Board Certified Radiologist nor "
     "Certified B Reader.\n";
-const std::string kInput = ">> Your input will be included in the Decision.\n";
-const std::string kJudgedYes =
-    "** You answered yes to the question:\n"
-    "   Is the X-ray evidence positive?\n";
-const std::string kJudgedNo =
-    "** You answered no to the question:\n"
-    "   Is the X-ray evidence positive?\n";
+const std::string kJudgedYes = answered("yes", "Is the X-ray evidence positive?");
+const std::string kJudgedNo = answered("no", "Is the X-ray evidence positive?");
 const std::string kNegative = ">> X-ray evidence is negative\n";
 
 const Strings kBothParagraph = {
@@ -65,34 +61,12 @@ const Strings kBReaderParagraph = {
     "However, there is evidence by physicians qualified as Certified B Reader.  Thus, all other",
     "evidence is ignored."};
 
-std::string f10(int times) {
-  std::string keys;
-  for (int i = 0; i < times; ++i) keys += key_bytes::f10;
-  return keys;
-}
-// The conflict paragraph is accepted, the judge answers, the paragraph of
-// the answer is accepted.
-std::string judge_answers(char answer) {
-  return std::string(key_bytes::f10) + answer + std::string(key_bytes::f10);
-}
-
-struct XRayCase {
-  std::string name;
-  std::vector<Strings> records;
-  std::string keys;
-  std::optional<Counts> counts;  // nullopt: the selection fails
-  bool established;
-  std::string trace;
-  Strings paragraphs;                     // logtext names, newest first
-  std::optional<Strings> selection_text;  // lines of the x_ray_selection paragraph
-};
-
-std::vector<XRayCase> x_ray_cases() {
+std::vector<WeighingCase> x_ray_cases() {
   return {
       {"best_readers_only",
        {reading("DX-1", "1/1", "2       "), reading("DX-2", "2/1", "1,2     "),
         reading("DX-3", "0/0", "2       ")},
-       f10(1),
+       kAccept,
        Counts{1, 1},
        true,
        kEntry + kBothTrace + ">> Considering following exhibits : [\"DX-2\"]\n" +
@@ -123,7 +97,7 @@ std::vector<XRayCase> x_ray_cases() {
         {"x_ray_evidence", "DX-1", "1/1", "1       ", "extra"},
         reading("CX-2", "3/3", "        "),
         reading("DX-2", "0/1", "1       ")},
-       f10(1),
+       kAccept,
        Counts{2, 0},
        false,
        kEntry + kEitherTrace + ">> Considering following exhibits : [\"DX-1\",\"DX-2\"]\n" +
@@ -133,7 +107,7 @@ std::vector<XRayCase> x_ray_cases() {
       {"board_readings_listed_before_b_readings",
        {reading("DX-1", "1/1", "2       "), reading("DX-2", "1/2", "1       "),
         reading("DX-3", "2/2", "3       ")},
-       f10(1),
+       kAccept,
        Counts{2, 2},
        true,
        kEntry + kEitherTrace + ">> Considering following exhibits : [\"DX-2\",\"DX-1\"]\n" +
@@ -143,7 +117,7 @@ std::vector<XRayCase> x_ray_cases() {
       {"b_readers_when_no_board_reader",
        {reading("DX-1", "0/1", "        "), reading("DX-2", "1/1", "2       "),
         reading("DX-3", "1/0", "1,2"), reading("DX-4", "2/1", "2       ")},
-       f10(1),
+       kAccept,
        Counts{2, 2},
        true,
        kEntry + kBReaderTrace + ">> Considering following exhibits : [\"DX-2\",\"DX-4\"]\n" +
@@ -153,7 +127,7 @@ std::vector<XRayCase> x_ray_cases() {
       {"neither_qualification_weighs_every_reading",
        {reading("DX-1", "1/1", "1,2"), reading("DX-2", "2/2", "        "),
         reading("DX-3", "1/0", "B reader")},
-       f10(1),
+       kAccept,
        Counts{3, 3},
        true,
        kEntry + kNeitherTrace +
@@ -163,7 +137,7 @@ std::vector<XRayCase> x_ray_cases() {
        std::nullopt},
       {"exhibit_read_twice_counts_twice",
        {reading("DX-7", "0/0", "1,2     "), reading("DX-7", "1/1", "1,2     ")},
-       f10(1),
+       kAccept,
        Counts{2, 2},
        true,
        kEntry + kBothTrace + ">> Considering following exhibits : [\"DX-7\",\"DX-7\"]\n" +
@@ -172,7 +146,7 @@ std::vector<XRayCase> x_ray_cases() {
        kBothParagraph},
       {"unselected_positive_reading_makes_exhibit_positive",
        {reading("DX-5", "0/0", "1,2     "), reading("DX-5", "1/0", "        ")},
-       f10(1),
+       kAccept,
        Counts{1, 1},
        true,
        kEntry + kBothTrace + ">> Considering following exhibits : [\"DX-5\"]\n" +
@@ -201,40 +175,13 @@ std::vector<XRayCase> x_ray_cases() {
   };
 }
 
-// Failures name the case.
-void PrintTo(const XRayCase& c, std::ostream* os) {
-  *os << c.name;
-}
+const Weighing kWeighing{positive_x_ray_evidence_rule, select_x_ray_exhibits, count_positive_x_rays,
+                         "positive_x_ray_evidence",    MarkPlace::front,      "x_ray_selection"};
 
-class XRayWeighing : public ::testing::TestWithParam<XRayCase> {};
+class XRayWeighing : public ::testing::TestWithParam<WeighingCase> {};
 
 TEST_P(XRayWeighing, SelectsCountsAndJudges) {
-  const XRayCase& c = GetParam();
-  const auto run = run_weighing(c.records, c.keys, positive_x_ray_evidence_rule);
-
-  EXPECT_FALSE(run.ran_out_of_keys) << "the weighing waited for an unscripted key";
-  EXPECT_FALSE(run.keys_left) << "a scripted answer was never asked for";
-  EXPECT_EQ(run.transcript, c.trace);
-  EXPECT_EQ(run.established, c.established);
-  EXPECT_EQ(run.paragraphs, c.paragraphs);
-
-  // A weighing that gives up leaves its mark in front of the earlier marks.
-  std::vector<Strings> marks;
-  if (!c.established) marks.push_back({"positive_x_ray_evidence"});
-  marks.push_back(kEarlierMark);
-  EXPECT_EQ(run.marks, marks);
-
-  if (c.selection_text) {
-    EXPECT_EQ(run.facts.first_logtext("x_ray_selection"), paragraph_text(*c.selection_text));
-  }
-
-  const std::optional<Counts> counts =
-      select_and_count(c.records, select_x_ray_exhibits, count_positive_x_rays);
-  ASSERT_EQ(counts.has_value(), c.counts.has_value());
-  if (counts) {
-    EXPECT_EQ(counts->total, c.counts->total);
-    EXPECT_EQ(counts->positive, c.counts->positive);
-  }
+  evidence_test::expect_weighing(GetParam(), kWeighing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, XRayWeighing, ::testing::ValuesIn(x_ray_cases()),
