@@ -206,6 +206,10 @@ void KeyDecoder::byte(unsigned char b, std::vector<int>& out) {
       ground(b, out);
       return;
     case State::sequence:
+      if (b == '[' && held_ == "\x1b[") {  // the Linux console's F1 to F5: ESC [ [ A to E
+        held_.push_back(static_cast<char>(b));
+        return;
+      }
       if (b >= 0x20 && b <= 0x3F) {  // parameter and intermediate bytes
         if (held_.size() < kMaxSequence) {
           held_.push_back(static_cast<char>(b));
@@ -245,7 +249,12 @@ void KeyDecoder::byte(unsigned char b, std::vector<int>& out) {
 void KeyDecoder::finish_sequence(unsigned char final_byte, std::vector<int>& out) {
   const char intro = held_[1];
   const std::string_view parameters = std::string_view(held_).substr(2);
-  const int scan = overlong_ ? 0 : sequence_scan(intro, parameters, static_cast<char>(final_byte));
+  int scan = 0;
+  if (held_ == "\x1b[[") {
+    if (final_byte >= 'A' && final_byte <= 'E') scan = function_key(final_byte - 'A' + 1, 1);
+  } else if (!overlong_) {
+    scan = sequence_scan(intro, parameters, static_cast<char>(final_byte));
+  }
   extended(scan, out);
   reset();
 }

@@ -5,7 +5,8 @@
 // taken for the prefix of an extended key. ESC followed by a byte other than
 // '[' or 'O' is Esc and then that byte; ESC '[' and ESC 'O' begin a
 // sequence, and a sequence the table does not know gives 0,0 (otherspec)
-// and is consumed whole.
+// and is consumed whole. The Linux console's F1 to F5, ESC [ [ A to E, are
+// F1 to F5 too.
 //
 // The decoder is a state machine fed bytes. Whether a key is complete can
 // depend on time: no_more_bytes() says that nothing further came (in time,

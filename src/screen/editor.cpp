@@ -216,15 +216,23 @@ class Editor {
     return key.kind == KeyKind::chr && (key.ch == U'Y' || key.ch == U'y');
   }
 
-  // Scrolls the view so that the cursor is inside it.
+  // Scrolls the view so that the cursor is inside it. Sideways the view
+  // shows the lines from their start whenever the cursor's column fits
+  // there, so that once the cursor leaves a long line (a refill, a move to a
+  // shorter line) the text is not left cut at the left edge.
   void follow_cursor() {
     const std::size_t line = buffer_.cursor().line;
     const auto height = static_cast<std::size_t>(text_rows_);
     if (line < top_) top_ = line;
     if (line >= top_ + height) top_ = line - height + 1;
     const std::size_t column = buffer_.cursor_column();
-    if (column < left_) left_ = column >= cols_ / 2 ? column - cols_ / 2 : 0;
-    if (column >= left_ + cols_) left_ = column - cols_ + 1;
+    if (column < cols_) {
+      left_ = 0;
+    } else if (column < left_) {
+      left_ = column - cols_ / 2;
+    } else if (column >= left_ + cols_) {
+      left_ = column - cols_ + 1;
+    }
   }
 
   // Writes a row of the window unless it already shows that text.

@@ -19,7 +19,10 @@ constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?7l\x1b[?25h\x1b[0m\x1b[H\x1b[2
 // Colours reset, automatic wrap on, cursor shown, back to the shell's screen.
 constexpr char kLeaveScreen[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// The signals that end the program at once with a core dump: a crash, or
+// SIGQUIT sent from outside (in raw mode no key sends it).
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+constexpr std::size_t kFatalCount = sizeof kFatalSignals / sizeof kFatalSignals[0];
 
 // What a crash handler needs to give the terminal back: set while the modes
 // are on. A signal handler can reach nothing else.
@@ -29,7 +32,7 @@ struct EmergencyRestore {
   int out_fd = -1;
   bool raw = false;
   termios saved{};
-  struct sigaction previous[5] = {};  // the handlers before ours
+  struct sigaction previous[kFatalCount] = {};  // the handlers before ours
 };
 EmergencyRestore emergency;
 
@@ -48,7 +51,7 @@ extern "C" void on_fatal_signal(int number) {
   // The handler that was there before takes the signal, raised again or
   // coming again from the faulting instruction, and ends the program as it
   // would have.
-  for (std::size_t i = 0; i < 5; ++i) {
+  for (std::size_t i = 0; i < kFatalCount; ++i) {
     if (kFatalSignals[i] != number) continue;
     if (emergency.previous[i].sa_handler == SIG_IGN) {
       std::signal(number, SIG_DFL);
@@ -86,12 +89,15 @@ bool TerminalModes::enter(std::string* error) {
   emergency.saved = saved_;
   emergency.armed = 1;
   if (!fatal_handlers_) {
-    for (std::size_t i = 0; i < 5; ++i) {
+    for (std::size_t i = 0; i < kFatalCount; ++i) {
+      sigaction(kFatalSignals[i], nullptr, &emergency.previous[i]);
+      // A SIGQUIT the program was started to ignore stays ignored.
+      if (kFatalSignals[i] == SIGQUIT && emergency.previous[i].sa_handler == SIG_IGN) continue;
       struct sigaction action {};
       action.sa_handler = on_fatal_signal;
       sigemptyset(&action.sa_mask);
       action.sa_flags = SA_RESETHAND;
-      sigaction(kFatalSignals[i], &action, &emergency.previous[i]);
+      sigaction(kFatalSignals[i], &action, nullptr);
     }
     fatal_handlers_ = true;
   }
@@ -113,7 +119,7 @@ void TerminalModes::restore() {
     raw_ = false;
   }
   if (fatal_handlers_) {
-    for (std::size_t i = 0; i < 5; ++i)
+    for (std::size_t i = 0; i < kFatalCount; ++i)
       sigaction(kFatalSignals[i], &emergency.previous[i], nullptr);
     fatal_handlers_ = false;
   }

@@ -3,8 +3,9 @@
 // screen, automatic wrap off and the cursor shown. restore() undoes what
 // enter() did, in reverse order, and can be called at any time and more than
 // once (main calls it before printing an error on standard error). While the
-// modes are on, a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) runs one
-// async-signal-safe restore and then the signal's default action.
+// modes are on, a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) or a
+// SIGQUIT runs one async-signal-safe restore and then the signal's default
+// action.
 #pragma once
 
 #include <termios.h>

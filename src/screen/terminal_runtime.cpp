@@ -3,14 +3,45 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string_view>
 #include <vector>
 
 namespace kovi {
 
 namespace {
 
-constexpr char kEnlarge[] = "Please make the terminal at least 80 columns by 25 rows.";
+constexpr std::string_view kEnlarge = "Please make the terminal at least 80 columns by 25 rows.";
+
+// The request for a larger terminal on a cleared screen, its words put in
+// lines that fit the terminal's width (a word longer than the width is cut),
+// as many lines as it has rows.
+std::string enlarge_request(Size size) {
+  std::vector<std::string> lines(1);
+  std::size_t start = 0;
+  const auto width = static_cast<std::size_t>(std::max(size.cols, 1));
+  while (start < kEnlarge.size()) {
+    std::size_t end = kEnlarge.find(' ', start);
+    if (end == std::string_view::npos) end = kEnlarge.size();
+    const std::string_view word = kEnlarge.substr(start, std::min(end - start, width));
+    std::string& line = lines.back();
+    if (line.empty()) {
+      line = word;
+    } else if (line.size() + 1 + word.size() <= width) {
+      line += ' ';
+      line += word;
+    } else {
+      lines.emplace_back(word);
+    }
+    start = end + 1;
+  }
+  std::string out = "\x1b[0m\x1b[H\x1b[2J";
+  for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(size.rows); ++i) {
+    out += "\x1b[" + std::to_string(i + 1) + "H" + lines[i];
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -56,10 +87,11 @@ bool TerminalRuntime::size_fits() const {
 }
 
 void TerminalRuntime::show() {
-  fits_ = size_fits();
+  const std::optional<Size> size = modes_.size();
+  fits_ = !size || (size->rows >= kScreenRows && size->cols >= kScreenCols);
   if (!fits_) {
     if (!asked_to_enlarge_) {
-      out_.write(std::string("\x1b[0m\x1b[H\x1b[2J") + kEnlarge);
+      out_.write(enlarge_request(*size));
       asked_to_enlarge_ = true;
       drawer_.invalidate();
     }

@@ -2,11 +2,12 @@
 // start() puts the terminal in its modes (TerminalModes) and watches the
 // signals; the screen is drawn only when read_char is about to wait, so a
 // burst of output costs one frame. A lone ESC is Esc when no further byte
-// comes within 50 ms. A terminal smaller than 80 by 25 shows a line asking
-// for a larger one and the key read waits for a resize; a resize redraws
-// everything. When the terminal hangs up or SIGHUP, SIGTERM or SIGINT comes,
-// the waiting read_char restores the terminal and throws RunAborted{hangup};
-// from then on nothing is drawn and every key read throws the same.
+// comes within 50 ms. A terminal smaller than 80 by 25 shows a request for a
+// larger one (in lines that fit its width) and the key read waits for a
+// resize; a resize redraws everything. When the terminal hangs up or
+// SIGHUP, SIGTERM or SIGINT comes, the waiting read_char restores the
+// terminal and throws RunAborted{hangup}; from then on nothing is drawn and
+// every key read throws the same.
 #pragma once
 
 #include <deque>

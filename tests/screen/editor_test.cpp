@@ -314,6 +314,29 @@ TEST_F(EditorTest, WindowFollowsTheCursor) {
   EXPECT_EQ(cursor().col, 5);
 }
 
+TEST_F(EditorTest, ViewComesBackToTheLineStartsWhenTheCursorFitsThere) {
+  // The cursor at the end of a line of 120 characters, then Ctrl-B: the
+  // refilled lines all fit the window, and they show from their start.
+  std::string words;
+  for (int i = 0; i < 20; ++i) words += (i ? " word" : "word") + std::to_string(i % 10);
+  ASSERT_EQ(words.size(), 119u);
+  edit_until_keys_end(words, words.size(), keys({kb::ctrl_b}));
+  const std::string refilled = reflow_text(words);
+  const std::size_t break_at = refilled.find('\n');
+  ASSERT_NE(break_at, std::string::npos);
+  EXPECT_EQ(text_row(0).substr(0, break_at), refilled.substr(0, break_at));
+  EXPECT_EQ(cursor().row, 2);
+  EXPECT_EQ(static_cast<std::size_t>(cursor().col), refilled.size() - break_at - 1);
+
+  // Down from the end of a long line to the end of a line of 60: the short
+  // line shows whole, not from the long line's view.
+  const std::string long_line(100, 'a');
+  const std::string shorter(60, 'b');
+  edit_until_keys_end(long_line + "\n" + shorter, 100, keys({kb::down}));
+  EXPECT_EQ(text_row(1), shorter + std::string(18, ' '));
+  EXPECT_EQ(cursor().col, 60);
+}
+
 TEST_F(EditorTest, HelpFileIsShownOverTheEditorAndClosed) {
   std::string help;
   for (int i = 1; i <= 60; ++i) help += "Help line " + std::to_string(i) + "\r\n";

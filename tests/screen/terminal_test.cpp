@@ -374,6 +374,27 @@ TEST(Terminal, SmallTerminalAsksForALargerOneAndResizeRedraws) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4);
 }
 
+TEST(Terminal, RequestForALargerTerminalFitsANarrowOne) {
+  // 30 columns: the request is put in two lines at a blank, nothing is cut.
+  Probe probe(10, 30);
+  probe.read_until([&] { return contains(probe.vt.row(1), "rows."); });
+  EXPECT_EQ(probe.vt.row(0, 30), "Please make the terminal at   ");
+  EXPECT_EQ(probe.vt.row(1, 30), "least 80 columns by 25 rows.  ");
+  // Wider but still too small: asked again in the new width.
+  probe.resize(10, 60);
+  const std::string blank(30, ' ');
+  probe.read_until(
+      [&] { return contains(probe.vt.row(0), "rows.") && probe.vt.row(1, 30) == blank; });
+  EXPECT_EQ(probe.vt.row(0, 60), "Please make the terminal at least 80 columns by 25 rows.    ");
+  probe.resize(25, 80);
+  probe.read_until([&] { return drawn(probe.vt); });
+  EXPECT_TRUE(drawn(probe.vt));
+  probe.send("q");
+  probe.read_to_end();
+  const int status = probe.wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 TEST(Terminal, CrashRestoresTheTerminalBeforeTheProgramDies) {
   Probe probe(25, 80);
   probe.read_until([&] { return drawn(probe.vt); });
@@ -386,6 +407,38 @@ TEST(Terminal, CrashRestoresTheTerminalBeforeTheProgramDies) {
   const int status = probe.wait();
   EXPECT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, SIGABRT);
+}
+
+TEST(Terminal, SigquitFromOutsideRestoresTheTerminalAndQuits) {
+  Probe probe(25, 80);
+  probe.read_until([&] { return drawn(probe.vt); });
+  ASSERT_TRUE(drawn(probe.vt));
+  probe.signal(SIGQUIT);
+  probe.read_to_end();
+  EXPECT_FALSE(probe.vt.alternate_screen);
+  EXPECT_TRUE(probe.vt.autowrap);
+  EXPECT_TRUE(same_modes(probe.current_modes(), probe.modes));
+  const int status = probe.wait();
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, SIGQUIT);
+
+  // Started with SIGQUIT ignored (as a background job is), it goes on.
+  struct sigaction ignore {};
+  struct sigaction before {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGQUIT, &ignore, &before);
+  Probe ignoring(25, 80);
+  sigaction(SIGQUIT, &before, nullptr);
+  ignoring.read_until([&] { return drawn(ignoring.vt); });
+  ASSERT_TRUE(drawn(ignoring.vt));
+  ignoring.signal(SIGQUIT);
+  ignoring.send("p");
+  ignoring.read_until([&] { return contains(ignoring.vt.row(15), "P"); });
+  EXPECT_EQ(ignoring.vt.row(15, 3), "│P ");
+  ignoring.send("q");
+  ignoring.read_to_end();
+  const int ignored_status = ignoring.wait();
+  EXPECT_TRUE(WIFEXITED(ignored_status) && WEXITSTATUS(ignored_status) == 0);
 }
 
 }  // namespace
