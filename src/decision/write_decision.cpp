@@ -130,8 +130,17 @@ bool write_decision(Context& ctx, std::string* error) {
   const bool saved = rt.close_output(Channel::decision, &reason);
   rt.remove_window();
   rt.redirect_output(Channel::screen);
-  if (!saved) return fail(decision_file + ": " + reason);
-  return true;
+  if (saved) return true;
+  // The judge's edits are not lost with the decision file: they go to a new
+  // file beside it, never over an existing one.
+  std::string message = decision_file + ": " + reason;
+  std::string rescue_error;
+  if (std::optional<std::string> rescued =
+          rt.files().write_new(*stem + "D", ".SAV", edited.text, &rescue_error)) {
+    return fail(message + "; the edited decision was saved to " + *rescued);
+  }
+  return fail(message +
+              "; the edited decision could not be saved elsewhere either: " + rescue_error);
 }
 
 }  // namespace kovi

@@ -186,11 +186,16 @@ TEST_F(WriteDecisionTest, WriteFailureKeepsTheEarlierFile) {
     std::string failing;
     std::vector<std::string> written;  // besides the earlier file
     bool editor_opens;
+    std::string message_tail;
   };
+  // When the decision file fails, the edited text is rescued to a new file.
   const std::vector<Case> cases = {
-      {"SUGGESTN.KVI", {}, false},
-      {"85-0042F.KVI", {"SUGGESTN.KVI"}, false},
-      {"85-0042D.KVI", {"SUGGESTN.KVI", "85-0042F.KVI"}, true},
+      {"SUGGESTN.KVI", {}, false, ""},
+      {"85-0042F.KVI", {"SUGGESTN.KVI"}, false, ""},
+      {"85-0042D.KVI",
+       {"SUGGESTN.KVI", "85-0042F.KVI", "85-0042D.SAV"},
+       true,
+       "; the edited decision was saved to 85-0042D.SAV"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.failing);
@@ -201,13 +206,16 @@ TEST_F(WriteDecisionTest, WriteFailureKeepsTheEarlierFile) {
     Context ctx{facts, fresh};
     std::string message;
     EXPECT_FALSE(write_decision(ctx, &message));
-    EXPECT_EQ(message, c.failing + ": No space left on device");
+    EXPECT_EQ(message, c.failing + ": No space left on device" + c.message_tail);
     EXPECT_EQ(fresh.memory_files().get(c.failing), "the earlier run's file");
     for (const std::string& name : c.written) EXPECT_TRUE(fresh.memory_files().exists(name));
     EXPECT_EQ(fresh.memory_files().all().size(), c.written.size() + 1);
     EXPECT_EQ(fresh.keys_left(), !c.editor_opens);
     EXPECT_EQ(fresh.current_window(), 0);
     EXPECT_EQ(fresh.output(), Channel::screen);
+    if (c.editor_opens) {
+      EXPECT_EQ(fresh.memory_files().get("85-0042D.SAV").substr(0, 4), "new ");
+    }
   }
 }
 

@@ -272,7 +272,10 @@ TEST(FullDiskTest, DecisionFileThatDoesNotFitKeepsTheEarlierOne) {
   write_file(scratch.dir / "86-123D.KVI", "the decision of an earlier run\n");
   const Outcome run = run_kovi(scratch, read_file(example_dir("typical-road") / "answers.keys"));
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "kovi: 86-123D.KVI: No space left on device\n");
+  // The edited text cannot go to a rescue file either: the disk is full.
+  EXPECT_EQ(run.err,
+            "kovi: 86-123D.KVI: No space left on device; the edited decision could not be saved "
+            "elsewhere either: No space left on device\n");
   EXPECT_EQ(scratch.file("86-123D.KVI"), "the decision of an earlier run\n");
   EXPECT_EQ(scratch.files(),
             (std::set<std::string>{"blcase.kvi", "SUGGESTN.KVI", "86-123F.KVI", "86-123D.KVI"}))
