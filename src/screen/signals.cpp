@@ -32,7 +32,7 @@ bool set_flags(int fd) {
 
 }  // namespace
 
-bool SignalWatch::install(bool watch_resize, std::string* error) {
+bool SignalWatch::install(bool watch_terminal, std::string* error) {
   int fds[2];
   if (pipe(fds) != 0 || !set_flags(fds[0]) || !set_flags(fds[1])) {
     if (error) *error = std::strerror(errno);
@@ -41,8 +41,8 @@ bool SignalWatch::install(bool watch_resize, std::string* error) {
   read_fd_ = fds[0];
   write_fd_ = fds[1];
   signal_pipe_fd = write_fd_;
-  for (std::size_t i = 0; i < 4; ++i) {
-    if (kSignals[i] == SIGWINCH && !watch_resize) continue;
+  for (std::size_t i = 0; i < kCount; ++i) {
+    if ((kSignals[i] == SIGWINCH || kSignals[i] == SIGCONT) && !watch_terminal) continue;
     struct sigaction action {};
     action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);
@@ -53,7 +53,7 @@ bool SignalWatch::install(bool watch_resize, std::string* error) {
 }
 
 SignalWatch::~SignalWatch() {
-  for (std::size_t i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < kCount; ++i) {
     if (installed_[i]) sigaction(kSignals[i], &previous_[i], nullptr);
   }
   if (read_fd_ < 0) return;
@@ -72,6 +72,8 @@ SignalWatch::Events SignalWatch::take() {
       for (ssize_t i = 0; i < n; ++i) {
         if (bytes[i] == SIGWINCH) {
           events.resize = true;
+        } else if (bytes[i] == SIGCONT) {
+          events.resumed = true;
         } else {
           stopped_ = true;
         }

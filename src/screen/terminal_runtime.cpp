@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <string_view>
 #include <vector>
 
@@ -74,7 +75,8 @@ void TerminalRuntime::hang_up() {
 void TerminalRuntime::handle_signals() {
   const SignalWatch::Events events = signals_.take();
   if (events.stop) hang_up();
-  if (events.resize) {
+  if (events.resumed) modes_.resume();
+  if (events.resize || events.resumed) {
     drawer_.invalidate();
     asked_to_enlarge_ = false;
     fits_ = size_fits();
@@ -98,7 +100,15 @@ void TerminalRuntime::show() {
     return;
   }
   asked_to_enlarge_ = false;
+  // A stop comes between frames, not in the middle of one, so that no part
+  // of a frame lands on the shell's screen.
+  sigset_t stops;
+  sigset_t before;
+  sigemptyset(&stops);
+  for (const int number : {SIGTSTP, SIGTTIN, SIGTTOU}) sigaddset(&stops, number);
+  sigprocmask(SIG_BLOCK, &stops, &before);
   drawer_.draw(screen_, out_);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 bool TerminalRuntime::take_input(int timeout_ms) {
@@ -122,6 +132,12 @@ bool TerminalRuntime::take_input(int timeout_ms) {
     }
     std::vector<int> codes;
     decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)), codes);
+    if (asked_to_enlarge_) {
+      // Typed while the screen could not be seen: dropped, an unfinished
+      // key held by the decoder with them.
+      decoder_.no_more_bytes(codes);
+      return true;
+    }
     codes_.insert(codes_.end(), codes.begin(), codes.end());
   }
   return true;

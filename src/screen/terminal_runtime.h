@@ -4,7 +4,10 @@
 // burst of output costs one frame. A lone ESC is Esc when no further byte
 // comes within 50 ms. A terminal smaller than 80 by 25 shows a request for a
 // larger one (in lines that fit its width) and the key read waits for a
-// resize; a resize redraws everything. When the terminal hangs up or
+// resize; keys that come while the request shows were typed blind and are
+// dropped. A resize redraws everything. After a stop from outside (see
+// TerminalModes) the key read puts the modes back and redraws everything.
+// When the terminal hangs up or
 // SIGHUP, SIGTERM or SIGINT comes, the waiting read_char restores the
 // terminal and throws RunAborted{hangup}; from then on nothing is drawn and
 // every key read throws the same.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -199,30 +200,48 @@ bool same_modes(const termios& a, const termios& b) {
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-// The probe running on the slave side of a pseudo-terminal.
+// The probe running on the slave side of a pseudo-terminal. Started as a
+// job, it runs as a shell runs a job with job control: in a process group of
+// its own, in the foreground of the terminal, under a parent in its session
+// that reports on a pipe each time it stops ('T') and goes on ('C'); a stop
+// signal then really stops it (the kernel ignores one in a process group
+// without such a parent).
 class Probe {
  public:
+  enum class Start { plain, job };
+
   // The VT keeps 30 by 100 cells, the largest size a test gives the terminal.
-  Probe(int rows, int cols) : vt(30, 100), modes(default_modes()) {
+  Probe(int rows, int cols, Start start = Start::plain) : vt(30, 100), modes(default_modes()) {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(cols);
     const std::string path = probe_path();
+    int report[2] = {-1, -1};
+    if (start == Start::job && pipe(report) != 0) return;
     pid_ = forkpty(&master_, nullptr, &modes, &size);
     if (pid_ == 0) {
+      if (start == Start::job) run_as_job(path, report[1]);
       execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
       _exit(127);
+    }
+    target_ = pid_;
+    if (start == Start::job) {
+      close(report[1]);
+      report_ = report[0];
+      if (pid_ < 0 || read(report_, &target_, sizeof target_) != sizeof target_) target_ = -1;
     }
   }
   ~Probe() {
     if (pid_ > 0 && !reaped_) {
+      if (target_ != pid_ && target_ > 0) kill(target_, SIGKILL);
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
     if (master_ >= 0) close(master_);
+    if (report_ >= 0) close(report_);
   }
 
-  bool running() const { return pid_ > 0 && master_ >= 0; }
+  bool running() const { return pid_ > 0 && master_ >= 0 && target_ > 0; }
   void send(std::string_view keys) {
     ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   }
@@ -232,7 +251,7 @@ class Probe {
     size.ws_col = static_cast<unsigned short>(cols);
     ioctl(master_, TIOCSWINSZ, &size);
   }
-  void signal(int number) { kill(pid_, number); }
+  void signal(int number) { kill(target_, number); }
 
   // Reads what the probe sends until done() holds (or the probe's side is
   // closed, or a generous guard against a hang runs out); gives the bytes.
@@ -256,8 +275,30 @@ class Probe {
   std::string read_to_end() {
     return read_until([this] { return closed_; });
   }
-  // Waits for the probe to end; its wait status.
+  // A job's next report ('T' stopped, 'C' going on); 0 when none comes.
+  char next_report() {
+    pollfd p{report_, POLLIN, 0};
+    char c = 0;
+    if (report_ < 0 || poll(&p, 1, 20000) <= 0 || read(report_, &c, 1) != 1) return 0;
+    return c;
+  }
+  // The bytes the probe has read so far (from the terminal and its signal
+  // pipe), to know that keys sent were taken.
+  long bytes_read() const {
+    const std::string path = "/proc/" + std::to_string(target_) + "/io";
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    long rchar = -1;
+    if (file) {
+      if (std::fscanf(file, "rchar: %ld", &rchar) != 1) rchar = -1;
+      std::fclose(file);
+    }
+    return rchar;
+  }
+  // Waits for the probe to end; its wait status. A probe whose side of the
+  // terminal is still open after read_to_end() hangs (stopped, or waiting
+  // for a line in the shell's modes) and is killed.
   int wait() {
+    if (!closed_ && target_ > 0) kill(target_, SIGKILL);
     int status = 0;
     waitpid(pid_, &status, 0);
     reaped_ = true;
@@ -273,8 +314,40 @@ class Probe {
   termios modes;
 
  private:
+  // In the child forkpty made (the session's leader): starts the probe in a
+  // process group of its own in the foreground, tells its pid, reports its
+  // stops and ends with its exit status. Only async-signal-safe calls.
+  [[noreturn]] static void run_as_job(const std::string& path, int report) {
+    const pid_t job = fork();
+    if (job == 0) {
+      close(report);
+      struct sigaction ignore {};
+      struct sigaction standard {};
+      ignore.sa_handler = SIG_IGN;
+      standard.sa_handler = SIG_DFL;
+      sigaction(SIGTTOU, &ignore, nullptr);  // tcsetpgrp from the background
+      setpgid(0, 0);
+      tcsetpgrp(STDIN_FILENO, getpid());
+      sigaction(SIGTTOU, &standard, nullptr);
+      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (job < 0) _exit(126);
+    setpgid(job, job);
+    if (write(report, &job, sizeof job) != sizeof job) _exit(126);
+    for (;;) {
+      int status = 0;
+      if (waitpid(job, &status, WUNTRACED | WCONTINUED) < 0) _exit(126);
+      const char c = WIFSTOPPED(status) ? 'T' : WIFCONTINUED(status) ? 'C' : 0;
+      if (c == 0) _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+      if (write(report, &c, 1) != 1) _exit(126);
+    }
+  }
+
   pid_t pid_ = -1;
+  pid_t target_ = -1;  // the probe itself
   int master_ = -1;
+  int report_ = -1;
   bool closed_ = false;
   bool reaped_ = false;
 };
@@ -289,9 +362,12 @@ bool contains(const std::string& text, std::string_view part) {
   return text.find(part) != std::string::npos;
 }
 
+// The whole screen is drawn: its last cell, the bottom-right corner, came,
+// and the cursor was put back in the keys window after it (a frame is read
+// in pieces, and the cursor passes row 15 on the way down).
 bool drawn(const Vt& vt) {
   return contains(vt.row(0), "Probe") && contains(vt.row(1), "ready") &&
-         contains(vt.row(14), "Keys") && vt.cursor_row == 15;
+         contains(vt.row(14), "Keys") && contains(vt.row(24), "┘") && vt.cursor_row == 15;
 }
 
 TEST(Terminal, DrawsTheScreenSendsOnlyChangesAndRestoresTheModesOnSigterm) {
@@ -358,15 +434,26 @@ TEST(Terminal, LoneEscIsAKeyOnItsOwnAndEscThenALetterIsTwo) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-TEST(Terminal, SmallTerminalAsksForALargerOneAndResizeRedraws) {
+TEST(Terminal, SmallTerminalAsksForALargerOneDropsKeysTypedBlindAndResizeRedraws) {
   Probe probe(20, 60);
   probe.read_until([&] { return contains(probe.vt.row(0), "80 columns by 25 rows"); });
   EXPECT_EQ(probe.vt.row(0, 56), "Please make the terminal at least 80 columns by 25 rows.");
-  probe.send("p");  // waits until the screen can be seen
+  // Keys typed while the screen cannot be seen are dropped: a letter, an
+  // extended key and a lone ESC, which the decoder would otherwise hold and
+  // give as Esc after the resize.
+  const long before = probe.bytes_read();
+  ASSERT_GE(before, 0);
+  const std::string blind = "p\x1b[A\x1b";
+  probe.send(blind);
+  probe.read_until([&] { return probe.bytes_read() >= before + static_cast<long>(blind.size()); });
+  ASSERT_EQ(probe.bytes_read(), before + static_cast<long>(blind.size()));
   probe.resize(25, 80);
-  probe.read_until([&] { return drawn(probe.vt) && probe.vt.cursor_col == 2; });
-  EXPECT_TRUE(drawn(probe.vt));
-  EXPECT_EQ(probe.vt.row(15, 3), "│P ");
+  probe.read_until([&] { return drawn(probe.vt); });
+  ASSERT_TRUE(drawn(probe.vt));
+  // The first key typed with the screen in sight is the first one taken.
+  probe.send("p");
+  probe.read_until([&] { return probe.vt.cursor_col == 2; });
+  EXPECT_EQ(probe.vt.row(15, 9), "│P       ");
   probe.signal(SIGHUP);
   probe.read_to_end();
   EXPECT_TRUE(same_modes(probe.current_modes(), probe.modes));
@@ -410,7 +497,14 @@ TEST(Terminal, CrashRestoresTheTerminalBeforeTheProgramDies) {
 }
 
 TEST(Terminal, SigquitFromOutsideRestoresTheTerminalAndQuits) {
+  // Started with SIGQUIT at its default, whatever the test program inherited
+  // (a background job of a non-interactive shell has it ignored).
+  struct sigaction default_action {};
+  struct sigaction inherited {};
+  default_action.sa_handler = SIG_DFL;
+  sigaction(SIGQUIT, &default_action, &inherited);
   Probe probe(25, 80);
+  sigaction(SIGQUIT, &inherited, nullptr);
   probe.read_until([&] { return drawn(probe.vt); });
   ASSERT_TRUE(drawn(probe.vt));
   probe.signal(SIGQUIT);
@@ -439,6 +533,71 @@ TEST(Terminal, SigquitFromOutsideRestoresTheTerminalAndQuits) {
   ignoring.read_to_end();
   const int ignored_status = ignoring.wait();
   EXPECT_TRUE(WIFEXITED(ignored_status) && WEXITSTATUS(ignored_status) == 0);
+}
+
+bool raw(const termios& modes) {
+  return (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0 && (modes.c_iflag & ICRNL) == 0;
+}
+
+TEST(Terminal, StopFromOutsideGivesTheTerminalBackAndGoingOnRedrawsIt) {
+  Probe probe(25, 80, Probe::Start::job);
+  ASSERT_TRUE(probe.running());
+  probe.read_until([&] { return drawn(probe.vt); });
+  ASSERT_TRUE(drawn(probe.vt));
+  probe.send("p");
+  probe.read_until([&] { return probe.vt.cursor_col == 2; });
+  ASSERT_EQ(probe.vt.row(15, 3), "│P ");
+  for (const int number : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+    SCOPED_TRACE(strsignal(number));
+    probe.signal(number);
+    probe.read_until([&] { return !probe.vt.alternate_screen; });
+    ASSERT_EQ(probe.next_report(), 'T');
+    EXPECT_FALSE(probe.vt.alternate_screen);
+    EXPECT_TRUE(probe.vt.autowrap);
+    EXPECT_TRUE(same_modes(probe.current_modes(), probe.modes));
+
+    // Going on: the modes again, and the whole screen, since the terminal's
+    // contents are not known (the VT cleared it on the way back).
+    probe.signal(SIGCONT);
+    ASSERT_EQ(probe.next_report(), 'C');
+    probe.read_until([&] { return drawn(probe.vt) && probe.vt.cursor_col == 2; });
+    EXPECT_TRUE(drawn(probe.vt));
+    EXPECT_TRUE(probe.vt.alternate_screen);
+    EXPECT_FALSE(probe.vt.autowrap);
+    EXPECT_EQ(probe.vt.row(15, 3), "│P ");
+    EXPECT_TRUE(raw(probe.current_modes()));
+  }
+  // Keys are taken as before.
+  probe.send("\x1a");
+  probe.read_until([&] { return contains(probe.vt.row(15), "<26>"); });
+  EXPECT_EQ(probe.vt.row(15, 7), "│P<26> ");
+  probe.send("q");
+  probe.read_to_end();
+  EXPECT_TRUE(same_modes(probe.current_modes(), probe.modes));
+  const int status = probe.wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(Terminal, StopSignalTheProgramWasStartedToIgnoreStaysIgnored) {
+  struct sigaction ignore {};
+  struct sigaction before {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGTSTP, &ignore, &before);
+  Probe probe(25, 80, Probe::Start::job);
+  sigaction(SIGTSTP, &before, nullptr);
+  ASSERT_TRUE(probe.running());
+  probe.read_until([&] { return drawn(probe.vt); });
+  ASSERT_TRUE(drawn(probe.vt));
+  probe.signal(SIGTSTP);
+  probe.send("p");
+  probe.read_until([&] { return probe.vt.cursor_col == 2; });
+  EXPECT_EQ(probe.vt.row(15, 3), "│P ");
+  EXPECT_TRUE(probe.vt.alternate_screen);
+  EXPECT_TRUE(raw(probe.current_modes()));
+  probe.send("q");
+  probe.read_to_end();
+  const int status = probe.wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace
