@@ -54,7 +54,9 @@ std::string MemoryFiles::get(const std::string& name) const {
   return it == files_.end() ? std::string() : it->second;
 }
 
-MemoryRuntime::MemoryRuntime() = default;
+// The base keeps a reference to files_, which it does not use while it is
+// being built.
+MemoryRuntime::MemoryRuntime() : ModelRuntime(files_) {}
 
 void MemoryRuntime::push_keys(std::string_view bytes) {
   std::vector<int> codes;
@@ -82,46 +84,9 @@ bool MemoryRuntime::key_waiting() {
   return keys_left();
 }
 
-void MemoryRuntime::open_window(int number, int screen_attr, int frame_attr, std::string_view title,
-                                int row, int col, int height, int width) {
-  screen_.open_window(number, screen_attr, frame_attr, title, row, col, height, width);
-}
-
-void MemoryRuntime::clear_window() {
-  screen_.clear_window();
-}
-
-void MemoryRuntime::remove_window() {
-  screen_.remove_window();
-}
-
-int MemoryRuntime::current_window() const {
-  return screen_.current_window();
-}
-
-Size MemoryRuntime::window_size() const {
-  return screen_.window_size();
-}
-
-void MemoryRuntime::write_field(int row, int col, int length, std::string_view text) {
-  screen_.write_field(row, col, length, text);
-}
-
-void MemoryRuntime::set_field_attr(int row, int col, int length, int attr) {
-  screen_.set_field_attr(row, col, length, attr);
-}
-
-void MemoryRuntime::set_cursor(int row, int col) {
-  screen_.set_cursor(row, col);
-}
-
-Cursor MemoryRuntime::get_cursor() const {
-  return screen_.cursor();
-}
-
 void MemoryRuntime::write_screen(std::string_view text) {
   transcript_.append(text);
-  screen_.write(text);
+  ModelRuntime::write_screen(text);
 }
 
 }  // namespace kovi

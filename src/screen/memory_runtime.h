@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "screen/decoder.h"
+#include "screen/model_runtime.h"
 #include "screen/runtime.h"
 #include "screen/screen_model.h"
 
@@ -42,7 +43,9 @@ class MemoryFiles : public Files {
   std::set<std::string> failing_;
 };
 
-class MemoryRuntime : public Runtime {
+// The screen is kept by ModelRuntime, as in batch mode; this adds scripted
+// keys, the transcript, files in memory and a clock that can be set.
+class MemoryRuntime : public ModelRuntime {
  public:
   MemoryRuntime();
 
@@ -53,7 +56,6 @@ class MemoryRuntime : public Runtime {
   bool keys_left() const { return !codes_.empty() || !pending_.empty(); }
 
   // Inspection.
-  const ScreenModel& screen() const { return screen_; }
   std::string row_text(int row) const { return screen_.row_text(row); }
   int attr_at(int row, int col) const { return screen_.attr_at(row, col); }
   // Everything written with write() to the screen, in order (what batch mode
@@ -64,26 +66,14 @@ class MemoryRuntime : public Runtime {
   void set_today(Date date) { today_ = date; }
 
   // Runtime
-  void open_window(int number, int screen_attr, int frame_attr, std::string_view title, int row,
-                   int col, int height, int width) override;
-  void clear_window() override;
-  void remove_window() override;
-  int current_window() const override;
-  Size window_size() const override;
-  void write_field(int row, int col, int length, std::string_view text) override;
-  void set_field_attr(int row, int col, int length, int attr) override;
-  void set_cursor(int row, int col) override;
-  Cursor get_cursor() const override;
   int read_char() override;
   bool key_waiting() override;
-  Files& files() override { return files_; }
   Date today() override { return today_; }
 
  protected:
   void write_screen(std::string_view text) override;
 
  private:
-  ScreenModel screen_;
   KeyDecoder decoder_{KeyDecoder::Mode::batch};
   std::string pending_;    // bytes not yet decoded
   std::deque<int> codes_;  // decoded PC codes

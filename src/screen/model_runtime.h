@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
 
 #include "screen/runtime.h"
 #include "screen/screen_model.h"
@@ -13,6 +14,14 @@ namespace kovi {
 class ModelRuntime : public Runtime {
  public:
   explicit ModelRuntime(Files& files) : files_(files) {}
+  ModelRuntime(const ModelRuntime&) = delete;
+  // Taking over another run time's state takes its screen; the files stay
+  // the ones this run time was made with.
+  ModelRuntime& operator=(ModelRuntime&& other) noexcept {
+    Runtime::operator=(std::move(other));
+    screen_ = std::move(other.screen_);
+    return *this;
+  }
 
   const ScreenModel& screen() const { return screen_; }
 
