@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "screen/decoder.h"
-#include "screen/editor.h"
-#include "screen/memory_runtime.h"
+#include "platform/decoder.h"
+#include "ui/editor.h"
+#include "platform/memory_runtime.h"
 
 namespace kovi {
 namespace {

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "screen/screen_model.h"
-#include "screen/terminal_drawer.h"
+#include "platform/screen_model.h"
+#include "platform/terminal_drawer.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "engine/context.h"
-#include "evidence/weighing.h"
-#include "screen/memory_runtime.h"
+#include "consult/context.h"
+#include "law/weighing.h"
+#include "platform/memory_runtime.h"
 
 namespace kovi {
 namespace {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/fact_base.h"
-#include "engine/record_text.h"
+#include "facts/fact_base.h"
+#include "facts/record_text.h"
 
 namespace {
 

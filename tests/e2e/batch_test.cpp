@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "e2e/e2e_support.h"
-#include "engine/record_text.h"
+#include "facts/record_text.h"
 #include "support/key_bytes.h"
 
 namespace kovi::e2e {

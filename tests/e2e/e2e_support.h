@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "decision/reflow.h"
-#include "screen/runtime.h"
+#include "base/reflow.h"
+#include "platform/runtime.h"
 
 namespace kovi::e2e {
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "e2e/e2e_support.h"
-#include "engine/record_text.h"
+#include "facts/record_text.h"
 #include "support/key_bytes.h"
 
 namespace kovi::e2e {

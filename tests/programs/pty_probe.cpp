@@ -16,9 +16,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "screen/posix_files.h"
-#include "screen/runtime.h"
-#include "screen/terminal_runtime.h"
+#include "platform/posix_files.h"
+#include "platform/runtime.h"
+#include "platform/terminal_runtime.h"
 
 int main() {
   kovi::PosixFiles files;

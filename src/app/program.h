@@ -1,0 +1,46 @@
+// The program as its entry runs it: one consultation on a run time, and how
+// the run ends. A run stopped from outside (a hang-up, SIGTERM or SIGINT) saves what
+// it holds first: the fact base to the stem and "F.SAV" and, when the
+// decision editor was open, its text to the stem and "D.SAV", never over an
+// existing file.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime.h"
+
+namespace kovi {
+
+// Exit statuses of the program.
+inline constexpr int kStatusWritten = 0;     // the decision file was written
+inline constexpr int kStatusNotWritten = 1;  // the decision could not be written
+inline constexpr int kStatusBadInput = 2;    // no readable case file, or a bad argument
+inline constexpr int kStatusInputEnded = 3;  // batch input ended
+// Stopped from outside (a hang-up, SIGTERM or SIGINT) after saving what it
+// held: 128 + SIGHUP, whichever of the three came.
+inline constexpr int kStatusStopped = 129;
+
+struct ProgramEnd {
+  int status = kStatusWritten;
+  // What goes to standard error once the terminal is restored; "" for none.
+  // Each line ends in "\n".
+  std::string message;
+};
+
+// What the command line asks for. The consultation itself takes no argument.
+enum class Command { consult, help, version, refuse };
+Command parse_arguments(const std::vector<std::string_view>& arguments);
+// The text of --help: what the program reads and writes, the keys, the exit
+// statuses.
+std::string_view usage_text();
+// The text of --version, ended by "\n".
+std::string version_text();
+
+// Runs the whole program on the run time. In interactive mode a run that
+// ends without its decision file shows its message in a window first, until
+// a key is pressed.
+ProgramEnd run_kovi(Runtime& rt, bool interactive);
+
+}  // namespace kovi

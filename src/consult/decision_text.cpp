@@ -1,0 +1,76 @@
+#include "consult/decision_text.h"
+
+#include <optional>
+#include <string>
+
+#include "base/reflow.h"
+#include "law/suggestions.h"
+#include "app/write_decision.h"
+#include "base/lists.h"
+#include "ui/editor.h"
+#include "base/utf8.h"
+
+namespace kovi {
+
+namespace {
+
+// Shows a paragraph in the text window for editing and stores what the
+// editor gives back under the name, whatever key ended the editing.
+void edit_paragraph(Context& ctx, std::string_view title, std::string_view name,
+                    std::string_view text) {
+  ctx.rt.open_window(5, 27, 7, title, 0, 0, 13, 80);
+  EditRequest request;
+  request.text = reflow_text(text);
+  request.left_header = "Suggested text for Decision";
+  request.right_header = std::string(name);
+  request.message = "Please enter text to include in the decision";
+  request.start = utf8::length(request.text);  // the cursor at the end of the paragraph
+  request.help_file = kHelpFile;
+  EditResult result;
+  try {
+    result = edit_text(ctx.rt, request);
+  } catch (RunAborted& aborted) {
+    // The run is ending from outside: keep what was typed in the fact base,
+    // which the program entry saves, and let the abort go on.
+    ctx.facts.add_front(make_logtext(name, aborted.edited_text.value_or(request.text)));
+    aborted.edited_text.reset();
+    throw;
+  }
+  ctx.facts.add_front(make_logtext(name, result.text));
+  ctx.rt.remove_window();
+  ctx.rt.write(">> Your input will be included in the Decision.\n");
+}
+
+}  // namespace
+
+void offer_suggested_text(Context& ctx, const Finding& finding, std::string_view selector) {
+  if (finding.empty()) return;
+  const std::optional<Suggestion> suggestion = lookup_suggestion(finding.front(), selector);
+  if (!suggestion) return;
+  edit_paragraph(ctx, suggestion->title, finding.front(), join_with_blank(suggestion->lines));
+}
+
+bool add_decision_text(Context& ctx, std::string_view name, const Strings& lines,
+                       std::string_view mode) {
+  if (mode == kNoPrompt) {
+    // Unseen: extends the newest paragraph of the name, or starts one.
+    const std::string joined = join_with_blank(lines);
+    const std::optional<std::string> old = ctx.facts.first_logtext(name);
+    const std::string text = old ? *old + joined : joined;
+    ctx.facts.add_front(make_logtext(name, reflow_text(text)));
+    return true;
+  }
+  if (mode == kPrompt) {
+    edit_paragraph(ctx, "Text to be inserted in the Decision", name, join_with_blank(lines));
+    return true;
+  }
+  return false;
+}
+
+void offer_rebuttal_texts(Context& ctx, const Strings& statements) {
+  for (const std::string& statement : statements) {
+    offer_suggested_text(ctx, {statement}, "rebutted");
+  }
+}
+
+}  // namespace kovi

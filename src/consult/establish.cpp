@@ -1,0 +1,135 @@
+#include "consult/establish.h"
+
+#include <optional>
+#include <string>
+
+#include "consult/decision_text.h"
+#include "base/lists.h"
+#include "law/questions.h"
+#include "facts/record_text.h"
+#include "law/rules.h"
+#include "ui/menu.h"
+
+namespace kovi {
+
+namespace {
+
+std::string_view finding_name(const Finding& finding) {
+  return finding.empty() ? std::string_view() : std::string_view(finding.front());
+}
+
+// A single-choice question in the pop-up menu; false when the finding has no
+// such question or the menu was left with Esc.
+bool ask_single(Context& ctx, const Finding& finding) {
+  const std::string_view name = finding_name(finding);
+  const std::optional<Question> question = lookup_question(name, QuestionKind::single);
+  if (!question) return false;
+  const std::optional<int> chosen =
+      single_menu(ctx.rt, 3, 3, 14, 10, question->choices, question->text, 0);
+  if (!chosen) return false;
+  const std::optional<std::string> answer = nth_string(*chosen, question->choices);
+  if (!answer) return false;  // Esc: nothing is stored
+  record_answer(ctx, name, *answer);
+  ctx.rt.write("** You answered " + *answer + " to the question:\n   " +
+               std::string(question->text) + "\n");
+  offer_suggested_text(ctx, finding, *answer);
+  return true;
+}
+
+// A multiple-selection question, with its help lines in window 3; false when
+// the finding has no such question or nothing was selected (the empty
+// selection is still recorded, as the finding being false).
+bool ask_multiple(Context& ctx, const Finding& finding) {
+  const std::string_view name = finding_name(finding);
+  const std::optional<Question> question = lookup_question(name, QuestionKind::multiple);
+  if (!question) return false;
+  ctx.rt.open_window(3, 9, 16, " ", 0, 10, 4, 60);
+  ctx.rt.write("Make selection(s), if applicable, using the RETURN key\n");
+  ctx.rt.write("When completed press the F10 key");
+  const std::optional<std::vector<int>> chosen =
+      multiple_menu(ctx.rt, 4, 10, 4, 10, question->choices, question->text, {});
+  ctx.rt.remove_window();
+  if (!chosen) return false;
+  record_selection(ctx, name, numbers_to_strings(*chosen));
+  const std::optional<Strings> statements = pick_strings(*chosen, question->choices);
+  if (!statements) return false;
+  ctx.rt.write("** You selected:\n   " + join_with_indent(*statements) + "\n");
+  offer_rebuttal_texts(ctx, *statements);
+  return true;
+}
+
+}  // namespace
+
+bool establish_finding(Context& ctx, const Finding& finding) {
+  FactBase& facts = ctx.facts;
+  // Already recorded.
+  if (facts.fact(finding)) return true;
+  // Derived by the rule table.
+  if (!facts.known_false(finding) && apply_rules(ctx, finding)) {
+    facts.add_front(make_fact(finding));
+    offer_suggested_text(ctx, finding, "inferred");
+    return true;
+  }
+  // Recorded on the way by the rules that were tried.
+  if (facts.fact(finding)) return true;
+  // Asked, unless it is known false or its rules have given up on it.
+  if (!facts.known_false(finding) && !facts.ruleexists(finding) && ask_finding(ctx, finding) &&
+      facts.fact(finding)) {
+    return true;
+  }
+  // Not established; a finding that is never asked gets its "not inferred"
+  // paragraph.
+  if (!lookup_question_any_kind(finding_name(finding))) {
+    offer_suggested_text(ctx, finding, "not_inferred");
+  }
+  return false;
+}
+
+bool ask_finding(Context& ctx, const Finding& finding) {
+  const std::string_view name = finding_name(finding);
+  if (ask_single(ctx, finding)) return true;
+  if (ask_multiple(ctx, finding)) return true;
+  // A multiple selection left empty: the question was put and answered.
+  if (lookup_question(name, QuestionKind::multiple)) {
+    offer_suggested_text(ctx, finding, "none");
+    return true;
+  }
+  // No catalogue question at all: the yes/no question, put once.
+  if (!lookup_question_any_kind(name)) return ask_yes_no(ctx, finding);
+  return false;
+}
+
+bool ask_yes_no(Context& ctx, const Finding& finding) {
+  const std::string list = list_notation(finding);
+  ctx.rt.write("Is " + list + " a fact ?\n");
+  const std::string line = ctx.rt.read_line();
+  if (line == "yes") {
+    ctx.facts.add_front(make_fact(finding));
+    ctx.rt.write("** You answered that " + list + " is 'yes'\n");
+    return true;
+  }
+  ctx.facts.add_front(make_nofact(finding));
+  ctx.rt.write("** You answered that " + list + " is 'no'\n");
+  return false;
+}
+
+void record_answer(Context& ctx, std::string_view name, std::string_view answer) {
+  if (answer == "yes") {
+    ctx.facts.add_front(Record(Kind::fact, {name}));
+  } else {
+    ctx.facts.add_front(Record(Kind::fact, {name, answer}));
+  }
+}
+
+void record_selection(Context& ctx, std::string_view name, const Strings& numbers) {
+  if (numbers.empty()) {
+    ctx.facts.add_front(Record(Kind::nofact, {name}));
+    return;
+  }
+  ctx.facts.add_front(Record(Kind::fact, {name}));
+  Strings value{std::string(name)};
+  value.insert(value.end(), numbers.begin(), numbers.end());
+  ctx.facts.add_front(make_fact(value));
+}
+
+}  // namespace kovi

@@ -1,0 +1,23 @@
+// Establishing findings: from the fact base, by the rules, or by asking.
+#pragma once
+
+#include <string_view>
+
+#include "consult/context.h"
+
+namespace kovi {
+
+// Succeeds when the finding holds, possibly after deriving or asking it.
+bool establish_finding(Context& ctx, const Finding& finding);
+// Puts the finding's question and stores the answer. True when a question was
+// answered (a multiple selection left empty or with Esc included: the finding
+// is then recorded as false); false after Esc in a single-choice menu, an
+// answer other than "yes" to the yes/no question, or when no question could
+// be put.
+bool ask_finding(Context& ctx, const Finding& finding);
+// The fallback "Is [...] a fact ?" question, put once.
+bool ask_yes_no(Context& ctx, const Finding& finding);
+void record_answer(Context& ctx, std::string_view name, std::string_view answer);
+void record_selection(Context& ctx, std::string_view name, const Strings& numbers);
+
+}  // namespace kovi

@@ -1,0 +1,330 @@
+#include "document/compose.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "law/findings_order.h"
+#include "base/reflow.h"
+#include "facts/case_record.h"
+#include "base/trim.h"
+
+namespace kovi {
+
+namespace {
+
+constexpr std::string_view kBlankField = "                              ";  // 30 blanks
+constexpr std::string_view kDefaultJudge = "ANSEL V. MORROWAY";
+
+// One composition: the fact base it reads, the output it writes to, and the
+// name of the first required value found missing.
+class Composer {
+ public:
+  Composer(const FactBase& facts, Runtime& rt, std::string* missing)
+      : facts_(facts), rt_(rt), missing_(missing) {}
+
+  bool compose() {
+    letterhead();
+    if (!caption()) return false;
+    // The heading stands on the caption's last line.
+    const bool eligible = facts_.fact({"eligible"});
+    rt_.write(eligible ? "AWARDING BENEFITS\n\n\n" : "DENIAL OF BENEFITS\n\n\n");
+    if (!introduction(eligible)) return false;
+    if (!hearing()) return false;
+    if (!filing()) return false;
+    const bool sec204 = facts_.fact({"interim_presumption", "sec204"});
+    if (sec204) sec204_paragraph();
+    if (!sec204) findings();
+    rt_.write("\t\t\t\tORDER\n\n");
+    if (!order(eligible)) return false;
+    return signature_and_notice();
+  }
+
+ private:
+  // A required value of the case record; when there is none, names the
+  // field as the one missing.
+  std::optional<std::string> required(std::string_view field) {
+    std::optional<std::string> value = case_value(facts_, field);
+    if (!value) fail(field);
+    return value;
+  }
+  // A required date of the case record in words.
+  std::optional<std::string> required_date_words(std::string_view field) {
+    std::optional<std::string> value = required(field);
+    if (!value) return std::nullopt;
+    std::optional<std::string> words = date_words(*value);
+    if (!words) fail(field);
+    return words;
+  }
+  void fail(std::string_view field) {
+    if (missing_) *missing_ = std::string(field);
+  }
+
+  bool has_fact(const Finding& finding) const { return facts_.fact(finding); }
+  bool blank_fact(std::string_view field) const {
+    return facts_.fact({std::string(field), std::string(kBlankField)});
+  }
+  // No employer is a party: the employer field is blank, or the case record
+  // has no employer at all. Then the Director is the respondent and an award
+  // is paid by the Trust Fund.
+  bool no_employer() const {
+    return blank_fact("employer") || !case_value(facts_, "employer").has_value();
+  }
+  // The employer's name when one is a party (a value other than the blank
+  // field).
+  std::optional<std::string> named_employer() const {
+    std::optional<std::string> employer = case_value(facts_, "employer");
+    if (employer && !is_blank_field(*employer)) return employer;
+    return std::nullopt;
+  }
+
+  void paragraph(const Strings& parts) { rt_.write(paragraph_text(parts)); }
+
+  void letterhead() {
+    rt_.write("\n\n\nVarnholm               Quillbury\n");
+    rt_.write("                                       Corbel Row,N.W.\n");
+    rt_.write("                                       Pellmarsh 47110\n\n\n");
+  }
+
+  bool caption() {
+    rt_.write(".........................................\n");
+    std::optional<std::string> issued = date_words(rt_.today());
+    if (!issued) {
+      fail(kSystemDate);
+      return false;
+    }
+    rt_.write("\t\t\t\t\t| DATE ISSUED: ");
+    rt_.write(*issued);
+    rt_.write("\n");
+    rt_.write("In the matter of\t\t\t");
+
+    std::optional<std::string> case_number = required("case_number");
+    if (!case_number) return false;
+    rt_.write("| Case No: ");
+    rt_.write(*case_number);
+    rt_.write("\n");
+
+    std::optional<std::string> owcp_number = required("owcp_number");
+    if (!owcp_number) return false;
+    rt_.write("\t\t\t\t\t| OWCP No: ");
+    rt_.write(*owcp_number);
+    rt_.write("\n");
+
+    std::optional<std::string> claimant = required("claimant");
+    if (!claimant) return false;
+    rt_.write(*claimant);
+    rt_.write("          |\n");
+
+    rt_.write("\t\tClaimant,\t\t|\n");
+    rt_.write("\tv.\t\t\t\t|\n\t\t\t\t\t|\n");
+
+    const std::optional<std::string> employer = named_employer();
+    if (employer) {
+      rt_.write(*employer);
+      rt_.write("          |\n");
+      rt_.write("\t\tEmployer,\t\t|\n\t\t\t\t\t|\n\tand\t\t\t\t|\n\t\t\t\t\t|\n");
+    }
+
+    rt_.write("DIRECTOR, OFFICE OF WORKERS'\t\t|\n");
+    rt_.write("COMPENSATION PROGRAMS,\t\t\t|\n\t\t");
+    rt_.write(no_employer() ? "Respondent\t\t|\n\t\t\t\t\t|\n"
+                            : "Party-In-Interest\t|\n\t\t\t\t\t|\n");
+    rt_.write("........................................|\n\n");
+
+    std::optional<std::string> claimant_counsel = required("claimant_counsel");
+    if (!claimant_counsel) return false;
+    rt_.write("Counsel:\n\n");
+    rt_.write(trim_trailing_blanks(*claimant_counsel));
+    rt_.write("\n\t\tFor the Claimant\n\n");
+
+    if (employer) {
+      std::optional<std::string> employer_counsel = case_value(facts_, "employer_counsel");
+      if (employer_counsel) {
+        rt_.write(trim_trailing_blanks(*employer_counsel));
+        rt_.write("\n\t\tFor the Employer\n\n");
+      }
+    }
+
+    std::optional<std::string> director_counsel = required("director_counsel");
+    if (!director_counsel) return false;
+    rt_.write(*director_counsel);
+    rt_.write("\n\t\tFor the ");
+    rt_.write(no_employer() ? "Respondent\n\n" : "Party-In-Interest\n\n");
+
+    rt_.write("Before:  ANSEL V. MORROWAY\n\t\tAdministrative Law Judge\n");
+    rt_.write("\n\n\t\tDECISION AND ORDER -- ");
+    return true;
+  }
+
+  bool introduction(bool eligible) {
+    std::optional<std::string> claimant = required("claimant");
+    if (!claimant) return false;
+    const bool dead = has_fact({"miner_dead"});
+    std::string miner_named;
+    if (dead) {
+      if (std::optional<std::string> miner = case_value(facts_, "miner")) {
+        miner_named = trim_trailing_blanks(*miner) + " hearafter referred to as the Miner, ";
+      }
+    }
+    paragraph({
+        "\tThis Decision and Order",
+        eligible ? "approves" : "denies",
+        "the claim of",
+        trim_trailing_blanks(*claimant),
+        "to benefits under the Black Lung Benefits Act, 30 U.S.C. 901 et seq.,",
+        "hereinafter referred to as the Act, and the regulations promulgated",
+        "thereunder and found at Title 20, Code of Federal Regulations on the",
+        "ground that the evidence in this record is",
+        eligible ? "sufficient" : "insufficient",
+        "to support a finding that",
+        dead ? "the Miner" : "",
+        miner_named,
+        dead ? "was totally disabled due to pneumoconiosis at the time of his death or that his "
+               "death was due to pneumoconiosis."
+             : "he is totally disabled due to pneumoconiosis.",
+        " Pneumoconiosis is defined in the Act as a chronic dust disease of the",
+        "lung and its sequelae, including pulmonary and respiratory impairments,",
+        "arising out of coal mine employment, and commonly is known as black lung.",
+        "\n\n",
+    });
+    return true;
+  }
+
+  bool hearing() {
+    std::optional<std::string> place = required("place_of_hearing");
+    if (!place) return false;
+    std::optional<std::string> date = required_date_words("date_of_hearing");
+    if (!date) return false;
+    paragraph({
+        "\tA hearing in this matter was held at",
+        trim_trailing_blanks(*place),
+        "on",
+        *date,
+        "at which the Claimant was present and ",
+        blank_fact("claimant_counsel") ? "unrepresented.  All other " : "all ",
+        "parties were represented by counsel.",
+        "\n\n",
+    });
+    return true;
+  }
+
+  bool filing() {
+    std::optional<std::string> date = required_date_words("date_claim_filed");
+    if (!date) return false;
+    paragraph({
+        "\tThe claim in this matter was filed on",
+        *date,
+        "and, thus, is",
+        "subject to Parts 410 and 727 of the regulations.\n\n",
+    });
+    return true;
+  }
+
+  void sec204_paragraph() {
+    paragraph({
+        "\tThe Miner died on or before March 1, 1978 and had",
+        "at least 25 years of coal mine employment prior to June 30, 1971, and,",
+        "thus, is entitled to benefits under the act unless the evidence in this",
+        "case is sufficient to establish that at the time of his death the Miner",
+        "was not partially or totally disabled due to pneumoconiosis.\n\n",
+    });
+  }
+
+  // The recorded paragraphs, newest of each name, already filled.
+  void findings() {
+    for (std::string_view key : findings_order()) {
+      std::optional<std::string> text = facts_.first_logtext(key);
+      if (!text) continue;
+      rt_.write(*text);
+      rt_.write("\n\n");
+    }
+  }
+
+  std::string dependents_part() const {
+    if (has_fact({"no_of_dependents", "0"})) return "augmented by no dependents,";
+    if (std::optional<std::string> n = case_value(facts_, "no_of_dependents")) {
+      return "augmented by " + *n + " dependents,";
+    }
+    return "";
+  }
+
+  bool order(bool eligible) {
+    const std::string medical = has_fact({"miner_dead"}) ? "" : "including medical benefits,";
+    const std::optional<std::string> employer = named_employer();
+    if (eligible && !employer) {
+      const Date today = rt_.today();
+      paragraph({
+          "\tThe Director, Office of Worker's Compensation Program, is ordered",
+          "to arrange for the payment from the Black Lung Disability Trust Fund to the",
+          "Claimant of all benefits,",
+          medical,
+          "to which the",
+          "Claimant is entitled under the Act,",
+          dependents_part(),
+          "commencing with the Month",
+          "of",
+          std::string(month_name(today.month)),
+          ",",
+          std::to_string(today.year),
+          ".\n\n\n\n",
+      });
+      return true;
+    }
+    if (eligible) {
+      const Date today = rt_.today();
+      paragraph({
+          "\tThe ",
+          trim_trailing_blanks(*employer),
+          "is ordered to pay the Claimant all benefits,",
+          medical,
+          "to which the Claimant is entitled under the Act,",
+          dependents_part(),
+          "together with all interest required by the Act, commencing with the Month",
+          "of",
+          std::string(month_name(today.month)),
+          ",",
+          std::to_string(today.year),
+          ".\n\n\n\n",
+      });
+      return true;
+    }
+    std::optional<std::string> claimant = required("claimant");
+    if (!claimant) return false;
+    paragraph({
+        "\tThe Claim of",
+        trim_trailing_blanks(*claimant),
+        "for benefits under the Act is denied.",
+        "\n\n\n\n",
+    });
+    return true;
+  }
+
+  bool signature_and_notice() {
+    std::optional<std::string> judge = required("judge");
+    if (!judge) return false;
+    rt_.write("\t\t\t\t\t\t______________________________\n");
+    rt_.write("\t\t\t\t\t\t");
+    rt_.write(blank_fact("judge") ? kDefaultJudge : std::string_view(*judge));
+    rt_.write("\n");
+    rt_.write("\t\t\t\t\t\tAdministrative Law Judge\n\n\n");
+    rt_.write("Pellmarsh\nAVM:\n\n\n");
+    rt_.write("NOTICE OF APPEAL RIGHTS:  Any party dissatisfied with this Decision and\n");
+    rt_.write("Order may appeal it to the Benefits Review Board within 30 days from\n");
+    rt_.write("the date of this Decision, by filing a Notice of Appeal with the Benefits\n");
+    rt_.write("Review Board, Corbel Row, N.W., Suite 757, Pellmarsh 47110.");
+    rt_.write("\n\n");
+    return true;
+  }
+
+  const FactBase& facts_;
+  Runtime& rt_;
+  std::string* missing_;
+};
+
+}  // namespace
+
+bool compose_decision(const FactBase& facts, Runtime& rt, std::string* missing) {
+  return Composer(facts, rt, missing).compose();
+}
+
+}  // namespace kovi

@@ -1,0 +1,33 @@
+#include "facts/case_record.h"
+
+#include "platform/runtime.h"
+
+namespace kovi {
+
+bool load_case_file(Runtime& rt, FactBase& facts, std::string* error) {
+  return rt.load_records(kCaseFileName, facts, error);
+}
+
+std::optional<std::string> case_value(const FactBase& facts, std::string_view field) {
+  Pattern pattern{{std::string(field), std::nullopt}, /*exact=*/true};
+  FactMatches matches = facts.match_facts(std::move(pattern));
+  if (const Record* record = matches.next()) return std::string(record->at(1));
+  return std::nullopt;
+}
+
+namespace {
+
+bool all_blanks(std::string_view value, std::size_t width) {
+  return value.size() == width && value.find_first_not_of(' ') == std::string_view::npos;
+}
+
+}  // namespace
+
+bool is_blank_field(std::string_view value) {
+  return all_blanks(value, 30);
+}
+bool is_blank_date(std::string_view value) {
+  return all_blanks(value, 8);
+}
+
+}  // namespace kovi

@@ -1,0 +1,150 @@
+// The run-time services the program needs of its text-mode run time: numbered
+// windows on a 25 by 80 screen, field output, the cursor, keys, file channels,
+// files and the clock. Three implementations stand behind this interface: the
+// interactive terminal, batch mode and an in-memory one for tests.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "facts/fact_base.h"
+
+namespace kovi {
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenCols = 80;
+
+struct Date {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+};
+
+struct Cursor {
+  int row = 0;
+  int col = 0;
+};
+
+struct Size {
+  int rows = 0;
+  int cols = 0;
+};
+
+// Output channels: the screen and the two named files of the decision writer.
+enum class Channel : std::uint8_t { screen = 0, suggestion = 1, decision = 2 };
+
+// Thrown out of read_char when the run cannot go on waiting for a key: the
+// batch input ended, or the terminal hung up or the program was told to stop
+// (SIGHUP, SIGTERM). This is not an ordinary failure: the program unwinds to
+// its entry, which saves what it holds and ends. The editor puts the text it
+// was editing into edited_text as the exception passes through it; the
+// paragraph capture takes it from there into the fact base (and clears it),
+// so what is left at the entry is the text of the decision editor.
+struct RunAborted {
+  enum class Reason { input_ended, hangup };
+  Reason reason;
+  std::optional<std::string> edited_text;
+};
+
+// Files of the current folder.
+class Files {
+ public:
+  virtual ~Files() = default;
+  // The whole file; nullopt with the system's reason when it cannot be read.
+  virtual std::optional<std::string> read(const std::string& name, std::string* error) = 0;
+  // Writes a temporary file in the same folder and renames it over the
+  // target, so that a failure never leaves a cut file nor destroys the old
+  // one. False with the system's reason on failure.
+  virtual bool write_atomic(const std::string& name, std::string_view content,
+                            std::string* error) = 0;
+  // Creates base + extension without ever replacing an existing file: when
+  // that name is taken, base + "1" + extension, base + "2" + extension, ...
+  // Gives the name used.
+  virtual std::optional<std::string> write_new(const std::string& base,
+                                               const std::string& extension,
+                                               std::string_view content, std::string* error) = 0;
+  // A data file installed with the program (the help file); nullopt if none.
+  virtual std::optional<std::string> read_installed(const std::string& name) = 0;
+};
+
+class Runtime {
+ public:
+  virtual ~Runtime() = default;
+
+  // Windows. Positions count from row 0, column 0 inside the current
+  // window's frame. The size includes the frame; frame attribute 0 means no
+  // frame, any other a one-cell frame with the title centred in the top line.
+  virtual void open_window(int number, int screen_attr, int frame_attr, std::string_view title,
+                           int row, int col, int height, int width) = 0;
+  // Blanks the current window (the whole screen if none); cursor top left.
+  virtual void clear_window() = 0;
+  // The current window goes, the screen under it returns, the previous one
+  // is current.
+  virtual void remove_window() = 0;
+  // Number of the current window, 0 when none is open.
+  virtual int current_window() const = 0;
+  // Inner size of the current window (the screen when none is open).
+  virtual Size window_size() const = 0;
+  // Text shown in a field of that length (padded with blanks, cut at the
+  // length); the cursor does not move.
+  virtual void write_field(int row, int col, int length, std::string_view text) = 0;
+  virtual void set_field_attr(int row, int col, int length, int attr) = 0;
+  virtual void set_cursor(int row, int col) = 0;
+  virtual Cursor get_cursor() const = 0;
+
+  // Writes at the cursor of the current channel: the current window (with
+  // wrapping at the right edge and scrolling at the bottom, "\n" a new line)
+  // or the file buffer of the channel output is directed to.
+  void write(std::string_view text);
+  void write_int(long long number);
+  // A record in the case-file syntax, a list of strings in list notation.
+  void write_record(const Record& record);
+  void write_list(const Strings& list);
+
+  // One key: a character code, or 0 followed by a scan code for an extended
+  // key. Characters beyond ASCII come as their Unicode code point. Throws
+  // RunAborted when no key can come any more.
+  virtual int read_char() = 0;
+  // True when a key is waiting; reads nothing.
+  virtual bool key_waiting() = 0;
+  // One echoed line, read up to Enter (Backspace takes back a character);
+  // the Enter is echoed as "\n".
+  std::string read_line();
+
+  // File channels. open_output starts an empty file for the channel,
+  // redirect_output sends later writes to it (or back to the screen), and
+  // close_output writes the file safely (Files::write_atomic).
+  void open_output(Channel channel, const std::string& file_name);
+  void redirect_output(Channel channel) { current_ = channel; }
+  Channel output() const { return current_; }
+  bool close_output(Channel channel, std::string* error);
+
+  // Loading and saving the fact base in the case-file syntax.
+  // load_records appends the file's records at the end of their kinds in file
+  // order; on a bad line nothing is added and the error names the file, the
+  // line, the column and what was expected.
+  bool load_records(const std::string& file_name, FactBase& facts, std::string* error);
+  bool save_records(const std::string& file_name, const FactBase& facts, std::string* error);
+
+  virtual Files& files() = 0;
+  // Year, month and day of the system clock.
+  virtual Date today() = 0;
+
+ protected:
+  // Writes text at the cursor of the current window.
+  virtual void write_screen(std::string_view text) = 0;
+
+ private:
+  struct OpenFile {
+    std::string file_name;
+    std::string buffer;
+    bool open = false;
+  };
+  Channel current_ = Channel::screen;
+  std::array<OpenFile, 3> files_;
+};
+
+}  // namespace kovi

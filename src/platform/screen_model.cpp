@@ -1,0 +1,229 @@
+#include "platform/screen_model.h"
+
+#include <algorithm>
+
+#include "base/utf8.h"
+
+namespace kovi {
+
+namespace {
+
+// The single-line frame.
+constexpr char32_t kTopLeft = U'\u250C';
+constexpr char32_t kTopRight = U'\u2510';
+constexpr char32_t kBottomLeft = U'\u2514';
+constexpr char32_t kBottomRight = U'\u2518';
+constexpr char32_t kHorizontal = U'\u2500';
+constexpr char32_t kVertical = U'\u2502';
+
+constexpr char32_t kReplacement = U'\uFFFD';
+
+std::uint8_t to_attr(int attr) {
+  return static_cast<std::uint8_t>(attr & 0xFF);
+}
+
+}  // namespace
+
+char32_t visible_char(char32_t c) {
+  if (c < 0x20) return 0x2400 + c;  // control pictures: NUL to US
+  if (c == 0x7F) return 0x2421;     // DEL
+  if (c >= 0x80 && c < 0xA0) return kReplacement;
+  if (c >= utf8::kInvalidBase) return kReplacement;
+  return c;
+}
+
+ScreenModel::ScreenModel() : cells_(static_cast<std::size_t>(kScreenRows) * kScreenCols) {
+  Window screen;
+  screen.outer = {0, 0, kScreenRows, kScreenCols};
+  screen.inner = screen.outer;
+  windows_.push_back(std::move(screen));
+}
+
+void ScreenModel::open_window(int number, int screen_attr, int frame_attr, std::string_view title,
+                              int row, int col, int height, int width) {
+  Window w;
+  w.number = number;
+  w.screen_attr = to_attr(screen_attr);
+  w.frame_attr = to_attr(frame_attr);
+  const int top = std::clamp(row, 0, kScreenRows - 1);
+  const int left = std::clamp(col, 0, kScreenCols - 1);
+  w.outer = {top, left, std::clamp(height, 0, kScreenRows - top),
+             std::clamp(width, 0, kScreenCols - left)};
+  w.inner = w.outer;
+  const bool framed = w.frame_attr != 0;
+  if (framed) {
+    w.inner = {w.outer.top + 1, w.outer.left + 1, std::max(0, w.outer.rows - 2),
+               std::max(0, w.outer.cols - 2)};
+  }
+  w.saved.reserve(static_cast<std::size_t>(w.outer.rows) * w.outer.cols);
+  for (int r = 0; r < w.outer.rows; ++r) {
+    for (int c = 0; c < w.outer.cols; ++c)
+      w.saved.push_back(cell(w.outer.top + r, w.outer.left + c));
+  }
+  windows_.push_back(std::move(w));
+  if (framed) draw_frame(current(), title);
+  clear_window();
+}
+
+void ScreenModel::draw_frame(const Window& w, std::string_view title) {
+  const Area& o = w.outer;
+  if (o.rows < 2 || o.cols < 2) {
+    for (int r = 0; r < o.rows; ++r) {
+      for (int c = 0; c < o.cols; ++c)
+        cells_[index(o.top + r, o.left + c)] = {kVertical, w.frame_attr};
+    }
+    return;
+  }
+  const int bottom = o.top + o.rows - 1;
+  const int right = o.left + o.cols - 1;
+  for (int c = o.left + 1; c < right; ++c) {
+    cells_[index(o.top, c)] = {kHorizontal, w.frame_attr};
+    cells_[index(bottom, c)] = {kHorizontal, w.frame_attr};
+  }
+  for (int r = o.top + 1; r < bottom; ++r) {
+    cells_[index(r, o.left)] = {kVertical, w.frame_attr};
+    cells_[index(r, right)] = {kVertical, w.frame_attr};
+  }
+  cells_[index(o.top, o.left)] = {kTopLeft, w.frame_attr};
+  cells_[index(o.top, right)] = {kTopRight, w.frame_attr};
+  cells_[index(bottom, o.left)] = {kBottomLeft, w.frame_attr};
+  cells_[index(bottom, right)] = {kBottomRight, w.frame_attr};
+
+  std::vector<char32_t> chars = utf8::decode(title);
+  const std::size_t room = static_cast<std::size_t>(o.cols - 2);
+  if (chars.size() > room) chars.resize(room);
+  int c = o.left + 1 + static_cast<int>((room - chars.size()) / 2);
+  for (char32_t ch : chars) cells_[index(o.top, c++)] = {visible_char(ch), w.frame_attr};
+}
+
+void ScreenModel::remove_window() {
+  if (windows_.size() <= 1) return;
+  const Window& w = current();
+  std::size_t i = 0;
+  for (int r = 0; r < w.outer.rows; ++r) {
+    for (int c = 0; c < w.outer.cols; ++c) {
+      cells_[index(w.outer.top + r, w.outer.left + c)] = w.saved[i++];
+    }
+  }
+  windows_.pop_back();
+  ++version_;
+}
+
+void ScreenModel::clear_window() {
+  Window& w = current();
+  for (int r = 0; r < w.inner.rows; ++r) {
+    for (int c = 0; c < w.inner.cols; ++c) {
+      cells_[index(w.inner.top + r, w.inner.left + c)] = {U' ', w.screen_attr};
+    }
+  }
+  w.cursor = {0, 0};
+  ++version_;
+}
+
+int ScreenModel::current_window() const {
+  return current().number;
+}
+
+Size ScreenModel::window_size() const {
+  return {current().inner.rows, current().inner.cols};
+}
+
+std::vector<int> ScreenModel::window_numbers() const {
+  std::vector<int> numbers;
+  for (std::size_t i = 1; i < windows_.size(); ++i) numbers.push_back(windows_[i].number);
+  return numbers;
+}
+
+void ScreenModel::scroll_up(Window& w) {
+  const Area& a = w.inner;
+  for (int r = 0; r + 1 < a.rows; ++r) {
+    for (int c = 0; c < a.cols; ++c) {
+      cells_[index(a.top + r, a.left + c)] = cells_[index(a.top + r + 1, a.left + c)];
+    }
+  }
+  for (int c = 0; c < a.cols; ++c)
+    cells_[index(a.top + a.rows - 1, a.left + c)] = {U' ', w.screen_attr};
+}
+
+void ScreenModel::new_line(Window& w) {
+  w.cursor.col = 0;
+  if (++w.cursor.row >= w.inner.rows) {
+    scroll_up(w);
+    w.cursor.row = std::max(0, w.inner.rows - 1);
+  }
+}
+
+void ScreenModel::put(Window& w, char32_t c) {
+  cells_[index(w.inner.top + w.cursor.row, w.inner.left + w.cursor.col)] = {visible_char(c),
+                                                                            w.screen_attr};
+  if (++w.cursor.col >= w.inner.cols) new_line(w);
+}
+
+void ScreenModel::write(std::string_view text) {
+  Window& w = current();
+  if (w.inner.rows == 0 || w.inner.cols == 0) return;
+  for (char32_t c : utf8::decode(text)) {
+    if (c == U'\n') {
+      new_line(w);
+    } else if (c == U'\t') {
+      do put(w, U' ');
+      while (w.cursor.col % kTabWidth != 0);
+    } else {
+      put(w, c);
+    }
+  }
+  ++version_;
+}
+
+void ScreenModel::write_field(int row, int col, int length, std::string_view text) {
+  const Window& w = current();
+  if (row < 0 || row >= w.inner.rows) return;
+  const std::vector<char32_t> chars = utf8::decode(text);
+  for (int i = 0; i < length; ++i) {
+    const int c = col + i;
+    if (c < 0) continue;
+    if (c >= w.inner.cols) break;
+    const auto n = static_cast<std::size_t>(i);
+    cells_[index(w.inner.top + row, w.inner.left + c)].ch =
+        n < chars.size() ? visible_char(chars[n]) : U' ';
+  }
+  ++version_;
+}
+
+void ScreenModel::set_field_attr(int row, int col, int length, int attr) {
+  const Window& w = current();
+  if (row < 0 || row >= w.inner.rows) return;
+  for (int i = 0; i < length; ++i) {
+    const int c = col + i;
+    if (c < 0) continue;
+    if (c >= w.inner.cols) break;
+    cells_[index(w.inner.top + row, w.inner.left + c)].attr = to_attr(attr);
+  }
+  ++version_;
+}
+
+void ScreenModel::set_cursor(int row, int col) {
+  Window& w = current();
+  w.cursor = {std::clamp(row, 0, std::max(0, w.inner.rows - 1)),
+              std::clamp(col, 0, std::max(0, w.inner.cols - 1))};
+  ++version_;
+}
+
+Cursor ScreenModel::cursor() const {
+  return current().cursor;
+}
+
+Cursor ScreenModel::screen_cursor() const {
+  const Window& w = current();
+  return {std::min(w.inner.top + w.cursor.row, kScreenRows - 1),
+          std::min(w.inner.left + w.cursor.col, kScreenCols - 1)};
+}
+
+std::string ScreenModel::row_text(int row) const {
+  std::string out;
+  out.reserve(kScreenCols);
+  for (int c = 0; c < kScreenCols; ++c) utf8::append(out, cell(row, c).ch);
+  return out;
+}
+
+}  // namespace kovi

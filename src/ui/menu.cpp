@@ -1,0 +1,163 @@
+#include "ui/menu.h"
+
+#include <algorithm>
+
+#include "platform/keys.h"
+#include "platform/runtime.h"
+#include "base/utf8.h"
+
+namespace kovi {
+
+namespace {
+
+constexpr int kMenuWindow = 81;
+
+enum class MenuStatus { cont, selection, stop, esc };
+
+struct MenuWindow {
+  int width = 0;
+  int count = 0;
+};
+
+// Opens the menu window over the screen, moved up and left as far as it must
+// to stay on the screen, with every item written into its row.
+MenuWindow open_menu(Runtime& rt, int row, int col, int window_attr, int frame_attr,
+                     const Strings& items, std::string_view header) {
+  MenuWindow menu;
+  int longest = 0;
+  for (const std::string& item : items) {
+    longest = std::max(longest, static_cast<int>(utf8::length(item)));
+  }
+  menu.width = std::max(longest, static_cast<int>(utf8::length(header)) + 4);
+  menu.count = static_cast<int>(items.size());
+  const int height = frame_attr == 0 ? menu.count : menu.count + 2;
+  const int width = frame_attr == 0 ? menu.width : menu.width + 2;
+  const int win_row = std::max(0, std::min(row, kScreenRows - height));
+  const int win_col = std::max(0, std::min(col, kScreenCols - width));
+  rt.open_window(kMenuWindow, window_attr, frame_attr, header, win_row, win_col, height, width);
+  for (int i = 0; i < menu.count; ++i) {
+    rt.write_field(i, 0, menu.width, items[static_cast<std::size_t>(i)]);
+  }
+  return menu;
+}
+
+char32_t first_char(std::string_view text) {
+  if (text.empty()) return 0;
+  return utf8::decode(text.substr(0, utf8::char_length(text, 0))).front();
+}
+
+// The row of the item a typed character picks: first the item whose first
+// upper-case letter is the character made upper case, then the item that
+// begins with the character made lower case.
+std::optional<int> hot_key_row(const Strings& items, char32_t c) {
+  const char32_t upper = (c >= U'a' && c <= U'z') ? c - U'a' + U'A' : c;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    for (char ch : items[i]) {
+      if (ch >= 'A' && ch <= 'Z') {
+        if (static_cast<char32_t>(ch) == upper) return static_cast<int>(i);
+        break;
+      }
+    }
+  }
+  const char32_t lower = (c >= U'A' && c <= U'Z') ? c - U'A' + U'a' : c;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (!items[i].empty() && first_char(items[i]) == lower) return static_cast<int>(i);
+  }
+  return std::nullopt;
+}
+
+// Applies a key to the current row r of a menu of n items.
+MenuStatus apply_key(const Key& key, const Strings& items, int n, int& r) {
+  switch (key.kind) {
+    case KeyKind::esc:
+      r = -1;
+      return MenuStatus::esc;
+    case KeyKind::fkey:
+      return key.fkey == 10 ? MenuStatus::stop : MenuStatus::cont;
+    case KeyKind::chr:
+      if (const std::optional<int> found = hot_key_row(items, key.ch)) {
+        r = *found;
+        return MenuStatus::selection;
+      }
+      return MenuStatus::cont;
+    case KeyKind::cr:
+      return MenuStatus::selection;
+    case KeyKind::up:
+      if (r > 0) --r;
+      return MenuStatus::cont;
+    case KeyKind::down:
+      if (r + 1 < n) ++r;
+      return MenuStatus::cont;
+    case KeyKind::end:
+    case KeyKind::pgdn:
+      r = n - 1;
+      return MenuStatus::cont;
+    case KeyKind::home:
+    case KeyKind::pgup:
+      r = 0;
+      return MenuStatus::cont;
+    default:
+      return MenuStatus::cont;
+  }
+}
+
+}  // namespace
+
+int reversed_attribute(int attr) {
+  return ((attr & 7) << 4) + ((attr & 112) >> 4) + (attr & 8);
+}
+
+std::optional<int> single_menu(Runtime& rt, int row, int col, int window_attr, int frame_attr,
+                               const Strings& items, std::string_view header, int start_choice) {
+  if (items.empty()) return std::nullopt;
+  const MenuWindow menu = open_menu(rt, row, col, window_attr, frame_attr, items, header);
+  const int n = menu.count;
+  int r = std::clamp(start_choice - 1, 0, n - 1);
+  MenuStatus status = MenuStatus::cont;
+  while (status == MenuStatus::cont) {
+    rt.set_field_attr(r, 0, menu.width, reversed_attribute(window_attr));
+    rt.set_cursor(r, 0);
+    const Key key = read_key(rt);
+    rt.set_field_attr(r, 0, menu.width, window_attr);
+    status = apply_key(key, items, n, r);
+  }
+  rt.remove_window();
+  return status == MenuStatus::esc ? 0 : r + 1;
+}
+
+std::optional<std::vector<int>> multiple_menu(Runtime& rt, int row, int col, int window_attr,
+                                              int frame_attr, const Strings& items,
+                                              std::string_view header,
+                                              std::vector<int> initial_selection) {
+  if (items.empty()) return std::nullopt;
+  const MenuWindow menu = open_menu(rt, row, col, window_attr, frame_attr, items, header);
+  const int n = menu.count;
+  std::vector<int> selection = std::move(initial_selection);
+  int r = 0;
+  MenuStatus status = MenuStatus::cont;
+  for (;;) {
+    for (int k : selection) {
+      if (k >= 1 && k <= n)
+        rt.set_field_attr(k - 1, 0, menu.width, reversed_attribute(window_attr));
+    }
+    rt.set_cursor(r, 0);
+    status = apply_key(read_key(rt), items, n, r);
+    if (status != MenuStatus::selection) {
+      if (status != MenuStatus::cont) break;
+      continue;
+    }
+    const int k = r + 1;
+    const auto found = std::find(selection.begin(), selection.end(), k);
+    if (found != selection.end()) {
+      selection.erase(found);
+      rt.set_field_attr(k - 1, 0, menu.width, window_attr);
+    } else {
+      selection.insert(selection.begin(), k);
+    }
+  }
+  rt.remove_window();
+  if (status == MenuStatus::esc) return std::vector<int>{};
+  return selection;
+}
+
+}  // namespace kovi

@@ -1,0 +1,30 @@
+// The pop-up menus that answer catalogue questions.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "facts/fact_base.h"
+
+namespace kovi {
+
+class Runtime;
+
+// Reversed attribute: foreground and background swapped, the intensity bit
+// kept, the blink bit dropped.
+int reversed_attribute(int attr);
+
+// The chosen item number (from 1), or 0 after Esc. nullopt, opening nothing,
+// when there are no items.
+std::optional<int> single_menu(Runtime& rt, int row, int col, int window_attr, int frame_attr,
+                               const Strings& items, std::string_view header, int start_choice);
+
+// The selection, the item chosen last first; the empty list after Esc.
+// nullopt, opening nothing, when there are no items.
+std::optional<std::vector<int>> multiple_menu(Runtime& rt, int row, int col, int window_attr,
+                                              int frame_attr, const Strings& items,
+                                              std::string_view header,
+                                              std::vector<int> initial_selection);
+
+}  // namespace kovi

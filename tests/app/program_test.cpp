@@ -1,0 +1,255 @@
+#include "app/program.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "facts/record_text.h"
+#include "platform/memory_runtime.h"
+#include "support/key_bytes.h"
+
+namespace kovi {
+namespace {
+
+namespace kb = key_bytes;
+
+std::string example_file(const std::string& example, const std::string& name) {
+  std::ifstream in(std::string(KOVI_SOURCE_DIR) + "/examples/" + example + "/" + name,
+                   std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+// A run time whose terminal hangs up once the scripted keys are used up.
+class HangingUpRuntime : public MemoryRuntime {
+ public:
+  int read_char() override {
+    if (!keys_left()) throw RunAborted{RunAborted::Reason::hangup, std::nullopt};
+    return MemoryRuntime::read_char();
+  }
+};
+
+// The keys of the typical road up to the decision editor.
+const std::string kToTheDecision = std::string(kb::enter) + std::string(kb::f10) +
+                                   std::string(kb::f10) + std::string(kb::f10) + "2";
+
+template <typename Rt>
+class ProgramTestOn : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rt.memory_files().put("blcase.kvi", example_file("typical-road", "blcase.kvi"));
+  }
+  std::optional<std::vector<Record>> records_of(const std::string& name) {
+    ParseError error;
+    return parse_records(rt.memory_files().get(name), &error);
+  }
+  bool has_record(const std::string& file, const Record& record) {
+    const auto records = records_of(file);
+    if (!records) return false;
+    for (const Record& r : *records) {
+      if (r == record) return true;
+    }
+    return false;
+  }
+  Rt rt;
+};
+
+using ProgramTest = ProgramTestOn<MemoryRuntime>;
+using StoppedProgramTest = ProgramTestOn<HangingUpRuntime>;
+
+TEST_F(ProgramTest, TypicalRoadWritesTheThreeFiles) {
+  rt.push_keys(example_file("typical-road", "answers.keys"));
+  const ProgramEnd end = run_kovi(rt, false);
+  EXPECT_EQ(end.status, kStatusWritten);
+  EXPECT_EQ(end.message, "");
+  const MemoryFiles& files = rt.memory_files();
+  EXPECT_TRUE(files.get("SUGGESTN.KVI").find("AWARDING BENEFITS") != std::string::npos);
+  EXPECT_EQ(files.get("86-123D.KVI"), files.get("SUGGESTN.KVI"));
+  EXPECT_TRUE(has_record("86-123F.KVI", make_fact({"no_of_dependents", "2"})));
+  EXPECT_EQ(files.all().size(), 4u);
+}
+
+TEST_F(ProgramTest, EndOfInputStopsWithoutWritingMore) {
+  rt.push_keys(std::string(kb::enter));  // ends in the first paragraph editor
+  const ProgramEnd end = run_kovi(rt, false);
+  EXPECT_EQ(end.status, kStatusInputEnded);
+  EXPECT_EQ(end.message, "kovi: keyboard input ended\n");
+  EXPECT_EQ(rt.memory_files().all().size(), 1u) << "only the case file";
+}
+
+TEST_F(ProgramTest, EndOfInputInTheDecisionEditorKeepsTheFilesWritten) {
+  rt.push_keys(kToTheDecision);
+  EXPECT_EQ(run_kovi(rt, false).status, kStatusInputEnded);
+  EXPECT_TRUE(rt.memory_files().exists("SUGGESTN.KVI"));
+  EXPECT_TRUE(rt.memory_files().exists("86-123F.KVI"));
+  EXPECT_FALSE(rt.memory_files().exists("86-123D.KVI"));
+  EXPECT_EQ(rt.memory_files().all().size(), 3u);
+}
+
+TEST_F(ProgramTest, FailuresGiveTheirStatusAndMessage) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> case_file;
+    int status;
+    std::string message;
+    std::vector<std::string> written;
+  };
+  // Refused claims: the decision writer runs at once.
+  std::string no_hearing_date = example_file("late-claim", "blcase.kvi");
+  const std::size_t line = no_hearing_date.find("fact([\"date_of_hearing\"");
+  no_hearing_date.erase(line, no_hearing_date.find('\n', line) + 1 - line);
+  std::string short_number = example_file("late-claim", "blcase.kvi");
+  short_number.replace(short_number.find("88-BLA-1102    "), 15, "88-BL");
+  const std::vector<Case> cases = {
+      {"no case file",
+       std::nullopt,
+       kStatusBadInput,
+       "kovi: blcase.kvi: No such file or directory\n",
+       {}},
+      {"a bad line",
+       "fact([\"case_number\",\"86-ABC-123\"])\nfact([\"claimant\" \"X\"])\n",
+       kStatusBadInput,
+       "",
+       {}},
+      {"no hearing date",
+       no_hearing_date,
+       kStatusNotWritten,
+       "kovi: blcase.kvi: the case record has no value for date_of_hearing\n",
+       {"SUGGESTN.KVI"}},
+      {"a short case number",
+       short_number,
+       kStatusNotWritten,
+       "kovi: blcase.kvi: the case number \"88-BL\" is too short to name the decision files "
+       "(case_number needs at least six characters)\n",
+       {"SUGGESTN.KVI"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryRuntime fresh;
+    if (c.case_file) fresh.memory_files().put("blcase.kvi", *c.case_file);
+    // A refused claim asks nothing: every key is for the decision editor.
+    fresh.push_keys(std::string(kb::f10));
+    const ProgramEnd end = run_kovi(fresh, false);
+    EXPECT_EQ(end.status, c.status);
+    if (!c.message.empty()) {
+      EXPECT_EQ(end.message, c.message);
+    } else {
+      EXPECT_TRUE(end.message.starts_with("kovi: blcase.kvi:2:")) << end.message;
+    }
+    std::vector<std::string> written;
+    for (const auto& [name, content] : fresh.memory_files().all()) {
+      if (name != "blcase.kvi") written.push_back(name);
+    }
+    EXPECT_EQ(written, c.written);
+    EXPECT_TRUE(fresh.transcript().find("kovi:") == std::string::npos)
+        << "batch mode shows no message on standard output";
+  }
+}
+
+// Keeps the screen as it stood when the first key was read.
+class ScreenAtFirstKey : public MemoryRuntime {
+ public:
+  int read_char() override {
+    if (screen_.empty()) {
+      for (int row = 0; row < kScreenRows; ++row) screen_ += row_text(row) + "\n";
+    }
+    return MemoryRuntime::read_char();
+  }
+  const std::string& screen_text() const { return screen_; }
+
+ private:
+  std::string screen_;
+};
+
+TEST_F(ProgramTest, InteractiveFailureIsShownUntilAKeyIsPressed) {
+  ScreenAtFirstKey fresh;
+  fresh.push_keys("x");
+  const ProgramEnd end = run_kovi(fresh, true);
+  EXPECT_EQ(end.status, kStatusBadInput);
+  EXPECT_EQ(end.message, "kovi: blcase.kvi: No such file or directory\n");
+  EXPECT_NE(fresh.screen_text().find("kovi: blcase.kvi: No such file or directory"),
+            std::string::npos)
+      << fresh.screen_text();
+  EXPECT_NE(fresh.screen_text().find("Press any key to end."), std::string::npos);
+  EXPECT_FALSE(fresh.keys_left()) << "the key that dismisses the message";
+  EXPECT_EQ(fresh.current_window(), 0);
+  EXPECT_EQ(fresh.transcript(), "");
+}
+
+TEST_F(StoppedProgramTest, HangUpInTheConsultationSavesTheFactBase) {
+  // The years confirmed, then a paragraph being edited when the line drops.
+  rt.push_keys(std::string(kb::enter) + "Typed in the paragraph. ");
+  const ProgramEnd end = run_kovi(rt, false);
+  EXPECT_EQ(end.status, kStatusStopped);
+  EXPECT_EQ(end.message,
+            "kovi: stopped from outside\n"
+            "kovi: the fact base saved to 86-123F.SAV\n");
+  EXPECT_TRUE(has_record("86-123F.SAV", make_fact({"cme", "12"})));
+  const auto records = records_of("86-123F.SAV");
+  ASSERT_TRUE(records);
+  bool typed_paragraph = false;
+  for (const Record& r : *records) {
+    typed_paragraph |= r.kind() == Kind::logtext && r.at(0) == "positive_x_ray_evidence" &&
+                       r.at(1).find("Typed in the paragraph. ") != std::string::npos;
+  }
+  EXPECT_TRUE(typed_paragraph);
+  EXPECT_FALSE(rt.memory_files().exists("86-123D.SAV"));
+  EXPECT_FALSE(rt.memory_files().exists("SUGGESTN.KVI"));
+}
+
+TEST_F(StoppedProgramTest, HangUpInTheDecisionEditorSavesTheText) {
+  rt.memory_files().put("86-123D.SAV", "an earlier save");
+  rt.push_keys(kToTheDecision + "Signed: ");
+  const ProgramEnd end = run_kovi(rt, false);
+  EXPECT_EQ(end.status, kStatusStopped);
+  EXPECT_EQ(end.message,
+            "kovi: stopped from outside\n"
+            "kovi: the fact base saved to 86-123F.SAV\n"
+            "kovi: the decision being edited saved to 86-123D1.SAV\n");
+  EXPECT_EQ(rt.memory_files().get("86-123D.SAV"), "an earlier save");
+  EXPECT_EQ(rt.memory_files().get("86-123D1.SAV"),
+            "Signed: " + rt.memory_files().get("SUGGESTN.KVI"));
+  EXPECT_EQ(rt.memory_files().get("86-123F.SAV"), rt.memory_files().get("86-123F.KVI"));
+}
+
+TEST_F(StoppedProgramTest, WithoutAStemKoviNamesTheSavedFiles) {
+  // A case number too short for a stem still lets the consultation run.
+  std::string case_file = example_file("typical-road", "blcase.kvi");
+  case_file.replace(case_file.find("86-ABC-123     "), 15, "86-AB");
+  rt.memory_files().put("blcase.kvi", case_file);
+  rt.push_keys(std::string(kb::enter));
+  const ProgramEnd end = run_kovi(rt, false);
+  EXPECT_EQ(end.status, kStatusStopped);
+  EXPECT_EQ(end.message,
+            "kovi: stopped from outside\n"
+            "kovi: the fact base saved to KOVIF.SAV\n");
+  EXPECT_TRUE(has_record("KOVIF.SAV", make_fact({"case_number", "86-AB"})));
+}
+
+TEST_F(StoppedProgramTest, AFailedSaveIsNamed) {
+  rt.memory_files().fail_writes_to("86-123F.SAV");
+  rt.push_keys(std::string(kb::enter));
+  const ProgramEnd end = run_kovi(rt, false);
+  EXPECT_EQ(end.status, kStatusStopped);
+  EXPECT_EQ(end.message,
+            "kovi: stopped from outside\n"
+            "kovi: 86-123F.SAV: No space left on device\n");
+}
+
+TEST(ArgumentsTest, OnlyHelpAndVersionAreTaken) {
+  EXPECT_EQ(parse_arguments({}), Command::consult);
+  EXPECT_EQ(parse_arguments({"--help"}), Command::help);
+  EXPECT_EQ(parse_arguments({"--version"}), Command::version);
+  EXPECT_EQ(parse_arguments({"-h"}), Command::refuse);
+  EXPECT_EQ(parse_arguments({"blcase.kvi"}), Command::refuse);
+  EXPECT_EQ(parse_arguments({"--help", "--version"}), Command::refuse);
+  EXPECT_EQ(parse_arguments({""}), Command::refuse);
+}
+
+}  // namespace
+}  // namespace kovi

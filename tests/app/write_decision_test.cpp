@@ -1,0 +1,233 @@
+#include "app/write_decision.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "facts/record_text.h"
+#include "platform/memory_runtime.h"
+#include "support/key_bytes.h"
+
+namespace kovi {
+namespace {
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+const std::string kGolden = std::string(KOVI_SOURCE_DIR) + "/tests/document/golden/";
+const std::string kNotice = "Review Board, Corbel Row, N.W., Suite 757, Pellmarsh 47110.\n\n";
+
+TEST(FileStemTest, TakesTheFirstTwoCharactersAndTheSeventhOn) {
+  struct Case {
+    std::string case_number;
+    std::optional<std::string> stem;
+  };
+  const std::vector<Case> cases = {
+      {"86-ABC-123    ", "86-123"},
+      {"86-ABC-123", "86-123"},
+      {"86-ABC", "86"},  // exactly six characters
+      {"86-AB", std::nullopt},
+      {"", std::nullopt},
+      {"  -ABC      ", ""},  // blanks only: the names "D.KVI" and "F.KVI"
+      {"86-ABC/../../etc/x", "86_.._.._etc_x"},
+      {"86-ABC\\x", "86_x"},
+      {"8\x01-ABC-\t1\x7f", "8_-_1_"},
+      {"86-ABC-1 2  ", "86-1 2"},
+      // Characters, not bytes: an accented letter counts as one.
+      {"\xc3\x84\xc3\x96-ABC-7", "\xc3\x84\xc3\x96-7"},
+      {"\xc3\x84\xc3\x96-AB", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.case_number);
+    EXPECT_EQ(file_stem(c.case_number), c.stem);
+  }
+}
+
+// The typical road's fact base, with the case number it is given.
+class WriteDecisionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ParseError error;
+    const auto records = parse_records(read_file(kGolden + "typical_road_facts.kvi"), &error);
+    ASSERT_TRUE(records);
+    for (const Record& record : *records) facts.add_end(record);
+    rt.set_today({2026, 12, 22});
+    draft = read_file(kGolden + "typical_road.txt");
+  }
+  // A case number in front of the case record's own.
+  void case_number(const std::string& value) { facts.add_front(make_fact({"case_number", value})); }
+  bool run() {
+    Context ctx{facts, rt};
+    return write_decision(ctx, &error);
+  }
+  const MemoryFiles& files() { return rt.memory_files(); }
+
+  MemoryRuntime rt;
+  FactBase facts;
+  std::string draft;
+  std::string error;
+};
+
+TEST_F(WriteDecisionTest, WritesTheDraftTheFactFileAndTheEditedDecision) {
+  rt.push_keys("Draft of " + std::string(key_bytes::f10));
+  ASSERT_TRUE(run()) << error;
+  EXPECT_EQ(files().get("SUGGESTN.KVI"), draft);
+  EXPECT_EQ(files().get("85-0042F.KVI"), format_fact_base(facts));
+  EXPECT_EQ(files().get("85-0042D.KVI"), "Draft of " + draft);
+  EXPECT_EQ(files().all().size(), 3u);
+  EXPECT_EQ(rt.current_window(), 0);
+  EXPECT_EQ(rt.output(), Channel::screen);
+  EXPECT_FALSE(rt.keys_left());
+  EXPECT_TRUE(rt.transcript().empty());
+}
+
+TEST_F(WriteDecisionTest, FactFileIsWrittenBeforeTheEditorOpens) {
+  rt.push_keys("typed");  // the input ends in the editor
+  try {
+    run();
+    FAIL() << "the editor should still be waiting for a key";
+  } catch (const RunAborted& aborted) {
+    EXPECT_EQ(aborted.reason, RunAborted::Reason::input_ended);
+    EXPECT_EQ(aborted.edited_text, "typed" + draft);
+  }
+  EXPECT_TRUE(files().exists("85-0042F.KVI"));
+  EXPECT_FALSE(files().exists("85-0042D.KVI"));
+  // The editing window over the screen, the editor's headers and message.
+  EXPECT_EQ(rt.current_window(), 2);
+  EXPECT_NE(rt.row_text(0).find("Edit the decision before saving"), std::string::npos);
+  EXPECT_NE(rt.row_text(1).find("Suggested decision"), std::string::npos) << rt.row_text(1);
+  EXPECT_NE(rt.row_text(1).find("85-0042D.KVI"), std::string::npos) << rt.row_text(1);
+  bool message_shown = false;
+  for (int row = 0; row < kScreenRows; ++row) {
+    message_shown |=
+        rt.row_text(row).find("Edit this decision and then press F10") != std::string::npos;
+  }
+  EXPECT_TRUE(message_shown);
+  EXPECT_EQ(rt.attr_at(0, 0), 78);
+}
+
+TEST_F(WriteDecisionTest, AnAbandonedEditSavesTheTextAsOpened) {
+  rt.push_keys("x" + std::string(key_bytes::esc) + "Y");
+  ASSERT_TRUE(run()) << error;
+  EXPECT_EQ(files().get("85-0042D.KVI"), draft);
+}
+
+TEST_F(WriteDecisionTest, ABlankStemNamesTheFilesByTheirSuffixAlone) {
+  case_number("  -ABC      ");
+  rt.push_keys(key_bytes::f10);
+  ASSERT_TRUE(run()) << error;
+  EXPECT_TRUE(files().exists("D.KVI"));
+  EXPECT_TRUE(files().exists("F.KVI"));
+}
+
+TEST_F(WriteDecisionTest, UnsafeCharactersOfTheStemStayInTheFolder) {
+  case_number("86-ABC/../x");
+  rt.push_keys(key_bytes::f10);
+  ASSERT_TRUE(run()) << error;
+  EXPECT_TRUE(files().exists("86_.._xD.KVI"));
+  EXPECT_TRUE(files().exists("86_.._xF.KVI"));
+}
+
+TEST_F(WriteDecisionTest, ShortCaseNumberKeepsTheDraftOnly) {
+  case_number("86-AB");
+  rt.push_keys(key_bytes::f10);
+  EXPECT_FALSE(run());
+  EXPECT_EQ(error,
+            "blcase.kvi: the case number \"86-AB\" is too short to name the decision files "
+            "(case_number needs at least six characters)");
+  EXPECT_TRUE(files().get("SUGGESTN.KVI").ends_with(kNotice));
+  EXPECT_EQ(files().all().size(), 1u);
+  EXPECT_TRUE(rt.keys_left()) << "the editor does not open";
+}
+
+TEST_F(WriteDecisionTest, ValuesInMessagesShowNoControlCharacter) {
+  case_number("\x1b\"\\\n");
+  EXPECT_FALSE(run());
+  EXPECT_EQ(error,
+            "blcase.kvi: the case number \"\\x1b\\\"\\\\\\n\" is too short to name the "
+            "decision files (case_number needs at least six characters)");
+}
+
+TEST_F(WriteDecisionTest, MissingValueKeepsWhatWasComposed) {
+  FactBase without;
+  for (const Record& record : facts.records(Kind::fact)) {
+    if (record.at(0) != "date_of_hearing") without.add_end(record);
+  }
+  Context ctx{without, rt};
+  rt.push_keys(key_bytes::f10);
+  EXPECT_FALSE(write_decision(ctx, &error));
+  EXPECT_EQ(error, "blcase.kvi: the case record has no value for date_of_hearing");
+  const std::string partial = files().get("SUGGESTN.KVI");
+  EXPECT_TRUE(partial.ends_with("and commonly is known as black lung. \n\n")) << partial;
+  EXPECT_TRUE(draft.starts_with(partial));
+  EXPECT_EQ(files().all().size(), 1u);
+  EXPECT_TRUE(rt.keys_left());
+  EXPECT_EQ(rt.output(), Channel::screen);
+}
+
+TEST_F(WriteDecisionTest, DateThatCannotBeWordedIsNamed) {
+  facts.add_front(make_fact({"date_claim_filed", "13XX79  "}));
+  EXPECT_FALSE(run());
+  EXPECT_EQ(error, "blcase.kvi: the date_claim_filed value \"13XX79  \" is not a date");
+}
+
+// A file that cannot be written is named with the system's reason, and a
+// file of an earlier run is kept whole.
+TEST_F(WriteDecisionTest, WriteFailureKeepsTheEarlierFile) {
+  struct Case {
+    std::string failing;
+    std::vector<std::string> written;  // besides the earlier file
+    bool editor_opens;
+    std::string message_tail;
+  };
+  // When the decision file fails, the edited text is rescued to a new file.
+  const std::vector<Case> cases = {
+      {"SUGGESTN.KVI", {}, false, ""},
+      {"85-0042F.KVI", {"SUGGESTN.KVI"}, false, ""},
+      {"85-0042D.KVI",
+       {"SUGGESTN.KVI", "85-0042F.KVI", "85-0042D.SAV"},
+       true,
+       "; the edited decision was saved to 85-0042D.SAV"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    MemoryRuntime fresh;
+    fresh.memory_files().put(c.failing, "the earlier run's file");
+    fresh.memory_files().fail_writes_to(c.failing);
+    fresh.push_keys("new " + std::string(key_bytes::f10));
+    Context ctx{facts, fresh};
+    std::string message;
+    EXPECT_FALSE(write_decision(ctx, &message));
+    EXPECT_EQ(message, c.failing + ": No space left on device" + c.message_tail);
+    EXPECT_EQ(fresh.memory_files().get(c.failing), "the earlier run's file");
+    for (const std::string& name : c.written) EXPECT_TRUE(fresh.memory_files().exists(name));
+    EXPECT_EQ(fresh.memory_files().all().size(), c.written.size() + 1);
+    EXPECT_EQ(fresh.keys_left(), !c.editor_opens);
+    EXPECT_EQ(fresh.current_window(), 0);
+    EXPECT_EQ(fresh.output(), Channel::screen);
+    if (c.editor_opens) {
+      EXPECT_EQ(fresh.memory_files().get("85-0042D.SAV").substr(0, 4), "new ");
+    }
+  }
+}
+
+TEST_F(WriteDecisionTest, SecondRunReplacesTheThreeFiles) {
+  rt.push_keys("first " + std::string(key_bytes::f10));
+  ASSERT_TRUE(run()) << error;
+  rt.push_keys("second " + std::string(key_bytes::f10));
+  ASSERT_TRUE(run()) << error;
+  EXPECT_EQ(files().get("85-0042D.KVI"), "second " + draft);
+  EXPECT_EQ(files().get("SUGGESTN.KVI"), draft);
+  EXPECT_EQ(files().all().size(), 3u);
+}
+
+}  // namespace
+}  // namespace kovi

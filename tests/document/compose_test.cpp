@@ -1,0 +1,402 @@
+#include "document/compose.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "facts/record_text.h"
+#include "platform/memory_runtime.h"
+
+namespace kovi {
+namespace {
+
+const std::string kBlank30(30, ' ');
+
+std::string pad30(std::string text) {
+  text.resize(30, ' ');
+  return text;
+}
+
+// A case record in file order, the findings and paragraphs of a
+// consultation, and the draft composed from them.
+class ComposeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rt.set_today({2026, 12, 22});
+    fields = {
+        {"case_number", "85-XYZ-0042   "},
+        {"owcp_number", "000-00-0000"},
+        {"claimant", pad30("JANE Q. SAMPLE")},
+        {"miner", pad30("JOHN R. SAMPLE")},
+        {"date_claim_filed", "061579  "},
+        {"date_of_death", "        "},
+        {"years_cme_claimed", "12"},
+        {"employer", kBlank30},
+        {"claimant_counsel", pad30("A. B. ADVOCATE, ESQ.")},
+        {"director_counsel", "C. D. SOLICITOR, ESQ."},
+        {"employer_counsel", "E. F. DEFENDER, ESQ."},
+        {"place_of_hearing", "SAMPLETOWN, STATE   "},
+        {"date_of_hearing", "101584  "},
+        {"judge", kBlank30},
+    };
+  }
+
+  void set(const std::string& field, const std::string& value) {
+    for (auto& [name, current] : fields) {
+      if (name == field) {
+        current = value;
+        return;
+      }
+    }
+    fields.emplace_back(field, value);
+  }
+  void remove(const std::string& field) {
+    std::erase_if(fields, [&](const auto& f) { return f.first == field; });
+  }
+  // Findings of the consultation, added at the front as it adds them.
+  void found(const Finding& finding) { facts.add_front(make_fact(finding)); }
+
+  std::string compose(bool expect_ok = true) {
+    for (const auto& [name, value] : fields) facts.add_end(make_fact({name, value}));
+    rt.open_output(Channel::suggestion, "SUGGESTN.KVI");
+    rt.redirect_output(Channel::suggestion);
+    ok = compose_decision(facts, rt, &missing);
+    rt.redirect_output(Channel::screen);
+    std::string error;
+    EXPECT_TRUE(rt.close_output(Channel::suggestion, &error)) << error;
+    EXPECT_EQ(ok, expect_ok) << missing;
+    EXPECT_TRUE(rt.transcript().empty()) << "nothing of the draft goes to the screen";
+    return rt.memory_files().get("SUGGESTN.KVI");
+  }
+
+  MemoryRuntime rt;
+  FactBase facts;
+  std::vector<std::pair<std::string, std::string>> fields;
+  bool ok = false;
+  std::string missing;
+};
+
+// The text between two markers of a draft (both excluded), or "<not found>".
+std::string between(const std::string& text, const std::string& from, const std::string& to) {
+  const std::size_t start = text.find(from);
+  if (start == std::string::npos) return "<not found: " + from + ">";
+  const std::size_t begin = start + from.size();
+  const std::size_t end = text.find(to, begin);
+  if (end == std::string::npos) return "<not found: " + to + ">";
+  return text.substr(begin, end - begin);
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+// The whole draft of a typical road (a living miner with 12 years, positive
+// X-rays by "1,2     " readers, the presumption not rebutted, two
+// dependents), checked by hand: every bar of the caption in column 40, lines
+// below column 78, the paragraphs in the findings order.
+TEST(ComposeGoldenTest, TypicalRoadDocument) {
+  const std::string dir = std::string(KOVI_SOURCE_DIR) + "/tests/document/golden/";
+  ParseError error;
+  const auto records = parse_records(read_file(dir + "typical_road_facts.kvi"), &error);
+  ASSERT_TRUE(records) << describe_parse_error("typical_road_facts.kvi", error);
+  FactBase facts;
+  for (const Record& record : *records) facts.add_end(record);
+  MemoryRuntime rt;
+  rt.set_today({2026, 12, 22});
+  rt.open_output(Channel::suggestion, "SUGGESTN.KVI");
+  rt.redirect_output(Channel::suggestion);
+  std::string missing;
+  ASSERT_TRUE(compose_decision(facts, rt, &missing)) << missing;
+  rt.redirect_output(Channel::screen);
+  ASSERT_TRUE(rt.close_output(Channel::suggestion, nullptr));
+  EXPECT_EQ(rt.memory_files().get("SUGGESTN.KVI"), read_file(dir + "typical_road.txt"));
+}
+
+TEST_F(ComposeTest, CaptionAndOrderFollowTheEmployer) {
+  struct Case {
+    const char* name;
+    bool has_employer;
+    std::string employer;
+    std::string caption;  // from the claimant's line to the closing row of full stops
+    std::string counsel;  // from the claimant's counsel to "Before:"
+    std::string order;
+  };
+  const std::string claimant_line = pad30("JANE Q. SAMPLE") + "          |\n";
+  const std::string director_blank =
+      "\t\tClaimant,\t\t|\n\tv.\t\t\t\t|\n\t\t\t\t\t|\n"
+      "DIRECTOR, OFFICE OF WORKERS'\t\t|\nCOMPENSATION PROGRAMS,\t\t\t|\n"
+      "\t\tRespondent\t\t|\n\t\t\t\t\t|\n";
+  const std::string counsel_blank =
+      "A. B. ADVOCATE, ESQ.\n\t\tFor the Claimant\n\n"
+      "C. D. SOLICITOR, ESQ.\n\t\tFor the Respondent\n\n";
+  const std::string trust_fund =
+      "\tThe Director, Office of Worker's Compensation Program, is ordered to \n"
+      "arrange for the payment from the Black Lung Disability Trust Fund to the \n"
+      "Claimant of all benefits, including medical benefits, to which the Claimant \n"
+      "is entitled under the Act,  commencing with the Month of December , 2026 .\n\n\n\n";
+  const std::vector<Case> cases = {
+      {"blank employer", true, kBlank30, claimant_line + director_blank, counsel_blank, trust_fund},
+      // Without any employer record the Director is the respondent and the
+      // Trust Fund pays, as with the blank field.
+      {"no employer record", false, "", claimant_line + director_blank, counsel_blank, trust_fund},
+      {"named employer", true, pad30("EXAMPLE COAL COMPANY"),
+       claimant_line + "\t\tClaimant,\t\t|\n\tv.\t\t\t\t|\n\t\t\t\t\t|\n" +
+           pad30("EXAMPLE COAL COMPANY") +
+           "          |\n\t\tEmployer,\t\t|\n\t\t\t\t\t|\n\tand\t\t\t\t|\n\t\t\t\t\t|\n"
+           "DIRECTOR, OFFICE OF WORKERS'\t\t|\nCOMPENSATION PROGRAMS,\t\t\t|\n"
+           "\t\tParty-In-Interest\t|\n\t\t\t\t\t|\n",
+       "A. B. ADVOCATE, ESQ.\n\t\tFor the Claimant\n\n"
+       "E. F. DEFENDER, ESQ.\n\t\tFor the Employer\n\n"
+       "C. D. SOLICITOR, ESQ.\n\t\tFor the Party-In-Interest\n\n",
+       "\tThe  EXAMPLE COAL COMPANY is ordered to pay the Claimant all \n"
+       "benefits, including medical benefits, to which the Claimant is entitled under \n"
+       "the Act,  together with all interest required by the Act, commencing with the \n"
+       "Month of December , 2026 .\n\n\n\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    facts.clear();
+    if (c.has_employer) {
+      set("employer", c.employer);
+    } else {
+      remove("employer");
+    }
+    found({"eligible"});
+    const std::string draft = compose();
+    EXPECT_EQ(
+        between(draft, "| OWCP No: 000-00-0000\n", "........................................|\n"),
+        c.caption);
+    EXPECT_EQ(between(draft, "Counsel:\n\n", "Before:  ANSEL V. MORROWAY\n"), c.counsel);
+    EXPECT_EQ(between(draft, "\t\t\t\tORDER\n\n", "\t\t\t\t\t\t____"), c.order);
+  }
+}
+
+TEST_F(ComposeTest, NamedEmployerWithoutCounselHasNoEmployerCounselLine) {
+  set("employer", pad30("EXAMPLE COAL COMPANY"));
+  remove("employer_counsel");
+  const std::string draft = compose();
+  EXPECT_EQ(between(draft, "Counsel:\n\n", "Before:"),
+            "A. B. ADVOCATE, ESQ.\n\t\tFor the Claimant\n\n"
+            "C. D. SOLICITOR, ESQ.\n\t\tFor the Party-In-Interest\n\n");
+}
+
+TEST_F(ComposeTest, DenialOfALivingMinerWithCounsel) {
+  const std::string draft = compose();
+  // Empty parts 11 and 12 leave three blanks between "that" and "he".
+  EXPECT_EQ(between(draft, "\t\tDECISION AND ORDER -- ", "\t\t\t\tORDER\n\n"),
+            "DENIAL OF BENEFITS\n\n\n"
+            "\tThis Decision and Order denies the claim of JANE Q. SAMPLE to \n"
+            "benefits under the Black Lung Benefits Act, 30 U.S.C. 901 et seq., \n"
+            "hereinafter referred to as the Act, and the regulations promulgated \n"
+            "thereunder and found at Title 20, Code of Federal Regulations on the ground \n"
+            "that the evidence in this record is insufficient to support a finding that   \n"
+            "he is totally disabled due to pneumoconiosis.  Pneumoconiosis is defined in \n"
+            "the Act as a chronic dust disease of the lung and its sequelae, including \n"
+            "pulmonary and respiratory impairments, arising out of coal mine employment, \n"
+            "and commonly is known as black lung. \n\n"
+            "\tA hearing in this matter was held at SAMPLETOWN, STATE on October 15, \n"
+            "1984 at which the Claimant was present and  all  parties were represented by \n"
+            "counsel. \n\n"
+            "\tThe claim in this matter was filed on June 15, 1979 and, thus, is \n"
+            "subject to Parts 410 and 727 of the regulations.\n\n");
+  EXPECT_EQ(between(draft, "\t\t\t\tORDER\n\n", "\t\t\t\t\t\t____"),
+            "\tThe Claim of JANE Q. SAMPLE for benefits under the Act is denied. \n\n\n\n");
+}
+
+TEST_F(ComposeTest, AwardOfASurvivorsClaim) {
+  set("date_of_death", "021077  ");
+  found({"miner_dead"});
+  found({"eligible"});
+  found({"no_of_dependents", "2"});
+  const std::string draft = compose();
+  EXPECT_EQ(between(draft, "\t\tDECISION AND ORDER -- ", "\tA hearing"),
+            "AWARDING BENEFITS\n\n\n"
+            "\tThis Decision and Order approves the claim of JANE Q. SAMPLE to \n"
+            "benefits under the Black Lung Benefits Act, 30 U.S.C. 901 et seq., \n"
+            "hereinafter referred to as the Act, and the regulations promulgated \n"
+            "thereunder and found at Title 20, Code of Federal Regulations on the ground \n"
+            "that the evidence in this record is sufficient to support a finding that the \n"
+            "Miner JOHN R. SAMPLE hearafter referred to as the Miner,  was totally \n"
+            "disabled due to pneumoconiosis at the time of his death or that his death was \n"
+            "due to pneumoconiosis.  Pneumoconiosis is defined in the Act as a chronic \n"
+            "dust disease of the lung and its sequelae, including pulmonary and \n"
+            "respiratory impairments, arising out of coal mine employment, and commonly is \n"
+            "known as black lung. \n\n");
+  // No medical benefits: two blanks between "all benefits," and "to which".
+  EXPECT_EQ(between(draft, "\t\t\t\tORDER\n\n", "\t\t\t\t\t\t____"),
+            "\tThe Director, Office of Worker's Compensation Program, is ordered to \n"
+            "arrange for the payment from the Black Lung Disability Trust Fund to the \n"
+            "Claimant of all benefits,  to which the Claimant is entitled under the Act, \n"
+            "augmented by 2 dependents, commencing with the Month of December , 2026 .\n\n\n\n");
+}
+
+TEST_F(ComposeTest, SurvivorsClaimWithoutMinerNameLeavesThatPartEmpty) {
+  remove("miner");
+  found({"miner_dead"});
+  std::string draft = compose();
+  std::erase(draft, '\n');  // the reflow only adds line breaks
+  EXPECT_NE(draft.find("finding that the Miner  was totally disabled"), std::string::npos) << draft;
+}
+
+TEST_F(ComposeTest, DependentsPart) {
+  struct Case {
+    std::vector<Finding> records;  // added at the front in this order
+    std::string phrase;            // between "entitled under the Act," and "commencing"
+  };
+  const std::vector<Case> cases = {
+      {{{"no_of_dependents", "0"}}, " augmented by no dependents, "},
+      {{{"no_of_dependents", "3"}}, " augmented by 3 dependents, "},
+      {{{"no_of_dependents", "10"}}, " augmented by 10 dependents, "},
+      {{}, "  "},
+      // The newest record gives the number.
+      {{{"no_of_dependents", "1"}, {"no_of_dependents", "4"}}, " augmented by 4 dependents, "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.phrase);
+    SetUp();
+    facts.clear();
+    found({"eligible"});
+    for (const Finding& record : c.records) found(record);
+    std::string order = between(compose(), "\t\t\t\tORDER\n\n", "\t\t\t\t\t\t____");
+    std::erase(order, '\n');
+    EXPECT_EQ(between(order, "entitled under the Act,", "commencing"), c.phrase);
+  }
+}
+
+TEST_F(ComposeTest, ClaimantWithoutCounselIsUnrepresented) {
+  set("claimant_counsel", kBlank30);
+  const std::string draft = compose();
+  EXPECT_EQ(between(draft, "Counsel:\n\n", "\t\tFor the Claimant"), "\n");
+  EXPECT_EQ(between(draft, "\tA hearing", "\tThe claim"),
+            " in this matter was held at SAMPLETOWN, STATE on October 15, \n"
+            "1984 at which the Claimant was present and  unrepresented.  All other  \n"
+            "parties were represented by counsel. \n\n");
+}
+
+TEST_F(ComposeTest, SignatureNamesTheJudge) {
+  const std::string notice =
+      "\t\t\t\t\t\tAdministrative Law Judge\n\n\n"
+      "Pellmarsh\nAVM:\n\n\n"
+      "NOTICE OF APPEAL RIGHTS:  Any party dissatisfied with this Decision and\n"
+      "Order may appeal it to the Benefits Review Board within 30 days from\n"
+      "the date of this Decision, by filing a Notice of Appeal with the Benefits\n"
+      "Review Board, Corbel Row, N.W., Suite 757, Pellmarsh 47110.\n\n";
+  const std::string line = "\t\t\t\t\t\t______________________________\n\t\t\t\t\t\t";
+  {
+    const std::string draft = compose();
+    EXPECT_TRUE(draft.ends_with(line + "ANSEL V. MORROWAY\n" + notice)) << draft;
+  }
+  SetUp();
+  facts.clear();
+  set("judge", pad30("R. S. ARBITER"));
+  const std::string draft = compose();
+  EXPECT_TRUE(draft.ends_with(line + pad30("R. S. ARBITER") + "\n" + notice)) << draft;
+}
+
+TEST_F(ComposeTest, Sec204ParagraphTakesThePlaceOfTheFindings) {
+  set("date_of_death", "021077  ");
+  found({"miner_dead"});
+  found({"eligible"});
+  found({"interim_presumption", "sec204"});
+  facts.add_front(make_logtext("cme1", "\tThe Claimant claimed 27 years."));
+  facts.add_front(make_logtext("not_disabled_due_to_cmp", "\tNot disabled."));
+  const std::string draft = compose();
+  EXPECT_EQ(between(draft, "subject to Parts 410 and 727 of the regulations.\n\n", "\t\t\t\tORDER"),
+            "\tThe Miner died on or before March 1, 1978 and had at least 25 years \n"
+            "of coal mine employment prior to June 30, 1971, and, thus, is entitled to \n"
+            "benefits under the act unless the evidence in this case is sufficient to \n"
+            "establish that at the time of his death the Miner was not partially or \n"
+            "totally disabled due to pneumoconiosis.\n\n");
+}
+
+TEST_F(ComposeTest, FindingsPrintTheNewestParagraphOfEachKeyInOrder) {
+  // Recorded out of order, one key twice, one key outside the order.
+  facts.add_front(make_logtext("part_410_490", "P410"));
+  facts.add_front(make_logtext("Claimant does not have CWP", "NO CWP"));
+  facts.add_front(make_logtext("one_x_ray", "OLD X-RAY"));
+  facts.add_front(make_logtext("x_ray_selection", "SELECTION"));
+  facts.add_front(make_logtext("one_x_ray", "NEW X-RAY"));
+  facts.add_front(make_logtext("eligible", "NOT IN THE ORDER"));
+  facts.add_front(make_logtext("cme1", "CME"));
+  const std::string draft = compose();
+  EXPECT_EQ(between(draft, "subject to Parts 410 and 727 of the regulations.\n\n", "\t\t\t\tORDER"),
+            "CME\n\nSELECTION\n\nNEW X-RAY\n\nNO CWP\n\nP410\n\n");
+}
+
+TEST_F(ComposeTest, DatesOfIssueAndCommencementAreToday) {
+  rt.set_today({2027, 3, 1});
+  found({"eligible"});
+  const std::string draft = compose();
+  EXPECT_EQ(between(draft, "\t\t\t\t\t| DATE ISSUED: ", "\n"), "March 1, 2027");
+  EXPECT_NE(draft.find("Month of March , 2027 .\n"), std::string::npos) << draft;
+}
+
+// A missing required value stops the draft at the step that needs it; what
+// came before stays written.
+TEST_F(ComposeTest, MissingRequiredValueStopsAtItsStep) {
+  struct Case {
+    std::string field;
+    std::string bad_value;  // "" removes the field
+    std::string ends_with;  // the last text written
+  };
+  const std::vector<Case> cases = {
+      {"case_number", "", "In the matter of\t\t\t"},
+      {"owcp_number", "", "| Case No: 85-XYZ-0042   \n"},
+      {"claimant", "", "| OWCP No: 000-00-0000\n"},
+      {"claimant_counsel", "", "........................................|\n\n"},
+      {"director_counsel", "", "\t\tFor the Claimant\n\n"},
+      {"place_of_hearing", "", "and commonly is known as black lung. \n\n"},
+      {"date_of_hearing", "", "and commonly is known as black lung. \n\n"},
+      {"date_of_hearing", "131584  ", "and commonly is known as black lung. \n\n"},
+      {"date_claim_filed", "", "parties were represented by \ncounsel. \n\n"},
+      {"date_claim_filed", "06XX79  ", "parties were represented by \ncounsel. \n\n"},
+      {"judge", "", "for benefits under the Act is denied. \n\n\n\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field + " " + c.bad_value);
+    SetUp();
+    facts.clear();
+    missing.clear();
+    if (c.bad_value.empty()) {
+      remove(c.field);
+    } else {
+      set(c.field, c.bad_value);
+    }
+    const std::string draft = compose(false);
+    EXPECT_EQ(missing, c.field);
+    EXPECT_TRUE(draft.ends_with(c.ends_with)) << draft;
+    EXPECT_TRUE(draft.starts_with("\n\n\nVarnholm               Quillbury\n")) << draft;
+  }
+}
+
+TEST_F(ComposeTest, OptionalValuesMayBeMissing) {
+  remove("miner");
+  remove("employer_counsel");
+  remove("employer");
+  remove("years_cme_claimed");
+  remove("date_of_death");
+  compose();
+  EXPECT_TRUE(ok);
+}
+
+TEST_F(ComposeTest, SameFactsSameDayGiveTheSameDocument) {
+  found({"eligible"});
+  const std::string first = compose();
+  rt.open_output(Channel::suggestion, "SUGGESTN.KVI");
+  rt.redirect_output(Channel::suggestion);
+  ASSERT_TRUE(compose_decision(facts, rt, nullptr));
+  rt.redirect_output(Channel::screen);
+  ASSERT_TRUE(rt.close_output(Channel::suggestion, nullptr));
+  EXPECT_EQ(rt.memory_files().get("SUGGESTN.KVI"), first);
+}
+
+}  // namespace
+}  // namespace kovi

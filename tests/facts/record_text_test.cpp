@@ -1,0 +1,323 @@
+#include "facts/record_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kovi {
+namespace {
+
+using namespace std::string_literals;
+
+std::vector<Record> read_all(std::string_view text) {
+  ParseError error;
+  auto records = parse_records(text, &error);
+  EXPECT_TRUE(records.has_value()) << describe_parse_error("text", error);
+  return records.value_or(std::vector<Record>{});
+}
+
+TEST(RecordText, ReadsEveryKindWithItsArguments) {
+  struct Case {
+    std::string line;
+    Record record;
+  };
+  const std::vector<Case> cases = {
+      {R"(fact(["case_number","85-XYZ-0042"]))", make_fact({"case_number", "85-XYZ-0042"})},
+      {R"(fact(["miner_dead"]))", make_fact({"miner_dead"})},
+      {R"(fact([]))", make_fact({})},
+      {R"(fact(["",""]))", make_fact({"", ""})},
+      {R"(nofact(["miner_dead"]))", make_nofact({"miner_dead"})},
+      {R"(ruleexists(["rebutted","a"]))", make_ruleexists({"rebutted", "a"})},
+      {R"(ruleexists([]))", make_ruleexists({})},
+      {R"(logtext("cme","The Miner worked."))", make_logtext("cme", "The Miner worked.")},
+      {R"(logtext("",""))", make_logtext("", "")},
+      {R"(lineinpstate("12 Main",7))", make_lineinpstate("12 Main", 7)},
+      {R"(lineinpstate("",-3))", make_lineinpstate("", -3)},
+      {R"(lineinpstate("x",9223372036854775807))", make_lineinpstate("x", 9223372036854775807LL)},
+      {R"(lineinpstate("x",-9223372036854775808))",
+       make_lineinpstate("x", -9223372036854775807LL - 1)},
+      {R"(lineinpstate("x",007))", make_lineinpstate("x", 7)},
+      {"insmode", make_insmode()},
+      {"insmode()", make_insmode()},
+      {"lineinpflag", make_lineinpflag()},
+      {"lineinpflag ( )", make_lineinpflag()},
+      // Blanks and tabs between tokens and around the record.
+      {" \tfact ( [ \"a\" ,\t\"b\" ] ) \t", make_fact({"a", "b"})},
+      {"logtext\t(\t\"n\"\t,\t\"t\"\t)", make_logtext("n", "t")},
+      {"lineinpstate ( \"s\" , -1 )", make_lineinpstate("s", -1)},
+      // Blanks inside strings are the string's own.
+      {R"(fact(["judge","                              "]))",
+       make_fact({"judge", std::string(30, ' ')})},
+  };
+  for (const Case& c : cases) {
+    ParseError error;
+    const std::optional<Record> got = parse_record(c.line, &error);
+    ASSERT_TRUE(got.has_value()) << c.line << ": " << describe_parse_error("line", error);
+    EXPECT_TRUE(*got == c.record) << c.line << " read as " << format_record(*got);
+  }
+}
+
+TEST(RecordText, StringEscapesAndRawBytes) {
+  struct Case {
+    std::string line;
+    std::string value;
+  };
+  const std::vector<Case> cases = {
+      {R"(fact(["a\nb"]))", "a\nb"},
+      {R"(fact(["a\tb"]))", "a\tb"},
+      {R"(fact(["say \"hi\""]))", "say \"hi\""},
+      {R"(fact(["C:\\DIR\\"]))", "C:\\DIR\\"},
+      {R"(fact(["\\n"]))", "\\n"},
+      {"fact([\"a\tb\"])", "a\tb"},                            // a raw tab is kept
+      {"fact([\"\xc3\xa9t\xc3\xa9\"])", "\xc3\xa9t\xc3\xa9"},  // UTF-8
+      {"fact([\"\xff\xfe\xc3\"])", "\xff\xfe\xc3"},            // not UTF-8: kept as bytes
+      {"fact([\"a\0b\"])"s, "a\0b"s},                          // NUL kept
+      {"fact([\"\x01\x1b[31m\r\"])", "\x01\x1b[31m\r"},        // control bytes kept
+      {"fact([\"a\x1a"
+       "b\"])",
+       "a\x1a"
+       "b"},  // Ctrl-Z inside a string is a character
+  };
+  for (const Case& c : cases) {
+    ParseError error;
+    const std::optional<Record> got = parse_record(c.line, &error);
+    ASSERT_TRUE(got.has_value()) << c.line << ": " << describe_parse_error("line", error);
+    ASSERT_EQ(got->size(), 1u);
+    EXPECT_EQ(got->at(0), c.value) << c.line;
+  }
+}
+
+TEST(RecordText, ReadsAWholeTextInOrder) {
+  const std::string text =
+      "fact([\"case_number\",\"85-XYZ-0042\"])\r\n"
+      "\r\n"
+      "   \t \n"
+      "\n"
+      "nofact([\"miner_dead\"])\n"
+      "insmode\r\n"
+      "fact([\"claimant\",\"JANE\"])";  // no line end at the end
+  const std::vector<Record> records = read_all(text);
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_TRUE(records[0] == make_fact({"case_number", "85-XYZ-0042"}));
+  EXPECT_TRUE(records[1] == make_nofact({"miner_dead"}));
+  EXPECT_TRUE(records[2] == make_insmode());
+  EXPECT_TRUE(records[3] == make_fact({"claimant", "JANE"}));
+
+  EXPECT_TRUE(read_all("").empty());
+  EXPECT_TRUE(read_all("\n\r\n \n").empty());
+}
+
+TEST(RecordText, CtrlZEndsTheText) {
+  struct Case {
+    std::string text;
+    std::size_t records;
+  };
+  const std::vector<Case> cases = {
+      {"fact([\"a\"])\r\n\x1a", 1},
+      {"fact([\"a\"])\n\x1a garbage (((\nmore garbage", 1},
+      {"fact([\"a\"])\x1a)))", 1},    // right after a record on its line
+      {"fact([\"a\"])  \x1a\n", 1},   // after blanks
+      {"  \x1a fact([\"a\"])\n", 0},  // before anything on a line
+      {"\x1a", 0},                    // a file of only Ctrl-Z
+      {"\x1a\x1a\x1a\n\x1a", 0},
+      {"fact([\"a\x1a\"])\nfact([\"b\"])\n", 2},  // inside a string it is kept
+  };
+  for (const Case& c : cases) {
+    ParseError error;
+    const auto records = parse_records(c.text, &error);
+    ASSERT_TRUE(records.has_value())
+        << testing::PrintToString(c.text) << ": " << describe_parse_error("text", error);
+    EXPECT_EQ(records->size(), c.records) << testing::PrintToString(c.text);
+  }
+}
+
+TEST(RecordText, RefusedTextNamesLineColumnAndWhatWasExpected) {
+  const std::string kind =
+      "expected a record kind (insmode, lineinpstate, lineinpflag, fact, logtext, nofact, "
+      "ruleexists)";
+  struct Case {
+    std::string text;
+    std::size_t line;
+    std::size_t column;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"facts([\"a\"])", 1, 1, kind},
+      {"  Fact([\"a\"])", 1, 3, kind},
+      {"([\"a\"])", 1, 1, kind},
+      {"fact([\"a\"])\n\nfoo\n", 3, 1, kind},
+      {"fact [\"a\"]", 1, 6, "expected '('"},
+      {"fact(\"a\")", 1, 6, "expected '[' to start a list of strings"},
+      {"fact([a])", 1, 7, "expected a string in double quotes or ']'"},
+      {"fact([\"a\" \"b\"])", 1, 11, "expected ',' or ']'"},
+      {"fact([\"a\",])", 1, 11, "expected a string in double quotes"},
+      {"fact([\"a\"]", 1, 11, "expected ')'"},
+      {"fact([\"a\"]))", 1, 12, "unexpected text after the record"},
+      {"fact([\"a\"]) fact([])", 1, 13, "unexpected text after the record"},
+      {"fact([\"a\"])\r\r\n", 1, 12, "unexpected text after the record"},
+      {"fact([\"abc", 1, 7, "unterminated string"},
+      {"fact([\"abc\\\"])", 1, 7, "unterminated string"},
+      {"fact([\"a\nb\"])", 1, 7, "unterminated string"},  // a raw line end
+      {"fact([\"a\\qb\"])", 1, 9, "unknown escape \\q in a string"},
+      {"fact([\"a\\\xc3\xa9\"])", 1, 9, "unknown escape \\\xc3\xa9 in a string"},
+      {"fact([\"a\\\x01\"])", 1, 9,
+       "unknown escape in a string: a backslash followed by byte 0x01"},
+      {"fact([\"a\\\xc2\x85\"])", 1, 9,
+       "unknown escape in a string: a backslash followed by byte 0xC2"},
+      {"fact([\"a\\\xff\"])", 1, 9,
+       "unknown escape in a string: a backslash followed by byte 0xFF"},
+      {"logtext([\"a\"])", 1, 9, "expected a string in double quotes"},
+      {"logtext(\"a\")", 1, 12, "expected ','"},
+      {"logtext(\"a\",\"b\",\"c\")", 1, 16, "expected ')'"},
+      {"lineinpstate(\"a\",\"1\")", 1, 18, "expected an integer"},
+      {"lineinpstate(\"a\",-)", 1, 18, "expected an integer"},
+      {"lineinpstate(\"a\",1.5)", 1, 19, "expected ')'"},
+      {"lineinpstate(\"a\",9223372036854775808)", 1, 18,
+       "expected an integer from -9223372036854775808 to 9223372036854775807"},
+      {"lineinpstate(\"a\",-9223372036854775809)", 1, 18,
+       "expected an integer from -9223372036854775808 to 9223372036854775807"},
+      {"lineinpstate(\"a\",99999999999999999999999999999)", 1, 18,
+       "expected an integer from -9223372036854775808 to 9223372036854775807"},
+      {"insmode(\"a\")", 1, 9, "expected ')'"},
+      {"insmode x", 1, 9, "unexpected text after the record"},
+      {"fact([\"a\"\x1a", 1, 10, "expected ',' or ']'"},  // the text ends there
+      // Columns count characters, not bytes.
+      {"fact([\"\xc3\xa9\xc3\xa9\" x", 1, 12, "expected ',' or ']'"},
+      {"fact([\"\xff\xfe\" x", 1, 12, "expected ',' or ']'"},
+      {"fact([\"\"])\r\nfact([\"\"])\r\nnofact(\"x\")\r\n", 3, 8,
+       "expected '[' to start a list of strings"},
+  };
+  for (const Case& c : cases) {
+    ParseError error;
+    EXPECT_FALSE(parse_records(c.text, &error).has_value()) << testing::PrintToString(c.text);
+    EXPECT_EQ(error.line, c.line) << testing::PrintToString(c.text);
+    EXPECT_EQ(error.column, c.column) << testing::PrintToString(c.text);
+    EXPECT_EQ(error.expected, c.expected) << testing::PrintToString(c.text);
+  }
+}
+
+TEST(RecordText, BadInputsAreRefusedWithoutHarm) {
+  const std::string huge_string(5'000'000, 'a');
+  struct Case {
+    const char* what;
+    std::string text;
+    std::size_t column;
+  };
+  const std::vector<Case> cases = {
+      {"NUL outside a string", "fact(\0[\"a\"])"s, 6},
+      {"NUL line", "\0"s, 1},
+      {"invalid UTF-8 as a kind", "\xff\xfe(\"a\")", 1},
+      {"unterminated multi-MB string", "fact([\"" + huge_string, 7},
+      {"multi-MB line of garbage", std::string(3'000'000, '('), 1},
+      {"multi-MB run of escapes", "fact([\"" + std::string(4'000'000, '\\'), 7},
+      {"error after a multi-MB string", "fact([\"" + huge_string + "\"x", 5'000'009},
+      {"unknown kind", "ruleexist([])", 1},
+      {"list for logtext", "logtext([],[])", 9},
+      {"integer for fact", "fact(1)", 6},
+      {"string for the integer", "lineinpstate(\"a\",\"b\")", 18},
+      {"huge integer", "lineinpstate(\"a\"," + std::string(1000, '9') + ")", 18},
+  };
+  for (const Case& c : cases) {
+    ParseError error;
+    EXPECT_FALSE(parse_records(c.text, &error).has_value()) << c.what;
+    EXPECT_EQ(error.line, 1u) << c.what;
+    EXPECT_EQ(error.column, c.column) << c.what;
+    EXPECT_FALSE(error.expected.empty()) << c.what;
+  }
+
+  // A multi-MB line that is a record reads whole.
+  const std::vector<Record> big = read_all("fact([\"" + huge_string + "\",\"b\\n\"])\n");
+  ASSERT_EQ(big.size(), 1u);
+  EXPECT_EQ(big[0].at(0).size(), huge_string.size());
+  EXPECT_EQ(big[0].at(1), "b\n");
+}
+
+TEST(RecordText, AllOrNothing) {
+  ParseError error;
+  EXPECT_FALSE(parse_records("fact([\"a\"])\nfact([\"b\"])\nfact([\"c\"\n", &error).has_value());
+  EXPECT_EQ(error.line, 3u);
+  EXPECT_EQ(error.column, 10u);
+}
+
+TEST(RecordText, DescribesAnErrorAsFileLineColumnAndWhat) {
+  ParseError error;
+  ASSERT_FALSE(parse_records("fact([\"a\"])\nfact([\"b\"]\n", &error).has_value());
+  EXPECT_EQ(describe_parse_error("blcase.kvi", error), "blcase.kvi:2:11: expected ')'");
+}
+
+TEST(RecordText, WritesTheCompactForm) {
+  struct Case {
+    Record record;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {make_fact({"x_ray_evidence", "DX-12", "1/1", "1,2     "}),
+       R"(fact(["x_ray_evidence","DX-12","1/1","1,2     "]))"},
+      {make_fact({}), "fact([])"},
+      {make_nofact({"miner_dead"}), R"(nofact(["miner_dead"]))"},
+      {make_ruleexists({""}), R"(ruleexists([""]))"},
+      {make_logtext("cme", "a\tb\nc \"d\" \\e"), "logtext(\"cme\",\"a\tb\\nc \\\"d\\\" \\\\e\")"},
+      {make_lineinpstate("12", 345), R"(lineinpstate("12",345))"},
+      {make_lineinpstate("", -9223372036854775807LL - 1),
+       R"(lineinpstate("",-9223372036854775808))"},
+      {make_insmode(), "insmode"},
+      {make_lineinpflag(), "lineinpflag"},
+      {make_fact({"a\0\r\x1a\xff"s}), "fact([\"a\0\r\x1a\xff\"])"s},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(format_record(c.record), c.text);
+    std::string out = "x";
+    append_record(out, c.record);
+    EXPECT_EQ(out, "x" + c.text);
+  }
+}
+
+TEST(RecordText, ListNotation) {
+  EXPECT_EQ(list_notation({}), "[]");
+  EXPECT_EQ(list_notation({"DX-1", "DX-2"}), R"(["DX-1","DX-2"])");
+  EXPECT_EQ(list_notation({"", "a\"b\\c\nd\te"}), "[\"\",\"a\\\"b\\\\c\\nd\te\"]");
+}
+
+TEST(RecordText, FactBaseRoundTripKeepsEveryRecordInOrder) {
+  FactBase facts;
+  // Added out of kind order and at both ends, as a consultation does.
+  facts.add_end(make_fact({"case_number", "85-XYZ-0042"}));
+  facts.add_end(make_logtext("cme", "\tThe Miner \"worked\"\nfor C:\\years.\n"));
+  facts.add_front(make_fact({"cme", "12"}));
+  facts.add_end(make_fact({"judge", std::string(30, ' ')}));
+  facts.add_end(make_fact({"empty", "", ""}));
+  facts.add_end(make_fact({}));
+  facts.add_end(make_fact({"claimant", "J\xc3\xa9r\xc3\xb4me \xe2\x80\x94 \xf0\x9f\x98\x80"}));
+  facts.add_end(make_fact({"bytes", "\xff\x00\x1a\r\x1b"s}));
+  facts.add_end(make_nofact({"miner_dead"}));
+  facts.add_end(make_ruleexists({"rebutted"}));
+  facts.add_front(make_ruleexists({"eligible"}));
+  facts.add_end(make_lineinpstate("typed \"text\"\\", 42));
+  facts.add_end(make_lineinpflag());
+  facts.add_end(make_insmode());
+  facts.add_end(make_insmode());
+  facts.add_front(make_logtext("cme", "newer"));
+
+  const std::string text = format_fact_base(facts);
+  // Kind by kind, in kind-number order, one record per line.
+  EXPECT_EQ(text.substr(0, text.find("fact(")),
+            "insmode\ninsmode\nlineinpstate(\"typed \\\"text\\\"\\\\\",42)\nlineinpflag\n");
+
+  const std::vector<Record> records = read_all(text);
+  FactBase loaded;
+  for (const Record& r : records) loaded.add_end(r);
+  ASSERT_EQ(loaded.size(), facts.size());
+  for (Kind kind : kAllKinds) {
+    ASSERT_EQ(loaded.records(kind).size(), facts.records(kind).size()) << kind_name(kind);
+    for (std::size_t i = 0; i < facts.records(kind).size(); ++i) {
+      EXPECT_TRUE(loaded.records(kind)[i] == facts.records(kind)[i])
+          << kind_name(kind) << " " << i << ": " << format_record(loaded.records(kind)[i]);
+    }
+  }
+  EXPECT_EQ(format_fact_base(loaded), text);
+  EXPECT_EQ(format_fact_base(FactBase{}), "");
+}
+
+}  // namespace
+}  // namespace kovi

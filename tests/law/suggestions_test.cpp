@@ -1,0 +1,187 @@
+#include "law/suggestions.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+
+#include "base/lists.h"
+#include "law/questions.h"
+
+namespace kovi {
+namespace {
+
+TEST(SuggestionCatalogue, HoldsFiftyRecordsWithUniqueKeyAndSelector) {
+  const auto suggestions = all_suggestions();
+  ASSERT_EQ(suggestions.size(), 50u);
+  EXPECT_EQ(suggestions.front().key, "not_disabled_due_to_cmp");
+  EXPECT_EQ(suggestions.front().selector, "yes");
+  EXPECT_EQ(suggestions.back().key, "Miner did not have CWP");
+  std::set<std::pair<std::string_view, std::string_view>> seen;
+  for (const Suggestion& s : suggestions) {
+    EXPECT_TRUE(seen.insert({s.key, s.selector}).second) << s.key << " " << s.selector;
+  }
+}
+
+TEST(SuggestionCatalogue, ParagraphsOpenWithTheirIndentOnly) {
+  const std::set<std::string_view> selectors = {"inferred", "not_inferred", "yes",  "no",
+                                                "all",      "none",         "text", "rebutted"};
+  for (const Suggestion& s : all_suggestions()) {
+    EXPECT_TRUE(selectors.count(s.selector)) << s.key << " " << s.selector;
+    EXPECT_FALSE(s.title.empty()) << s.key;
+    ASSERT_FALSE(s.lines.empty()) << s.key;
+    EXPECT_EQ(s.lines[0].substr(0, 1), "\t") << s.key;
+    const std::string paragraph = join_with_blank(s.lines);
+    EXPECT_EQ(paragraph.find('\t', 1), std::string::npos) << s.key;
+    EXPECT_EQ(paragraph.find('\n'), std::string::npos) << s.key;
+  }
+}
+
+TEST(SuggestionCatalogue, RecordsAreExact) {
+  struct Case {
+    std::string_view key;
+    std::string_view selector;
+    std::string_view title;
+    Strings lines;
+  };
+  const Case cases[] = {
+      {"not_disabled_due_to_cmp",
+       "yes",
+       "Provide text for disability",
+       {"\tThe respondent established that the miner at the time of",
+        "death was neither partially nor totally disabled due to pneumoconiosis, and",
+        "therefore, the Claimant is not entitled to benifits under the so-called",
+        "25-year-presumption at Sec. 727.204 of the regulations."}},
+      {"one_ventilatory",
+       "not_inferred",
+       "Provide text for ventilatory evidence available",
+       {"\tThere are no ventilatory reports in the record which are",
+        "positive for pneumoconiosis, and, therefore, the interim presumption has not",
+        "been invoked pursuant to Sec. 727.203(a)(2)."}},
+      {"positive_ventilatory_evidence",
+       "all",
+       "Provide text for ventilatory evidence required to invoke the presumption",
+       {"\tAll of the ventilatory reports in the record are positive for",
+        "pneumoconiosis, and, therefore, the interim presumption has been intially",
+        "invoked pursuant to Sec. 727.203(a)(2) subject to possible rebuttal."}},
+      {"one_other_medical",
+       "yes",
+       "Provide text for other_medical evidence",
+       {"\tThere is at least one report of other medical evidence that is",
+        "positive for pneumoconiosis,",
+        "and, therefore, the interim presumption has been intially invoked pursuant to",
+        "Sec. 727.203(a)(4), subject to possible rebuttal."}},
+      {"one_lay",
+       "no",
+       "Provide text for lack of lay evidence",
+       {"\tIn this case the Miner is deceased, no medical evidence is available,",
+        "and there is no affidavit of or testimony by a survivor with",
+        "knowledge of his physical condition, which affidavit or testimony",
+        "demonstrates the presence of a totally disabling respiratory or pulmonary",
+        "impairment, and, therefore, the interim presumption has not been invoked", "pursuant to",
+        "Sec. 727.203(a)(5)."}},
+      {"part_410_490",
+       "no",
+       "Please provide language analyzing under Sec 410.101 to 410.600",
+       {"\tSince, the Claimant is not eligible for benefits under the",
+        "presumptions in part 727 of the regulations, the Circuit in which this case",
+        "arises does not require that consideration be given to whether the Claimant",
+        "is entitled to benefits under the presumption at Sec. 410.490 of the",
+        "regulations.  Therefore, consideration must be given to whether the Claimant",
+        "is entitled to benefits under part 410 of the regulations, except for", "Sec. 410.490."}},
+      {"Claimant's disability did not arise in whole or in part out of CME",
+       "rebutted",
+       "Provide text for rebuttal",
+       {"\tThe respondent has shown that Claimant's disability",
+        "did not arise in whole or in part out of coal mine employment, and,", "therefore,",
+        "has suceeded",
+        "in rebutting the interim presumption pursuant to Sec. 727.203(b)(3) of the",
+        "regulations.  A discussion of the evidence which supports that conclusion",
+        "is necessary."}},
+      {"Miner did not have CWP",
+       "rebutted",
+       "Provide text for rebuttal",
+       {"\tThe respondent has shown that Claimant did not have",
+        "pneumoconiosis, and, therefore, has suceeded",
+        "in rebutting the interim presumption pursuant to Sec. 727.203(b)(4) of the",
+        "regulations.  A discussion of the evidence which supports that conclusion",
+        "is necessary."}},
+  };
+  for (const Case& c : cases) {
+    const auto s = lookup_suggestion(c.key, c.selector);
+    ASSERT_TRUE(s) << c.key << " " << c.selector;
+    EXPECT_EQ(s->key, c.key);
+    EXPECT_EQ(s->selector, c.selector);
+    EXPECT_EQ(s->title, c.title);
+    EXPECT_EQ(s->lines, c.lines);
+  }
+}
+
+TEST(LookupSuggestion, JoinedPiecesFormOneParagraph) {
+  const auto s = lookup_suggestion("one_ventilatory", "not_inferred");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(join_with_blank(s->lines),
+            "\tThere are no ventilatory reports in the record which are positive for "
+            "pneumoconiosis, and, therefore, the interim presumption has not been invoked "
+            "pursuant to Sec. 727.203(a)(2).");
+}
+
+TEST(LookupSuggestion, BothRebuttalQuestionsWithNoneGiveTheSameParagraph) {
+  const auto alive = lookup_suggestion("rebuttal_alive", "none");
+  const auto dead = lookup_suggestion("rebuttal_dead", "none");
+  ASSERT_TRUE(alive);
+  ASSERT_TRUE(dead);
+  EXPECT_EQ(alive->lines, dead->lines);
+  EXPECT_EQ(alive->title, dead->title);
+}
+
+TEST(LookupSuggestion, FailsWithoutAnExactMatch) {
+  const std::pair<std::string_view, std::string_view> misses[] = {
+      {"one_x_ray", "yes"},
+      {"cme_10_or_more", "new"},
+      {"cme_10_or_more", "not_10"},
+      {"one_x_ray", "Inferred"},
+      {"one_x_ray ", "inferred"},
+      {"claimant's disability did not arise in whole or in part out of CME", "rebutted"},
+      {"Claimant's disability did not arise in whole or in part out of CME ", "rebutted"},
+      {"Claimant's  disability did not arise in whole or in part out of CME", "rebutted"},
+      {"Claimant's disability did not arise in whole or in part out of CME", "yes"},
+      {"", ""},
+  };
+  for (const auto& [key, selector] : misses) {
+    EXPECT_FALSE(lookup_suggestion(key, selector)) << "[" << key << "] [" << selector << "]";
+  }
+}
+
+// The answer of a rebuttal question is the chosen statement itself, and its
+// paragraph is filed under that statement: the two tables must agree letter
+// for letter.
+TEST(SuggestionCatalogue, RebuttalKeysAreTheStatementsOfTheRebuttalQuestions) {
+  std::set<std::string> statements;
+  for (std::string_view name : {"rebuttal_alive", "rebuttal_dead"}) {
+    const auto q = lookup_question(name, QuestionKind::multiple);
+    ASSERT_TRUE(q) << name;
+    statements.insert(q->choices.begin(), q->choices.end());
+    EXPECT_TRUE(lookup_suggestion(name, "none")) << name;
+  }
+  std::set<std::string> keys;
+  for (const Suggestion& s : all_suggestions()) {
+    if (s.selector == "rebutted") keys.insert(std::string(s.key));
+  }
+  EXPECT_EQ(keys, statements);
+}
+
+// A paragraph chosen by the user's yes or no is filed under the name of the
+// question that was asked.
+TEST(SuggestionCatalogue, AnsweredParagraphsBelongToYesNoQuestions) {
+  for (const Suggestion& s : all_suggestions()) {
+    if (s.selector != "yes" && s.selector != "no") continue;
+    const auto q = lookup_question(s.key, QuestionKind::single);
+    ASSERT_TRUE(q) << s.key;
+    EXPECT_EQ(q->choices, (Strings{"yes", "no"})) << s.key;
+  }
+}
+
+}  // namespace
+}  // namespace kovi

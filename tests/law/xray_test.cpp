@@ -1,0 +1,191 @@
+// The weighing of the X-ray readings, case by case: which readings are
+// selected, how their exhibits count, what is concluded and what the
+// consultation window and the decision paragraphs receive.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "law/weighing.h"
+#include "law/weighing_run.h"
+
+namespace kovi {
+namespace {
+
+using evidence_test::answered;
+using evidence_test::judge_answers;
+using evidence_test::kAccept;
+using evidence_test::kInput;
+using evidence_test::MarkPlace;
+using evidence_test::Weighing;
+using evidence_test::WeighingCase;
+
+Strings reading(std::string exhibit, std::string reading, std::string qualification) {
+  return {"x_ray_evidence", std::move(exhibit), std::move(reading), std::move(qualification)};
+}
+
+const std::string kEntry = ">> Evaluating the X-ray evidence.\n";
+const std::string kBothTrace =
+    ">> Evidence by Board Certified Radiologists and Certified B Readers readers exits.\n"
+    "   All other evidence is ignored.\n";
+const std::string kEitherTrace =
+    ">> There is no evidence by physicians qualified as both Board Certified Radiologist and "
+    "Certified B Reader.\n"
+    "   However, there is evidence by physicians qualified as either Board Certified Radiologist "
+    "or Certified B Reader.\n"
+    "   Thus, all other evidence is ignored.\n";
+const std::string kBReaderTrace =
+    ">> There is no evidence by physicians qualified as Board Certified Radiologist or both Board "
+    "Certified Radiologist and Certified B Reader.\n"
+    "   However, there is evidence by physicians qualified as Certified B Reader.\n"
+    "   Thus, all other evidence is ignored.\n";
+const std::string kNeitherTrace =
+    ">> The only evidence is by physicians qualified as neither Board Certified Radiologist nor "
+    "Certified B Reader.\n";
+const std::string kJudgedYes = answered("yes", "Is the X-ray evidence positive?");
+const std::string kJudgedNo = answered("no", "Is the X-ray evidence positive?");
+const std::string kNegative = ">> X-ray evidence is negative\n";
+
+const Strings kBothParagraph = {
+    "\tX-ray evidence by Board Certified Radiologists and Certified B readers",
+    "exits.  All other evidence is ignored."};
+const Strings kEitherParagraph = {
+    "\tThere is no X-ray evidence by physicians qualified as both Board",
+    "Certified Radiologist and Certified B Reader.  However, there is evidence",
+    "by physicians qualified as either Board Certified Radiologist or Certified",
+    "B Reader.  Thus, all other evidence is ignored."};
+const Strings kBReaderParagraph = {
+    "\tThere is no X-ray evidence by physicians qualified as Board Certified",
+    "Radiologist or both Board Certified Radiologist and Certified B Reader.",
+    "However, there is evidence by physicians qualified as Certified B Reader.  Thus, all other",
+    "evidence is ignored."};
+
+std::vector<WeighingCase> x_ray_cases() {
+  return {
+      {"best_readers_only",
+       {reading("DX-1", "1/1", "2       "), reading("DX-2", "2/1", "1,2     "),
+        reading("DX-3", "0/0", "2       ")},
+       kAccept,
+       Counts{1, 1},
+       true,
+       kEntry + kBothTrace + ">> Considering following exhibits : [\"DX-2\"]\n" +
+           ">> 1 out of 1 are positive.\n" + kInput,
+       {"positive_x_ray_evidence", "x_ray_selection"},
+       kBothParagraph},
+      {"conflict_judged_yes",
+       {reading("DX-1", "1/0", "1,2     "), reading("EX-4", "0/1", "1,2     ")},
+       judge_answers('y'),
+       Counts{2, 1},
+       true,
+       kEntry + kBothTrace + ">> Considering following exhibits : [\"DX-1\",\"EX-4\"]\n" +
+           ">> 1 out of 2 are positive.\n" + kInput + kJudgedYes + kInput,
+       {"x_ray_evidence_judge", "x_ray_conflict", "x_ray_selection"},
+       kBothParagraph},
+      {"conflict_judged_no",
+       {reading("DX-1", "1/0", "1,2     "), reading("EX-4", "0/1", "1,2     ")},
+       judge_answers('n'),
+       Counts{2, 1},
+       false,
+       kEntry + kBothTrace + ">> Considering following exhibits : [\"DX-1\",\"EX-4\"]\n" +
+           ">> 1 out of 2 are positive.\n" + kInput + kJudgedNo + kInput + kNegative,
+       {"x_ray_evidence_judge", "x_ray_conflict", "x_ray_selection"},
+       kBothParagraph},
+      {"negative_board_readings_outweigh_unqualified_positives",
+       {reading("CX-1", "2/2", "        "),
+        reading("DX-1", "0/0", "1       "),
+        {"x_ray_evidence", "DX-1", "1/1", "1       ", "extra"},
+        reading("CX-2", "3/3", "        "),
+        reading("DX-2", "0/1", "1       ")},
+       kAccept,
+       Counts{2, 0},
+       false,
+       kEntry + kEitherTrace + ">> Considering following exhibits : [\"DX-1\",\"DX-2\"]\n" +
+           ">> 0 out of 2 are positive.\n" + kInput + kNegative,
+       {"positive_x_ray_evidence", "x_ray_selection"},
+       kEitherParagraph},
+      {"board_readings_listed_before_b_readings",
+       {reading("DX-1", "1/1", "2       "), reading("DX-2", "1/2", "1       "),
+        reading("DX-3", "2/2", "3       ")},
+       kAccept,
+       Counts{2, 2},
+       true,
+       kEntry + kEitherTrace + ">> Considering following exhibits : [\"DX-2\",\"DX-1\"]\n" +
+           ">> 2 out of 2 are positive.\n" + kInput,
+       {"positive_x_ray_evidence", "x_ray_selection"},
+       kEitherParagraph},
+      {"b_readers_when_no_board_reader",
+       {reading("DX-1", "0/1", "        "), reading("DX-2", "1/1", "2       "),
+        reading("DX-3", "1/0", "1,2"), reading("DX-4", "2/1", "2       ")},
+       kAccept,
+       Counts{2, 2},
+       true,
+       kEntry + kBReaderTrace + ">> Considering following exhibits : [\"DX-2\",\"DX-4\"]\n" +
+           ">> 2 out of 2 are positive.\n" + kInput,
+       {"positive_x_ray_evidence", "x_ray_selection"},
+       kBReaderParagraph},
+      {"neither_qualification_weighs_every_reading",
+       {reading("DX-1", "1/1", "1,2"), reading("DX-2", "2/2", "        "),
+        reading("DX-3", "1/0", "B reader")},
+       kAccept,
+       Counts{3, 3},
+       true,
+       kEntry + kNeitherTrace +
+           ">> Considering following exhibits : [\"DX-1\",\"DX-2\",\"DX-3\"]\n" +
+           ">> 3 out of 3 are positive.\n" + kInput,
+       {"positive_x_ray_evidence"},
+       std::nullopt},
+      {"exhibit_read_twice_counts_twice",
+       {reading("DX-7", "0/0", "1,2     "), reading("DX-7", "1/1", "1,2     ")},
+       kAccept,
+       Counts{2, 2},
+       true,
+       kEntry + kBothTrace + ">> Considering following exhibits : [\"DX-7\",\"DX-7\"]\n" +
+           ">> 2 out of 2 are positive.\n" + kInput,
+       {"positive_x_ray_evidence", "x_ray_selection"},
+       kBothParagraph},
+      {"unselected_positive_reading_makes_exhibit_positive",
+       {reading("DX-5", "0/0", "1,2     "), reading("DX-5", "1/0", "        ")},
+       kAccept,
+       Counts{1, 1},
+       true,
+       kEntry + kBothTrace + ">> Considering following exhibits : [\"DX-5\"]\n" +
+           ">> 1 out of 1 are positive.\n" + kInput,
+       {"positive_x_ray_evidence", "x_ray_selection"},
+       kBothParagraph},
+      {"blank_reading_is_positive_empty_reading_is_not",
+       {reading("DX-1", " ", "1,2     "), reading("DX-2", "", "1,2     ")},
+       judge_answers('n'),
+       Counts{2, 1},
+       false,
+       kEntry + kBothTrace + ">> Considering following exhibits : [\"DX-1\",\"DX-2\"]\n" +
+           ">> 1 out of 2 are positive.\n" + kInput + kJudgedNo + kInput + kNegative,
+       {"x_ray_evidence_judge", "x_ray_conflict", "x_ray_selection"},
+       kBothParagraph},
+      {"no_reading_of_four_strings",
+       {{"x_ray_evidence", "DX-1", "1/1", "1,2     ", "extra"},
+        {"x_ray_evidence", "DX-2", "1/1"},
+        {"blood_gas_evidence", "DX-3", "", "", "", "", "YES"}},
+       "",
+       std::nullopt,
+       false,
+       kEntry + ">> There is no X-ray evidence at all.\n" + kNegative,
+       {},
+       std::nullopt},
+  };
+}
+
+const Weighing kWeighing{positive_x_ray_evidence_rule, select_x_ray_exhibits, count_positive_x_rays,
+                         "positive_x_ray_evidence",    MarkPlace::front,      "x_ray_selection"};
+
+class XRayWeighing : public ::testing::TestWithParam<WeighingCase> {};
+
+TEST_P(XRayWeighing, SelectsCountsAndJudges) {
+  evidence_test::expect_weighing(GetParam(), kWeighing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, XRayWeighing, ::testing::ValuesIn(x_ray_cases()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace kovi

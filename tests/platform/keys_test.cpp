@@ -1,0 +1,111 @@
+#include "platform/keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/memory_runtime.h"
+#include "support/key_bytes.h"
+
+namespace kovi {
+namespace {
+
+Key kind(KeyKind k) {
+  Key key;
+  key.kind = k;
+  return key;
+}
+
+Key fkey(int n) {
+  Key key;
+  key.kind = KeyKind::fkey;
+  key.fkey = n;
+  return key;
+}
+
+Key chr(char32_t c) {
+  Key key;
+  key.kind = KeyKind::chr;
+  key.ch = c;
+  return key;
+}
+
+// Every one of the 26 key values, from the code or the scan code that gives it.
+struct KeyCase {
+  bool extended;  // 0 and then code
+  int code;
+  Key expected;
+};
+
+const KeyCase kKeyCases[] = {
+    {false, 13, kind(KeyKind::cr)},
+    {false, 27, kind(KeyKind::esc)},
+    {false, 3, kind(KeyKind::brk)},
+    {false, 9, kind(KeyKind::tab)},
+    {true, 15, kind(KeyKind::btab)},
+    {true, 83, kind(KeyKind::del)},
+    {false, 8, kind(KeyKind::bdel)},
+    {false, 127, kind(KeyKind::ctrlbdel)},
+    {true, 82, kind(KeyKind::ins)},
+    {true, 79, kind(KeyKind::end)},
+    {true, 71, kind(KeyKind::home)},
+    {true, 59, fkey(1)},
+    {true, 68, fkey(10)},
+    {true, 69, fkey(11)},
+    {true, 84, fkey(11)},
+    {true, 93, fkey(20)},
+    {true, 103, fkey(30)},
+    {true, 72, kind(KeyKind::up)},
+    {true, 80, kind(KeyKind::down)},
+    {true, 75, kind(KeyKind::left)},
+    {true, 77, kind(KeyKind::right)},
+    {true, 115, kind(KeyKind::ctrlleft)},
+    {true, 116, kind(KeyKind::ctrlright)},
+    {true, 117, kind(KeyKind::ctrlend)},
+    {true, 119, kind(KeyKind::ctrlhome)},
+    {true, 73, kind(KeyKind::pgup)},
+    {true, 81, kind(KeyKind::pgdn)},
+    {true, 132, kind(KeyKind::ctrlpgup)},
+    {true, 118, kind(KeyKind::ctrlpgdn)},
+    {false, 'a', chr(U'a')},
+    {false, 2, chr(2)},        // Ctrl-B is a character
+    {false, 0xE9, chr(U'é')},  // a code point beyond ASCII
+    {true, 0, kind(KeyKind::otherspec)},
+    {true, 58, kind(KeyKind::otherspec)},
+    {true, 70, kind(KeyKind::otherspec)},
+    {true, 104, kind(KeyKind::otherspec)},
+};
+
+TEST(KeyFromCodes, EveryKeyValue) {
+  for (const KeyCase& c : kKeyCases) {
+    const Key key = c.extended ? key_from_scan(c.code) : key_from_code(c.code);
+    EXPECT_EQ(key, c.expected) << (c.extended ? "scan " : "code ") << c.code;
+  }
+}
+
+TEST(KeyFromCodes, EqualityLooksAtTheNumberAndTheCharacter) {
+  EXPECT_EQ(fkey(8), fkey(8));
+  EXPECT_NE(fkey(8), fkey(10));
+  EXPECT_NE(chr(U'y'), chr(U'Y'));
+  EXPECT_TRUE(fkey(10).is_fkey(10));
+  EXPECT_FALSE(chr(10).is_fkey(10));
+}
+
+TEST(ReadKey, ReadsTwoCodesForAnExtendedKey) {
+  MemoryRuntime rt;
+  rt.push_keys(std::string(key_bytes::f10) + "x" + std::string(key_bytes::ctrl_left) +
+               std::string(key_bytes::backspace) + std::string(key_bytes::ctrl_backspace) + "é" +
+               std::string(key_bytes::enter));
+  EXPECT_EQ(read_key(rt), fkey(10));
+  EXPECT_EQ(read_key(rt), chr(U'x'));
+  EXPECT_EQ(read_key(rt), kind(KeyKind::ctrlleft));
+  EXPECT_EQ(read_key(rt), kind(KeyKind::bdel));
+  EXPECT_EQ(read_key(rt), kind(KeyKind::ctrlbdel));
+  EXPECT_EQ(read_key(rt), chr(U'é'));
+  EXPECT_EQ(read_key(rt), kind(KeyKind::cr));
+  EXPECT_FALSE(rt.keys_left());
+  EXPECT_THROW(read_key(rt), RunAborted);
+}
+
+}  // namespace
+}  // namespace kovi

@@ -1,0 +1,184 @@
+#include "platform/posix_files.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+
+namespace kovi {
+namespace {
+
+// A fresh folder for each test, removed afterwards.
+class FolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/kovi-files-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    folder_ = name;
+  }
+  void TearDown() override {
+    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+    for (const std::string& name : names()) unlink((folder_ + "/" + name).c_str());
+    rmdir(folder_.c_str());
+  }
+  std::set<std::string> names() const {
+    std::set<std::string> out;
+    if (DIR* dir = opendir(folder_.c_str())) {
+      while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") out.insert(name);
+      }
+      closedir(dir);
+    }
+    return out;
+  }
+  void put(const std::string& name, const std::string& content) {
+    std::ofstream(folder_ + "/" + name, std::ios::binary) << content;
+  }
+  std::string get(const std::string& name) {
+    std::string error;
+    return PosixFiles(folder_, "").read(name, &error).value_or("<" + error + ">");
+  }
+
+  std::string folder_;
+  bool mounted_ = false;
+};
+
+TEST_F(FolderTest, WriteAtomicReplacesTheFileAndLeavesNoTemporaryFile) {
+  PosixFiles files(folder_, "");
+  std::string error;
+  ASSERT_TRUE(files.write_atomic("SUGGESTN.KVI", "first\n", &error)) << error;
+  put("86-123D.KVI", "old");
+  chmod((folder_ + "/86-123D.KVI").c_str(), 0640);
+  ASSERT_TRUE(files.write_atomic("86-123D.KVI", std::string(100000, 'x'), &error)) << error;
+  EXPECT_EQ(get("SUGGESTN.KVI"), "first\n");
+  EXPECT_EQ(get("86-123D.KVI"), std::string(100000, 'x'));
+  struct stat st {};
+  stat((folder_ + "/86-123D.KVI").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(names(), (std::set<std::string>{"86-123D.KVI", "SUGGESTN.KVI"}));
+}
+
+// The system calls fail as on a full disk or a failing device, at each step.
+TEST_F(FolderTest, FailedWriteKeepsTheOldFileRemovesTheTemporaryAndSaysWhy) {
+  struct Case {
+    const char* step;
+    int fail_write_after;  // bytes written before writes fail; -1 never
+    bool fail_fsync;
+    bool fail_close;
+    int error_number;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"first write", 0, false, false, ENOSPC, "No space left on device"},
+      {"later write", 4096, false, false, ENOSPC, "No space left on device"},
+      {"fsync", -1, true, false, EIO, "Input/output error"},
+      {"close", -1, false, true, EDQUOT, "Disk quota exceeded"},
+  };
+  for (const Case& c : cases) {
+    put("blcase.kvi", "the old content");
+    std::size_t written = 0;
+    PosixFiles::SystemCalls calls = PosixFiles::real_calls();
+    calls.write = [&](int fd, const void* data, std::size_t size) -> ssize_t {
+      if (c.fail_write_after >= 0 &&
+          written + size > static_cast<std::size_t>(c.fail_write_after)) {
+        const std::size_t room = static_cast<std::size_t>(c.fail_write_after) - written;
+        if (room == 0) {
+          errno = c.error_number;
+          return -1;
+        }
+        size = room;
+      }
+      const ssize_t n = ::write(fd, data, size);
+      if (n > 0) written += static_cast<std::size_t>(n);
+      return n;
+    };
+    calls.fsync = [&](int fd) {
+      if (!c.fail_fsync) return ::fsync(fd);
+      errno = c.error_number;
+      return -1;
+    };
+    calls.close = [&](int fd) {
+      const int result = ::close(fd);
+      if (!c.fail_close) return result;
+      errno = c.error_number;
+      return -1;
+    };
+    PosixFiles files(folder_, "", calls);
+    std::string error;
+    EXPECT_FALSE(files.write_atomic("blcase.kvi", std::string(10000, 'n'), &error)) << c.step;
+    EXPECT_EQ(error, c.reason) << c.step;
+    EXPECT_EQ(get("blcase.kvi"), "the old content") << c.step;
+    EXPECT_EQ(names(), std::set<std::string>{"blcase.kvi"}) << c.step;
+  }
+}
+
+TEST_F(FolderTest, WriteToAFolderThatIsNotThereFailsWithTheReason) {
+  PosixFiles files(folder_ + "/missing", "");
+  std::string error;
+  EXPECT_FALSE(files.write_atomic("SUGGESTN.KVI", "text", &error));
+  EXPECT_EQ(error, "No such file or directory");
+  EXPECT_FALSE(files.write_new("86-123F", ".SAV", "text", &error));
+  EXPECT_EQ(error, "No such file or directory");
+}
+
+// A real full disk: a tiny tmpfs over the folder, where mounting is allowed.
+TEST_F(FolderTest, FullDiskKeepsTheOldFile) {
+  if (mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  }
+  mounted_ = true;
+  put("86-123F.KVI", "the old fact file");
+  PosixFiles files(folder_, "");
+  std::string error;
+  EXPECT_FALSE(files.write_atomic("86-123F.KVI", std::string(200000, 'f'), &error));
+  EXPECT_EQ(error, "No space left on device");
+  EXPECT_EQ(get("86-123F.KVI"), "the old fact file");
+  EXPECT_EQ(names(), std::set<std::string>{"86-123F.KVI"});
+  EXPECT_FALSE(files.write_new("86-123F", ".SAV", std::string(200000, 'f'), &error));
+  EXPECT_EQ(error, "No space left on device");
+  EXPECT_EQ(names(), std::set<std::string>{"86-123F.KVI"});
+}
+
+TEST_F(FolderTest, WriteNewNeverReplacesAFileAndNumbersTheName) {
+  PosixFiles files(folder_, "");
+  std::string error;
+  put("86-123F.SAV", "earlier run");
+  EXPECT_EQ(files.write_new("86-123F", ".SAV", "one", &error), "86-123F1.SAV");
+  EXPECT_EQ(files.write_new("86-123F", ".SAV", "two", &error), "86-123F2.SAV");
+  EXPECT_EQ(files.write_new("KOVID", ".SAV", "edited", &error), "KOVID.SAV");
+  EXPECT_EQ(get("86-123F.SAV"), "earlier run");
+  EXPECT_EQ(get("86-123F1.SAV"), "one");
+  EXPECT_EQ(get("86-123F2.SAV"), "two");
+  EXPECT_EQ(get("KOVID.SAV"), "edited");
+}
+
+TEST_F(FolderTest, ReadGivesTheWholeFileOrTheSystemsReason) {
+  PosixFiles files(folder_, "");
+  std::string error;
+  put("blcase.kvi", std::string("a\0b\r\n", 5));
+  EXPECT_EQ(files.read("blcase.kvi", &error), std::string("a\0b\r\n", 5));
+  EXPECT_FALSE(files.read("nothere.kvi", &error));
+  EXPECT_EQ(error, "No such file or directory");
+  mkdir((folder_ + "/adir").c_str(), 0755);
+  EXPECT_FALSE(files.read("adir", &error));
+  EXPECT_EQ(error, "Is a directory");
+  rmdir((folder_ + "/adir").c_str());
+}
+
+TEST_F(FolderTest, InstalledFilesComeFromTheDataFolder) {
+  put("BLHELP.KVI", "help text");
+  PosixFiles files(".", folder_);
+  EXPECT_EQ(files.read_installed("BLHELP.KVI"), "help text");
+  EXPECT_FALSE(files.read_installed("NOSUCH.KVI"));
+}
+
+}  // namespace
+}  // namespace kovi

@@ -1,0 +1,187 @@
+#include "platform/screen_model.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kovi {
+namespace {
+
+std::string repeat(std::string_view s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// The row cut to its first n cells (cells are one character each).
+std::string first(const ScreenModel& screen, int row, std::size_t n) {
+  std::string text = screen.row_text(row);
+  std::size_t pos = 0;
+  for (std::size_t i = 0; i < n && pos < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[pos]);
+    pos += b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+  }
+  return text.substr(0, pos);
+}
+
+TEST(ScreenModel, StartsBlankWithTheWholeScreenAsWindow) {
+  ScreenModel screen;
+  EXPECT_EQ(screen.row_text(0), std::string(80, ' '));
+  EXPECT_EQ(screen.attr_at(24, 79), 7);
+  EXPECT_EQ(screen.current_window(), 0);
+  EXPECT_EQ(screen.window_size().rows, 25);
+  EXPECT_EQ(screen.window_size().cols, 80);
+  EXPECT_TRUE(screen.window_numbers().empty());
+}
+
+TEST(ScreenModel, FramedWindowHasFrameCentredTitleAndInnerPositions) {
+  ScreenModel screen;
+  screen.open_window(5, 27, 7, "Title", 0, 0, 13, 80);
+  // 78 cells inside the corners: 36 lines, the 5 letters, 37 lines.
+  EXPECT_EQ(screen.row_text(0), "┌" + repeat("─", 36) + "Title" + repeat("─", 37) + "┐");
+  EXPECT_EQ(screen.row_text(1), "│" + std::string(78, ' ') + "│");
+  EXPECT_EQ(screen.row_text(12), "└" + repeat("─", 78) + "┘");
+  EXPECT_EQ(screen.row_text(13), std::string(80, ' '));
+  EXPECT_EQ(screen.attr_at(0, 0), 7);
+  EXPECT_EQ(screen.attr_at(0, 40), 7);  // the title is in the frame's colour
+  EXPECT_EQ(screen.attr_at(1, 1), 27);
+  EXPECT_EQ(screen.attr_at(11, 78), 27);
+  EXPECT_EQ(screen.attr_at(11, 79), 7);
+  EXPECT_EQ(screen.window_size().rows, 11);
+  EXPECT_EQ(screen.window_size().cols, 78);
+  EXPECT_EQ(screen.current_window(), 5);
+
+  screen.set_cursor(2, 3);
+  screen.write("x");
+  EXPECT_EQ(screen.cell(3, 4).ch, U'x');
+  EXPECT_EQ(screen.cursor().row, 2);
+  EXPECT_EQ(screen.cursor().col, 4);
+  EXPECT_EQ(screen.screen_cursor().row, 3);
+  EXPECT_EQ(screen.screen_cursor().col, 5);
+}
+
+TEST(ScreenModel, LongTitleIsCutToTheFrameAndUnframedWindowUsesItsWholeArea) {
+  ScreenModel screen;
+  screen.open_window(81, 112, 112, "ABCDEFGH", 5, 10, 3, 6);
+  EXPECT_EQ(first(screen, 5, 16), std::string(10, ' ') + "┌ABCD┐");
+  screen.open_window(3, 30, 0, "ignored", 20, 70, 2, 20);  // cut at the right edge
+  EXPECT_EQ(screen.window_size().rows, 2);
+  EXPECT_EQ(screen.window_size().cols, 10);
+  screen.write("0123456789");
+  EXPECT_EQ(screen.row_text(20).substr(70), "0123456789");
+  EXPECT_EQ(screen.attr_at(20, 70), 30);
+  EXPECT_EQ((std::vector<int>{81, 3}), screen.window_numbers());
+}
+
+TEST(ScreenModel, RemovingAWindowRestoresTheCellsUnderItAndThePreviousWindow) {
+  ScreenModel screen;
+  screen.open_window(1, 7, 7, "Consultation", 14, 0, 11, 80);
+  screen.write(">> line one\n>> line two\n");
+  std::vector<std::string> before;
+  for (int r = 0; r < 25; ++r) before.push_back(screen.row_text(r));
+  const Cursor cursor_before = screen.cursor();
+
+  screen.open_window(81, 112, 112, "", 10, 20, 8, 30);
+  screen.write("menu text over the consultation");
+  screen.set_field_attr(0, 0, 10, 7);
+  screen.remove_window();
+
+  for (int r = 0; r < 25; ++r) EXPECT_EQ(screen.row_text(r), before[r]) << "row " << r;
+  EXPECT_EQ(screen.attr_at(15, 1), 7);
+  EXPECT_EQ(screen.current_window(), 1);
+  EXPECT_EQ(screen.cursor().row, cursor_before.row);
+  EXPECT_EQ(screen.cursor().col, cursor_before.col);
+  screen.remove_window();
+  EXPECT_EQ(screen.current_window(), 0);
+  EXPECT_EQ(screen.row_text(14), std::string(80, ' '));
+  screen.remove_window();  // none open: nothing happens
+  EXPECT_EQ(screen.current_window(), 0);
+}
+
+TEST(ScreenModel, WriteWrapsAtTheRightEdgeAndScrollsAtTheBottom) {
+  ScreenModel screen;
+  screen.open_window(2, 7, 0, "", 0, 0, 3, 10);
+  screen.write("abcdefghijKLM");
+  EXPECT_EQ(first(screen, 0, 10), "abcdefghij");
+  EXPECT_EQ(first(screen, 1, 10), "KLM       ");
+  EXPECT_EQ(screen.cursor().row, 1);
+  EXPECT_EQ(screen.cursor().col, 3);
+
+  screen.write("\nrow3\nrow4");
+  EXPECT_EQ(first(screen, 0, 10), "KLM       ");
+  EXPECT_EQ(first(screen, 1, 10), "row3      ");
+  EXPECT_EQ(first(screen, 2, 10), "row4      ");
+  EXPECT_EQ(first(screen, 3, 10), std::string(10, ' '));  // nothing leaks below
+  EXPECT_EQ(screen.cursor().row, 2);
+
+  // Filling the last cell of the bottom line moves to a fresh line.
+  screen.set_cursor(2, 0);
+  screen.write("0123456789");
+  EXPECT_EQ(first(screen, 1, 10), "0123456789");
+  EXPECT_EQ(first(screen, 2, 10), std::string(10, ' '));
+  EXPECT_EQ(screen.cursor().row, 2);
+  EXPECT_EQ(screen.cursor().col, 0);
+}
+
+TEST(ScreenModel, TabAdvancesToTheNextMultipleOfEight) {
+  ScreenModel screen;
+  screen.write("ab\tc\t\td");
+  EXPECT_EQ(first(screen, 0, 25), "ab      c               d");
+  EXPECT_EQ(screen.cursor().col, 25);
+}
+
+TEST(ScreenModel, FieldIsPaddedAndCutKeepsAttributesAndLeavesTheCursor) {
+  ScreenModel screen;
+  screen.open_window(81, 112, 7, "", 2, 2, 5, 12);  // 10 columns inside
+  screen.set_cursor(1, 1);
+  screen.set_field_attr(0, 2, 4, 7);
+  screen.write_field(0, 0, 6, "añb");
+  EXPECT_EQ(first(screen, 3, 14), "  │añb       │");
+  screen.write_field(0, 0, 20, "0123456789ABCDEF");  // cut at the window edge
+  EXPECT_EQ(first(screen, 3, 14), "  │0123456789│");
+  screen.write_field(0, 0, 3, "xyzw");
+  EXPECT_EQ(first(screen, 3, 14), "  │xyz3456789│");
+  EXPECT_EQ(screen.attr_at(3, 3), 112);
+  EXPECT_EQ(screen.attr_at(3, 5), 7);
+  EXPECT_EQ(screen.attr_at(3, 8), 7);
+  EXPECT_EQ(screen.attr_at(3, 9), 112);
+  EXPECT_EQ(screen.cursor().row, 1);
+  EXPECT_EQ(screen.cursor().col, 1);
+}
+
+TEST(ScreenModel, ClearWindowBlanksTheInsideAndHomesTheCursor) {
+  ScreenModel screen;
+  screen.open_window(1, 23, 7, "T", 0, 0, 4, 10);
+  screen.write("hello\nworld");
+  screen.clear_window();
+  EXPECT_EQ(first(screen, 1, 10), "│        │");
+  EXPECT_EQ(first(screen, 0, 10), "┌───T────┐");
+  EXPECT_EQ(screen.cursor().row, 0);
+  EXPECT_EQ(screen.cursor().col, 0);
+}
+
+TEST(ScreenModel, ControlCharactersAndInvalidBytesAreVisibleStandIns) {
+  ScreenModel screen;
+  screen.write(std::string("a\x01") + "b\x1b[2J\x7f" + "\xff" + "\xc2\x85" + "\r!");
+  EXPECT_EQ(first(screen, 0, 12), "a␁b␛[2J␡��␍!");
+  screen.write_field(1, 0, 4, "\t\x07x");
+  EXPECT_EQ(first(screen, 1, 4), "␉␇x ");
+  for (int c = 0; c < 80; ++c) {
+    const char32_t ch = screen.cell(0, c).ch;
+    EXPECT_FALSE(ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) << "column " << c;
+  }
+  EXPECT_EQ(visible_char(U'é'), U'é');
+}
+
+TEST(ScreenModel, CursorIsKeptInsideTheWindow) {
+  ScreenModel screen;
+  screen.open_window(81, 7, 7, "", 10, 10, 3, 12);
+  screen.set_cursor(5, 40);
+  EXPECT_EQ(screen.cursor().row, 0);
+  EXPECT_EQ(screen.cursor().col, 9);
+  screen.set_cursor(-1, -1);
+  EXPECT_EQ(screen.cursor().col, 0);
+}
+
+}  // namespace
+}  // namespace kovi

@@ -1,0 +1,87 @@
+#include "ui/editor_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include "base/reflow.h"
+
+namespace kovi {
+namespace {
+
+std::string reflow(std::string_view text) {
+  return reflow_text(text);
+}
+
+TEST(EditorBuffer, TextComesBackByteForByte) {
+  for (std::string_view text : {"", "\n", "a\n", "a\n\nb",
+                                "\xff\xfe"
+                                "ab\n\xc3",
+                                "é\tx\r\n"}) {
+    EditorBuffer buffer(text);
+    EXPECT_EQ(buffer.text(), text);
+  }
+  EXPECT_EQ(EditorBuffer("").line_count(), 1u);
+  EXPECT_EQ(EditorBuffer("a\n").line_count(), 2u);
+}
+
+TEST(EditorBuffer, OffsetsAndColumnsCountCharacters) {
+  EditorBuffer buffer("éa\n\tb\ncd");
+  buffer.set_offset(1);
+  EXPECT_EQ(buffer.cursor(), (TextPosition{0, 1}));
+  buffer.set_offset(3);
+  EXPECT_EQ(buffer.cursor(), (TextPosition{1, 0}));
+  buffer.set_offset(4);
+  EXPECT_EQ(buffer.cursor_column(), 8u);
+  buffer.set_offset(100);
+  EXPECT_EQ(buffer.cursor(), (TextPosition{2, 2}));
+  EXPECT_EQ(EditorBuffer::display_column(U"ab\tc\t", 5), 16u);
+  EXPECT_EQ(EditorBuffer::display_column(U"abcdefgh\t", 9), 16u);
+}
+
+TEST(EditorBuffer, UndoRestoresTextAndCursorOfEveryEdit) {
+  const std::string text = "\xff one two\n  three four\n\nfive";
+  EditorBuffer buffer(text);
+  buffer.set_offset(5);
+  buffer.insert_char(U'é');
+  buffer.overwrite_char(U'x');
+  buffer.split_line();
+  buffer.delete_before();
+  buffer.delete_under();
+  buffer.move_down();
+  EXPECT_TRUE(buffer.refill_paragraph(reflow));
+  buffer.delete_line();
+  buffer.delete_line();
+  buffer.move_text_end();
+  buffer.split_line();
+  EXPECT_TRUE(buffer.can_undo());
+  while (buffer.undo()) {
+  }
+  EXPECT_EQ(buffer.text(), text);
+  EXPECT_EQ(buffer.cursor(), (TextPosition{0, 5}));
+}
+
+TEST(EditorBuffer, RefillJoinsTheLinesAndKeepsTheCursorOnItsCharacter) {
+  EditorBuffer buffer("\tThe claimant   \n   worked\nhere.\n\nNext");
+  buffer.set_offset(22);  // before the "r" of worked
+  EXPECT_TRUE(buffer.refill_paragraph(reflow));
+  EXPECT_EQ(buffer.text(), "\tThe claimant worked here.\n\nNext");
+  EXPECT_EQ(buffer.cursor(), (TextPosition{0, 16}));
+
+  // A filled paragraph is left alone, and nothing is there to undo.
+  EditorBuffer filled("Already filled.\n\nNext");
+  EXPECT_FALSE(filled.refill_paragraph(reflow));
+  EXPECT_FALSE(filled.can_undo());
+  filled.set_offset(16);  // the blank line
+  EXPECT_FALSE(filled.refill_paragraph(reflow));
+}
+
+TEST(EditorBuffer, DeletingTheOnlyEmptyLineChangesNothing) {
+  EditorBuffer buffer("");
+  buffer.delete_line();
+  buffer.delete_before();
+  buffer.delete_under();
+  EXPECT_FALSE(buffer.can_undo());
+  EXPECT_EQ(buffer.text(), "");
+}
+
+}  // namespace
+}  // namespace kovi
