@@ -6,6 +6,13 @@
 
 namespace kovi {
 
+// A calendar date, as the system clock gives it.
+struct Date {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+};
+
 // Fails when the rounded month is outside 1 to 12.
 std::optional<double> date_number(double year, double month, double day);
 // Month in characters 1-2, day in 3-4, the year in the rest ("79  " reads as

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "facts/fact_base.h"
-
 namespace kovi {
+
+using Strings = std::vector<std::string>;
+
 
 Strings append_lists(const Strings& a, const Strings& b);
 // The n-th string, counted from 1.

@@ -1,12 +1,11 @@
-// Filling paragraphs into the lines of the decision, and dates in words.
+// Filling paragraphs into the lines of the decision.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "facts/fact_base.h"
-#include "platform/runtime.h"
+#include "base/lists.h"
 
 namespace kovi {
 
@@ -14,11 +13,5 @@ namespace kovi {
 std::string reflow_text(std::string_view text);
 // The parts joined with one blank between neighbours, then reflowed.
 std::string paragraph_text(const Strings& parts);
-// "March 3, 1979" for a date text of the case record; fails on a bad date.
-std::optional<std::string> date_words(std::string_view date_text);
-// The date in words of a calendar date (the system date).
-std::optional<std::string> date_words(const Date& date);
-// "January" to "December", without a trailing blank.
-std::string_view month_name(int month);
 
 }  // namespace kovi

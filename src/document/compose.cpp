@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "law/findings_order.h"
+#include "base/date_words.h"
 #include "base/reflow.h"
 #include "facts/case_record.h"
 #include "base/trim.h"

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-namespace kovi {
+#include "base/lists.h"
 
-using Strings = std::vector<std::string>;
+namespace kovi {
 
 // A finding: an ordered list of strings whose first element is its name.
 using Finding = Strings;

@@ -10,18 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "base/date.h"
 #include "facts/fact_base.h"
 
 namespace kovi {
 
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenCols = 80;
-
-struct Date {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-};
 
 struct Cursor {
   int row = 0;

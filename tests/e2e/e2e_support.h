@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/date_words.h"
 #include "base/reflow.h"
 #include "platform/runtime.h"
 
