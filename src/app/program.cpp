@@ -5,23 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "app/run.h"
 #include "app/write_decision.h"
-#include "facts/case_record.h"
+#include "base/utf8.h"
 #include "consult/context.h"
-#include "consult/driver.h"
+#include "facts/case_record.h"
 #include "facts/fact_base.h"
 #include "facts/record_text.h"
-#include "base/utf8.h"
+#include "ui/windows.h"
 
 namespace kovi {
 
 namespace {
 
 // The message window of a run that ends without its decision file.
-constexpr int kMessageWindow = 4;
-constexpr int kMessageAttr = 79;  // white on red
-constexpr int kMessageFrameAttr = 78;
-constexpr int kMessageWidth = 72;  // inner width
+constexpr int kMessageWidth = windows::kMessage.width - 2;  // inner width
 constexpr std::string_view kMessageTitle = "KOVI";
 constexpr std::string_view kDismiss = "Press any key to end.";
 
@@ -52,9 +50,9 @@ void show_message(Runtime& rt, std::string_view message) {
   lines.emplace_back();
   lines.emplace_back(kDismiss);
   const int height = std::min(static_cast<int>(lines.size()) + 2, kScreenRows);
-  const int width = kMessageWidth + 2;
-  rt.open_window(kMessageWindow, kMessageAttr, kMessageFrameAttr, kMessageTitle,
-                 (kScreenRows - height) / 2, (kScreenCols - width) / 2, height, width);
+  const WindowSpec& w = windows::kMessage;
+  rt.open_window(w.number, w.screen_attr, w.frame_attr, kMessageTitle, (kScreenRows - height) / 2,
+                 (kScreenCols - w.width) / 2, height, w.width);
   for (int row = 0; row < height - 2; ++row) {
     rt.write_field(row, 0, kMessageWidth, lines[static_cast<std::size_t>(row)]);
   }

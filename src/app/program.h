@@ -9,18 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/exit_status.h"
 #include "platform/runtime.h"
 
 namespace kovi {
-
-// Exit statuses of the program.
-inline constexpr int kStatusWritten = 0;     // the decision file was written
-inline constexpr int kStatusNotWritten = 1;  // the decision could not be written
-inline constexpr int kStatusBadInput = 2;    // no readable case file, or a bad argument
-inline constexpr int kStatusInputEnded = 3;  // batch input ended
-// Stopped from outside (a hang-up, SIGTERM or SIGINT) after saving what it
-// held: 128 + SIGHUP, whichever of the three came.
-inline constexpr int kStatusStopped = 129;
 
 struct ProgramEnd {
   int status = kStatusWritten;

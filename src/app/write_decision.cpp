@@ -3,21 +3,17 @@
 #include <optional>
 #include <string>
 
-#include "document/compose.h"
-#include "facts/case_record.h"
-#include "ui/editor.h"
 #include "base/trim.h"
 #include "base/utf8.h"
+#include "document/compose.h"
+#include "facts/case_record.h"
+#include "facts/record_text.h"
+#include "ui/editor.h"
+#include "ui/windows.h"
 
 namespace kovi {
 
 namespace {
-
-// The editing window covers the screen above the last row.
-constexpr int kEditWindow = 2;
-constexpr int kEditScreenAttr = 23;
-constexpr int kEditFrameAttr = 78;
-constexpr int kEditRows = 24;
 
 // A character that may not stand in a file name of the current folder.
 bool unsafe_in_file_name(char32_t c) {
@@ -74,6 +70,7 @@ std::optional<std::string> file_stem(std::string_view case_number) {
 
 bool write_decision(Context& ctx, std::string* error) {
   Runtime& rt = ctx.rt;
+  Files& files = rt.files();
   auto fail = [&](std::string message) {
     if (error) *error = std::move(message);
     return false;
@@ -81,19 +78,13 @@ bool write_decision(Context& ctx, std::string* error) {
 
   // The draft, composed into the suggestion file. What was composed is kept
   // even when composing stops at a missing value.
-  rt.open_output(Channel::suggestion, kSuggestionFile);
-  rt.redirect_output(Channel::suggestion);
-  std::string missing;
-  const bool composed = compose_decision(ctx.facts, rt, &missing);
-  rt.redirect_output(Channel::screen);
+  Composition composition = compose_decision(ctx.facts, rt.today());
   std::string reason;
-  if (!rt.close_output(Channel::suggestion, &reason)) {
+  if (!files.write_atomic(kSuggestionFile, composition.text, &reason)) {
     return fail(std::string(kSuggestionFile) + ": " + reason);
   }
-  if (!composed) return fail(compose_failure(ctx.facts, missing));
-
-  std::optional<std::string> draft = rt.files().read(kSuggestionFile, &reason);
-  if (!draft) return fail(std::string(kSuggestionFile) + ": " + reason);
+  if (!composition.complete) return fail(compose_failure(ctx.facts, composition.missing));
+  std::string draft = std::move(composition.text);
 
   std::optional<std::string> case_number = case_value(ctx.facts, "case_number");
   if (!case_number) return fail(compose_failure(ctx.facts, "case_number"));
@@ -108,13 +99,13 @@ bool write_decision(Context& ctx, std::string* error) {
 
   // The fact base as it stands at the end of the consultation, before any
   // editing, so that it is kept however the editing ends.
-  std::string save_error;
-  if (!rt.save_records(fact_file, ctx.facts, &save_error)) return fail(save_error);
+  if (!files.write_atomic(fact_file, format_fact_base(ctx.facts), &reason)) {
+    return fail(fact_file + ": " + reason);
+  }
 
-  rt.open_window(kEditWindow, kEditScreenAttr, kEditFrameAttr, "Edit the decision before saving", 0,
-                 0, kEditRows, kScreenCols);
+  open_window(rt, windows::kDecisionEditor, "Edit the decision before saving");
   EditRequest request;
-  request.text = std::move(*draft);
+  request.text = std::move(draft);
   request.left_header = "Suggested decision";
   request.right_header = decision_file;
   request.message = "Edit this decision and then press F10";
@@ -123,20 +114,15 @@ bool write_decision(Context& ctx, std::string* error) {
   // However the editing ends, the text the editor gives back is the decision.
   const EditResult edited = edit_text(rt, request);
 
-  rt.open_output(Channel::decision, decision_file);
-  rt.redirect_output(Channel::decision);
-  rt.write(edited.text);
-  rt.redirect_output(Channel::screen);
-  const bool saved = rt.close_output(Channel::decision, &reason);
+  const bool saved = files.write_atomic(decision_file, edited.text, &reason);
   rt.remove_window();
-  rt.redirect_output(Channel::screen);
   if (saved) return true;
   // The judge's edits are not lost with the decision file: they go to a new
   // file beside it, never over an existing one.
   std::string message = decision_file + ": " + reason;
   std::string rescue_error;
   if (std::optional<std::string> rescued =
-          rt.files().write_new(*stem + "D", ".SAV", edited.text, &rescue_error)) {
+          files.write_new(*stem + "D", ".SAV", edited.text, &rescue_error)) {
     return fail(message + "; the edited decision was saved to " + *rescued);
   }
   return fail(message +

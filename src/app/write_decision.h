@@ -11,7 +11,6 @@
 namespace kovi {
 
 inline constexpr const char* kSuggestionFile = "SUGGESTN.KVI";
-inline constexpr const char* kHelpFile = "BLHELP.KVI";
 
 // The file stem of a case number: its first two characters and everything
 // from the seventh on, trailing blanks removed, with "/", "\" and control

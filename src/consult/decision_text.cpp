@@ -5,20 +5,22 @@
 
 #include "base/reflow.h"
 #include "law/suggestions.h"
-#include "app/write_decision.h"
 #include "base/lists.h"
 #include "ui/editor.h"
+#include "ui/windows.h"
 #include "base/utf8.h"
 
 namespace kovi {
 
 namespace {
 
+constexpr std::string_view kIncluded = ">> Your input will be included in the Decision.\n";
+
 // Shows a paragraph in the text window for editing and stores what the
 // editor gives back under the name, whatever key ended the editing.
 void edit_paragraph(Context& ctx, std::string_view title, std::string_view name,
                     std::string_view text) {
-  ctx.rt.open_window(5, 27, 7, title, 0, 0, 13, 80);
+  open_window(ctx.rt, windows::kText, title);
   EditRequest request;
   request.text = reflow_text(text);
   request.left_header = "Suggested text for Decision";
@@ -38,7 +40,7 @@ void edit_paragraph(Context& ctx, std::string_view title, std::string_view name,
   }
   ctx.facts.add_front(make_logtext(name, result.text));
   ctx.rt.remove_window();
-  ctx.rt.write(">> Your input will be included in the Decision.\n");
+  ctx.rt.write(kIncluded);
 }
 
 }  // namespace

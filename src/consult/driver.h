@@ -1,26 +1,19 @@
-// Program entry and the run of a consultation.
+// The consultation driver: the consultation window titled with the case,
+// the claim-date check and the top finding `eligible`.
 #pragma once
-
-#include <string>
 
 #include "consult/context.h"
 
 namespace kovi {
 
-// How a run ended: the exit status and, for any status but 0, the message
-// that names the file or the field and the reason.
-struct RunOutcome {
-  int status = 0;
-  std::string message;
-};
+// The consultation proper: the window titled with the case number and the
+// claimant, the claim-date check and the attempt to establish `eligible`.
+// False as soon as a step fails; what was recorded on the way stays in the
+// fact base for the decision writer.
+bool consult(Context& ctx);
 
-// The whole run: clear the screen, run the consultation, empty the fact base.
-RunOutcome run_program(Context& ctx);
-// Both alternatives of the consultation; the outcome of the decision writer.
-RunOutcome run_consultation(Context& ctx);
 // True when the claim was filed before April 1, 1980; otherwise writes the
 // five-line refusal and gives false.
 bool check_claim_date(Context& ctx);
-void clear_fact_base(FactBase& facts);
 
 }  // namespace kovi

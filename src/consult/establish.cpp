@@ -9,6 +9,7 @@
 #include "facts/record_text.h"
 #include "law/rules.h"
 #include "ui/menu.h"
+#include "ui/windows.h"
 
 namespace kovi {
 
@@ -25,7 +26,9 @@ bool ask_single(Context& ctx, const Finding& finding) {
   const std::optional<Question> question = lookup_question(name, QuestionKind::single);
   if (!question) return false;
   const std::optional<int> chosen =
-      single_menu(ctx.rt, 3, 3, 14, 10, question->choices, question->text, 0);
+      single_menu(ctx.rt, windows::kSingleMenu.row, windows::kSingleMenu.col,
+                  windows::kSingleMenu.screen_attr, windows::kSingleMenu.frame_attr,
+                  question->choices, question->text, 0);
   if (!chosen) return false;
   const std::optional<std::string> answer = nth_string(*chosen, question->choices);
   if (!answer) return false;  // Esc: nothing is stored
@@ -43,11 +46,13 @@ bool ask_multiple(Context& ctx, const Finding& finding) {
   const std::string_view name = finding_name(finding);
   const std::optional<Question> question = lookup_question(name, QuestionKind::multiple);
   if (!question) return false;
-  ctx.rt.open_window(3, 9, 16, " ", 0, 10, 4, 60);
+  open_window(ctx.rt, windows::kSelectionHelp, " ");
   ctx.rt.write("Make selection(s), if applicable, using the RETURN key\n");
   ctx.rt.write("When completed press the F10 key");
   const std::optional<std::vector<int>> chosen =
-      multiple_menu(ctx.rt, 4, 10, 4, 10, question->choices, question->text, {});
+      multiple_menu(ctx.rt, windows::kMultipleMenu.row, windows::kMultipleMenu.col,
+                    windows::kMultipleMenu.screen_attr, windows::kMultipleMenu.frame_attr,
+                    question->choices, question->text, {});
   ctx.rt.remove_window();
   if (!chosen) return false;
   record_selection(ctx, name, numbers_to_strings(*chosen));

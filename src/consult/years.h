@@ -1,4 +1,6 @@
-// The finding on the years of coal-mine employment.
+// The years dialogue: the years of coal-mine employment claimed are shown
+// for the judge to confirm or correct, once per consultation, and the
+// finding on the years is recorded with its paragraph.
 #pragma once
 
 #include <optional>

@@ -21,27 +21,36 @@ constexpr std::string_view kDefaultJudge = "ANSEL V. MORROWAY";
 // name of the first required value found missing.
 class Composer {
  public:
-  Composer(const FactBase& facts, Runtime& rt, std::string* missing)
-      : facts_(facts), rt_(rt), missing_(missing) {}
+  Composer(const FactBase& facts, const Date& today) : facts_(facts), today_(today) {}
 
-  bool compose() {
+  Composition compose() {
+    Composition composition;
+    composition.complete = compose_all();
+    composition.text = std::move(out_);
+    composition.missing = std::move(missing_);
+    return composition;
+  }
+
+ private:
+  bool compose_all() {
     letterhead();
     if (!caption()) return false;
     // The heading stands on the caption's last line.
     const bool eligible = facts_.fact({"eligible"});
-    rt_.write(eligible ? "AWARDING BENEFITS\n\n\n" : "DENIAL OF BENEFITS\n\n\n");
+    write(eligible ? "AWARDING BENEFITS\n\n\n" : "DENIAL OF BENEFITS\n\n\n");
     if (!introduction(eligible)) return false;
     if (!hearing()) return false;
     if (!filing()) return false;
     const bool sec204 = facts_.fact({"interim_presumption", "sec204"});
     if (sec204) sec204_paragraph();
     if (!sec204) findings();
-    rt_.write("\t\t\t\tORDER\n\n");
+    write("\t\t\t\tORDER\n\n");
     if (!order(eligible)) return false;
     return signature_and_notice();
   }
 
- private:
+  void write(std::string_view text) { out_.append(text); }
+
   // A required value of the case record; when there is none, names the
   // field as the one missing.
   std::optional<std::string> required(std::string_view field) {
@@ -57,9 +66,7 @@ class Composer {
     if (!words) fail(field);
     return words;
   }
-  void fail(std::string_view field) {
-    if (missing_) *missing_ = std::string(field);
-  }
+  void fail(std::string_view field) { missing_ = std::string(field); }
 
   bool has_fact(const Finding& finding) const { return facts_.fact(finding); }
   bool blank_fact(std::string_view field) const {
@@ -79,81 +86,81 @@ class Composer {
     return std::nullopt;
   }
 
-  void paragraph(const Strings& parts) { rt_.write(paragraph_text(parts)); }
+  void paragraph(const Strings& parts) { write(paragraph_text(parts)); }
 
   void letterhead() {
-    rt_.write("\n\n\nVarnholm               Quillbury\n");
-    rt_.write("                                       Corbel Row,N.W.\n");
-    rt_.write("                                       Pellmarsh 47110\n\n\n");
+    write("\n\n\nVarnholm               Quillbury\n");
+    write("                                       Corbel Row,N.W.\n");
+    write("                                       Pellmarsh 47110\n\n\n");
   }
 
   bool caption() {
-    rt_.write(".........................................\n");
-    std::optional<std::string> issued = date_words(rt_.today());
+    write(".........................................\n");
+    std::optional<std::string> issued = date_words(today_);
     if (!issued) {
       fail(kSystemDate);
       return false;
     }
-    rt_.write("\t\t\t\t\t| DATE ISSUED: ");
-    rt_.write(*issued);
-    rt_.write("\n");
-    rt_.write("In the matter of\t\t\t");
+    write("\t\t\t\t\t| DATE ISSUED: ");
+    write(*issued);
+    write("\n");
+    write("In the matter of\t\t\t");
 
     std::optional<std::string> case_number = required("case_number");
     if (!case_number) return false;
-    rt_.write("| Case No: ");
-    rt_.write(*case_number);
-    rt_.write("\n");
+    write("| Case No: ");
+    write(*case_number);
+    write("\n");
 
     std::optional<std::string> owcp_number = required("owcp_number");
     if (!owcp_number) return false;
-    rt_.write("\t\t\t\t\t| OWCP No: ");
-    rt_.write(*owcp_number);
-    rt_.write("\n");
+    write("\t\t\t\t\t| OWCP No: ");
+    write(*owcp_number);
+    write("\n");
 
     std::optional<std::string> claimant = required("claimant");
     if (!claimant) return false;
-    rt_.write(*claimant);
-    rt_.write("          |\n");
+    write(*claimant);
+    write("          |\n");
 
-    rt_.write("\t\tClaimant,\t\t|\n");
-    rt_.write("\tv.\t\t\t\t|\n\t\t\t\t\t|\n");
+    write("\t\tClaimant,\t\t|\n");
+    write("\tv.\t\t\t\t|\n\t\t\t\t\t|\n");
 
     const std::optional<std::string> employer = named_employer();
     if (employer) {
-      rt_.write(*employer);
-      rt_.write("          |\n");
-      rt_.write("\t\tEmployer,\t\t|\n\t\t\t\t\t|\n\tand\t\t\t\t|\n\t\t\t\t\t|\n");
+      write(*employer);
+      write("          |\n");
+      write("\t\tEmployer,\t\t|\n\t\t\t\t\t|\n\tand\t\t\t\t|\n\t\t\t\t\t|\n");
     }
 
-    rt_.write("DIRECTOR, OFFICE OF WORKERS'\t\t|\n");
-    rt_.write("COMPENSATION PROGRAMS,\t\t\t|\n\t\t");
-    rt_.write(no_employer() ? "Respondent\t\t|\n\t\t\t\t\t|\n"
+    write("DIRECTOR, OFFICE OF WORKERS'\t\t|\n");
+    write("COMPENSATION PROGRAMS,\t\t\t|\n\t\t");
+    write(no_employer() ? "Respondent\t\t|\n\t\t\t\t\t|\n"
                             : "Party-In-Interest\t|\n\t\t\t\t\t|\n");
-    rt_.write("........................................|\n\n");
+    write("........................................|\n\n");
 
     std::optional<std::string> claimant_counsel = required("claimant_counsel");
     if (!claimant_counsel) return false;
-    rt_.write("Counsel:\n\n");
-    rt_.write(trim_trailing_blanks(*claimant_counsel));
-    rt_.write("\n\t\tFor the Claimant\n\n");
+    write("Counsel:\n\n");
+    write(trim_trailing_blanks(*claimant_counsel));
+    write("\n\t\tFor the Claimant\n\n");
 
     if (employer) {
       std::optional<std::string> employer_counsel = case_value(facts_, "employer_counsel");
       if (employer_counsel) {
-        rt_.write(trim_trailing_blanks(*employer_counsel));
-        rt_.write("\n\t\tFor the Employer\n\n");
+        write(trim_trailing_blanks(*employer_counsel));
+        write("\n\t\tFor the Employer\n\n");
       }
     }
 
     std::optional<std::string> director_counsel = required("director_counsel");
     if (!director_counsel) return false;
-    rt_.write(*director_counsel);
-    rt_.write("\n\t\tFor the ");
-    rt_.write(no_employer() ? "Respondent\n\n" : "Party-In-Interest\n\n");
+    write(*director_counsel);
+    write("\n\t\tFor the ");
+    write(no_employer() ? "Respondent\n\n" : "Party-In-Interest\n\n");
 
-    rt_.write("Before:  ANSEL V. MORROWAY\n\t\tAdministrative Law Judge\n");
-    rt_.write("\n\n\t\tDECISION AND ORDER -- ");
+    write("Before:  ANSEL V. MORROWAY\n\t\tAdministrative Law Judge\n");
+    write("\n\n\t\tDECISION AND ORDER -- ");
     return true;
   }
 
@@ -236,8 +243,8 @@ class Composer {
     for (std::string_view key : findings_order()) {
       std::optional<std::string> text = facts_.first_logtext(key);
       if (!text) continue;
-      rt_.write(*text);
-      rt_.write("\n\n");
+      write(*text);
+      write("\n\n");
     }
   }
 
@@ -253,8 +260,7 @@ class Composer {
     const std::string medical = has_fact({"miner_dead"}) ? "" : "including medical benefits,";
     const std::optional<std::string> employer = named_employer();
     if (eligible && !employer) {
-      const Date today = rt_.today();
-      paragraph({
+            paragraph({
           "\tThe Director, Office of Worker's Compensation Program, is ordered",
           "to arrange for the payment from the Black Lung Disability Trust Fund to the",
           "Claimant of all benefits,",
@@ -264,16 +270,15 @@ class Composer {
           dependents_part(),
           "commencing with the Month",
           "of",
-          std::string(month_name(today.month)),
+          std::string(month_name(today_.month)),
           ",",
-          std::to_string(today.year),
+          std::to_string(today_.year),
           ".\n\n\n\n",
       });
       return true;
     }
     if (eligible) {
-      const Date today = rt_.today();
-      paragraph({
+            paragraph({
           "\tThe ",
           trim_trailing_blanks(*employer),
           "is ordered to pay the Claimant all benefits,",
@@ -282,9 +287,9 @@ class Composer {
           dependents_part(),
           "together with all interest required by the Act, commencing with the Month",
           "of",
-          std::string(month_name(today.month)),
+          std::string(month_name(today_.month)),
           ",",
-          std::to_string(today.year),
+          std::to_string(today_.year),
           ".\n\n\n\n",
       });
       return true;
@@ -303,29 +308,30 @@ class Composer {
   bool signature_and_notice() {
     std::optional<std::string> judge = required("judge");
     if (!judge) return false;
-    rt_.write("\t\t\t\t\t\t______________________________\n");
-    rt_.write("\t\t\t\t\t\t");
-    rt_.write(blank_fact("judge") ? kDefaultJudge : std::string_view(*judge));
-    rt_.write("\n");
-    rt_.write("\t\t\t\t\t\tAdministrative Law Judge\n\n\n");
-    rt_.write("Pellmarsh\nAVM:\n\n\n");
-    rt_.write("NOTICE OF APPEAL RIGHTS:  Any party dissatisfied with this Decision and\n");
-    rt_.write("Order may appeal it to the Benefits Review Board within 30 days from\n");
-    rt_.write("the date of this Decision, by filing a Notice of Appeal with the Benefits\n");
-    rt_.write("Review Board, Corbel Row, N.W., Suite 757, Pellmarsh 47110.");
-    rt_.write("\n\n");
+    write("\t\t\t\t\t\t______________________________\n");
+    write("\t\t\t\t\t\t");
+    write(blank_fact("judge") ? kDefaultJudge : std::string_view(*judge));
+    write("\n");
+    write("\t\t\t\t\t\tAdministrative Law Judge\n\n\n");
+    write("Pellmarsh\nAVM:\n\n\n");
+    write("NOTICE OF APPEAL RIGHTS:  Any party dissatisfied with this Decision and\n");
+    write("Order may appeal it to the Benefits Review Board within 30 days from\n");
+    write("the date of this Decision, by filing a Notice of Appeal with the Benefits\n");
+    write("Review Board, Corbel Row, N.W., Suite 757, Pellmarsh 47110.");
+    write("\n\n");
     return true;
   }
 
   const FactBase& facts_;
-  Runtime& rt_;
-  std::string* missing_;
+  const Date today_;
+  std::string out_;
+  std::string missing_;
 };
 
 }  // namespace
 
-bool compose_decision(const FactBase& facts, Runtime& rt, std::string* missing) {
-  return Composer(facts, rt, missing).compose();
+Composition compose_decision(const FactBase& facts, const Date& today) {
+  return Composer(facts, today).compose();
 }
 
 }  // namespace kovi

@@ -1,19 +1,28 @@
-// Composing the draft Decision and Order.
+// Composing the draft Decision and Order from the case record and what the
+// consultation recorded.
 #pragma once
 
 #include <string>
 
+#include "base/date.h"
 #include "facts/fact_base.h"
-#include "platform/runtime.h"
 
 namespace kovi {
 
 // What `missing` names when the system date itself cannot be worded.
 inline constexpr const char* kSystemDate = "the system date";
 
-// Writes the draft to the current output of the run time. Fails at the first
-// required value that is missing or date that cannot be worded, after writing
-// what came before; `missing` then names the field.
-bool compose_decision(const FactBase& facts, Runtime& rt, std::string* missing = nullptr);
+struct Composition {
+  // The draft; when composing stopped, the draft up to that point.
+  std::string text;
+  // False when a required value is missing or a date cannot be worded.
+  bool complete = true;
+  // The field that stopped it (or kSystemDate).
+  std::string missing;
+};
+
+// The draft as of today: the date of issue and the order's commencing month
+// are today's. Reads the fact base and changes nothing.
+Composition compose_decision(const FactBase& facts, const Date& today);
 
 }  // namespace kovi

@@ -1,12 +1,6 @@
 #include "facts/case_record.h"
 
-#include "platform/runtime.h"
-
 namespace kovi {
-
-bool load_case_file(Runtime& rt, FactBase& facts, std::string* error) {
-  return rt.load_records(kCaseFileName, facts, error);
-}
 
 std::optional<std::string> case_value(const FactBase& facts, std::string_view field) {
   Pattern pattern{{std::string(field), std::nullopt}, /*exact=*/true};

@@ -9,14 +9,8 @@
 
 namespace kovi {
 
-class Runtime;
-
+// The name of the case file in the current folder.
 inline constexpr const char* kCaseFileName = "blcase.kvi";
-
-// Appends the records of "blcase.kvi" to the fact base in file order. On
-// failure nothing is added and the error names the file and the reason (for a
-// bad line: the line, the column and what was expected).
-bool load_case_file(Runtime& rt, FactBase& facts, std::string* error);
 
 // The value of the first fact record [field, value] of exactly two strings.
 std::optional<std::string> case_value(const FactBase& facts, std::string_view field);

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "facts/exhibits.h"
+#include "law/findings.h"
 #include "law/judging.h"
 #include "law/positive_labels.h"
+#include "law/trace_lines.h"
 #include "law/weighing.h"
 
 namespace kovi {
@@ -25,25 +27,22 @@ Pattern all_studies() {
 
 }  // namespace
 
-bool positive_blood_gas_evidence_rule(Context& ctx) {
-  ctx.rt.write(">> Evaluating blood gas evidence.\n");
-  if (std::optional<Strings> exhibits = select_blood_gas_exhibits(ctx)) {
-    const Counts counts = count_positive_blood_gas(ctx.facts, *exhibits);
-    if (judge_blood_gas_counts(ctx, *exhibits, counts)) return true;
-  }
-  ctx.rt.write(">> Bloodgas evidence is negative\n");
-  ctx.facts.add_end(make_ruleexists({"positive_blood_gas_evidence"}));
-  return false;
+bool weigh_blood_gas_evidence(Inquiry& inquiry) {
+  inquiry.write(trace::kBloodGasEntry);
+  const std::optional<Strings> exhibits = select_blood_gas_exhibits(inquiry);
+  if (!exhibits) return false;
+  const Counts counts = count_positive_blood_gas(inquiry.fact_base(), *exhibits);
+  return judge_blood_gas_counts(inquiry, *exhibits, counts);
 }
 
-std::optional<Strings> select_blood_gas_exhibits(Context& ctx) {
-  if (exhibit_exists(ctx.facts, all_studies())) {
-    Strings exhibits = collect_exhibits(ctx.facts, all_studies());
-    ctx.rt.write(">> There is evidence that shows good blood gas studies.  It is being\n");
-    ctx.rt.write("   considered.\n");
+std::optional<Strings> select_blood_gas_exhibits(Inquiry& inquiry) {
+  const FactBase& facts = inquiry.fact_base();
+  if (exhibit_exists(facts, all_studies())) {
+    Strings exhibits = collect_exhibits(facts, all_studies());
+    inquiry.write(trace::kBloodGasAll);
     return exhibits;
   }
-  ctx.rt.write(">> There is no valid blood gas evidence.\n");
+  inquiry.write(trace::kNoBloodGas);
   return std::nullopt;
 }
 
@@ -59,10 +58,10 @@ Counts count_positive_blood_gas(const FactBase& facts, const Strings& exhibits) 
   return positives.count(exhibits);
 }
 
-bool judge_blood_gas_counts(Context& ctx, const Strings& exhibits, Counts counts) {
-  return judge_counts(
-      ctx, exhibits, counts,
-      {"positive_blood_gas_evidence", "blood_gas_conflict", "blood_gas_evidence_judge"});
+bool judge_blood_gas_counts(Inquiry& inquiry, const Strings& exhibits, Counts counts) {
+  return judge_counts(inquiry, exhibits, counts,
+                      {names::positive_blood_gas_evidence, names::blood_gas_conflict,
+                       names::blood_gas_evidence_judge});
 }
 
 }  // namespace kovi

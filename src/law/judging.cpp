@@ -2,35 +2,35 @@
 
 #include <string>
 
-#include "consult/decision_text.h"
-#include "consult/establish.h"
 #include "facts/exhibits.h"
+#include "law/trace_lines.h"
 
 namespace kovi {
 
-bool judge_counts(Context& ctx, const Strings& exhibits, Counts counts, const JudgingNames& names) {
-  ctx.rt.write(">> Considering following exhibits : ");
-  ctx.rt.write(exhibit_list_term(exhibits));
-  ctx.rt.write("\n");
-  ctx.rt.write(">> ");
-  ctx.rt.write_int(counts.positive);
-  ctx.rt.write(" out of ");
-  ctx.rt.write_int(counts.total);
-  ctx.rt.write(" are positive.\n");
+bool judge_counts(Inquiry& inquiry, const Strings& exhibits, Counts counts,
+                  const JudgingNames& names) {
+  inquiry.write(trace::kConsidering);
+  inquiry.write(exhibit_list_term(exhibits));
+  inquiry.write("\n");
+  inquiry.write(trace::kCountsBefore);
+  inquiry.write(std::to_string(counts.positive));
+  inquiry.write(trace::kCountsOutOf);
+  inquiry.write(std::to_string(counts.total));
+  inquiry.write(trace::kCountsAfter);
 
   const Finding evidence{std::string(names.evidence)};
   if (counts.total > 0 && counts.positive == counts.total) {
-    offer_suggested_text(ctx, evidence, "all");
+    inquiry.offer_paragraph(evidence, "all");
     return true;
   }
   if (counts.positive == 0) {
     // Nothing weighed (an empty selection) gives no paragraph at all.
-    if (counts.total > 0) offer_suggested_text(ctx, evidence, "none");
+    if (counts.total > 0) inquiry.offer_paragraph(evidence, "none");
     return false;
   }
   // The exhibits conflict: there is no majority rule, the judge decides.
-  offer_suggested_text(ctx, {std::string(names.conflict)}, "text");
-  return establish_finding(ctx, {std::string(names.judge)});
+  inquiry.offer_paragraph({std::string(names.conflict)}, "text");
+  return inquiry.establish({std::string(names.judge)});
 }
 
 }  // namespace kovi

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "consult/context.h"
+#include "law/inquiry.h"
 #include "law/weighing.h"
 
 namespace kovi {
@@ -22,6 +22,6 @@ struct JudgingNames {
 // paragraph (only when something was weighed) and fails; a conflict offers
 // the conflict paragraph and succeeds exactly when the judge's finding is
 // established.
-bool judge_counts(Context& ctx, const Strings& exhibits, Counts counts, const JudgingNames& names);
+bool judge_counts(Inquiry& inquiry, const Strings& exhibits, Counts counts, const JudgingNames& names);
 
 }  // namespace kovi

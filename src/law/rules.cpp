@@ -1,272 +1,432 @@
 #include "law/rules.h"
 
 #include <array>
-#include <initializer_list>
 #include <optional>
 #include <string>
-#include <string_view>
 
-#include "facts/case_record.h"
-#include "consult/decision_text.h"
-#include "consult/establish.h"
-#include "law/weighing.h"
-#include "consult/years.h"
 #include "base/date.h"
 #include "base/trim.h"
+#include "facts/case_record.h"
+#include "law/findings.h"
+#include "law/rule_paragraphs.h"
+#include "law/thresholds.h"
+#include "law/trace_lines.h"
+#include "law/weighing.h"
 
 namespace kovi {
 
 namespace {
 
-bool establish(Context& ctx, std::string_view name) {
-  return establish_finding(ctx, {std::string(name)});
+namespace n = names;
+
+bool establish(Inquiry& inq, std::string_view name) {
+  return inq.establish({std::string(name)});
 }
 
-// Recorded now, without deriving or asking anything.
-bool recorded(const Context& ctx, std::string_view name) {
-  return ctx.facts.fact({std::string(name)});
+// The finding is in the fact base now; nothing is derived or asked.
+bool recorded(const Inquiry& inq, std::string_view name) {
+  return inq.fact_base().fact({std::string(name)});
 }
 
-void add_fact(Context& ctx, std::initializer_list<std::string_view> strings) {
-  ctx.facts.add_front(Record(Kind::fact, strings));
+void add_nofact(Inquiry& inq, std::string_view name) {
+  inq.add_front(Record(Kind::nofact, {name}));
 }
-void add_nofact(Context& ctx, std::string_view name) {
-  ctx.facts.add_front(Record(Kind::nofact, {name}));
-}
-void add_ruleexists(Context& ctx, std::string_view name) {
-  ctx.facts.add_front(Record(Kind::ruleexists, {name}));
+void add_ruleexists(Inquiry& inq, std::string_view name) {
+  inq.add_front(Record(Kind::ruleexists, {name}));
 }
 
-// The years of coal-mine employment found, as a whole number.
-std::optional<long long> years_found(Context& ctx) {
-  const std::optional<std::string> years = coal_mine_years(ctx);
+// The years of coal-mine employment found, as a whole number; nullopt when
+// none are claimed or the figure is not a whole number.
+std::optional<long long> years_found(Inquiry& inq) {
+  const std::optional<std::string> years = inq.years_of_employment();
   if (!years) return std::nullopt;
   return text_to_integer(*years);
 }
 
-// The number of dependents, asked once the claimant is found entitled unless
-// it is already known; Esc leaves it unanswered.
-void ask_dependents(Context& ctx) {
-  if (case_value(ctx.facts, "no_of_dependents")) return;
-  ask_finding(ctx, {"no_of_dependents"});
+bool at_least(Inquiry& inq, const YearsThreshold& threshold) {
+  const std::optional<long long> years = years_found(inq);
+  return years && *years >= threshold.years;
 }
 
-// The top finding: entitlement to benefits.
-bool eligible(Context& ctx) {
-  // 20 CFR 727.204: the survivors of a miner who died before March 1, 1978
-  // after 25 or more years of coal-mine employment before June 30, 1971,
-  // unless the miner was not even partially disabled by pneumoconiosis.
-  if (establish(ctx, "miner_dead") && establish(ctx, "dead_before_3_1_78") &&
-      establish(ctx, "cme_25_or_more") && establish(ctx, "years_25_prior_to_6_30_71") &&
-      !establish(ctx, "not_disabled_due_to_cmp")) {
-    add_fact(ctx, {"interim_presumption", "sec204"});
-    ctx.rt.write(">> the interim presumption is invoked by 727.204\n");
-    return true;
-  }
-  // 20 CFR 727.203(a): at least 10 years of coal-mine employment and one of
-  // the medical standards met; the presumption stands unless rebutted under
-  // 20 CFR 727.203(b).
-  if (establish(ctx, "cme_10_or_more") && establish(ctx, "meets_727_203a")) {
-    add_fact(ctx, {"interim_presumption", "sec203a"});
-    ctx.rt.write(">> the interim presumption is invoked by 727.203a\n");
-    if (!establish(ctx, "rebutted")) return true;
-  }
-  // 20 CFR 410.490: entitlement under Part 410.
-  if (establish(ctx, "eligible_410")) return true;
-  add_ruleexists(ctx, "eligible");
-  return false;
+// The date text of a case-record field is strictly before the date.
+bool date_before(const Inquiry& inq, std::string_view field, const Date& date) {
+  const std::optional<std::string> text = case_value(inq.fact_base(), field);
+  const std::optional<double> day = text ? text_date_number(*text) : std::nullopt;
+  const std::optional<double> boundary = date_number(date.year, date.month, date.day);
+  return day && boundary && *day < *boundary;
 }
 
-// One of the medical standards of 20 CFR 727.203(a) is met.
-bool meets_727_203a(Context& ctx) {
-  // 20 CFR 727.203(a)(1): a chest X-ray.
-  if (establish(ctx, "positive_x_ray_evidence")) {
-    ctx.rt.write(">> sufficient X-ray evidence is found to invoke the interim presumption.\n");
-    return true;
-  }
-  // 20 CFR 727.203(a)(1): a biopsy, for a living miner.
-  if (!recorded(ctx, "miner_dead") && establish(ctx, "positive_biopsy_evidence")) {
-    ctx.rt.write(">> sufficient biopsy evidence is found to invoke the interim presumption.\n");
-    return true;
-  }
-  // 20 CFR 727.203(a)(1): an autopsy, for a deceased miner.
-  if (recorded(ctx, "miner_dead") && establish(ctx, "positive_autopsy_evidence")) {
-    ctx.rt.write(">> sufficient autopsy evidence is found to invoke the interim presumption.\n");
-    return true;
-  }
-  // 20 CFR 727.203(a)(2): ventilatory studies.
-  if (establish(ctx, "positive_ventilatory_evidence")) {
-    ctx.rt.write(
-        ">> sufficient positive ventilatory evidence is found to invoke the interim "
-        "presumption.\n");
-    return true;
-  }
-  // 20 CFR 727.203(a)(3): blood gas studies (the weighing reports itself).
-  if (establish(ctx, "positive_blood_gas_evidence")) return true;
-  // 20 CFR 727.203(a)(4): other medical evidence of a totally disabling
-  // respiratory or pulmonary impairment.
-  if (establish(ctx, "positive_other_medical_evidence")) {
-    ctx.rt.write(
-        ">> sufficient positive medical evidence is found to invoke the interim presumption.\n");
-    return true;
-  }
-  // 20 CFR 727.203(a)(5): for a deceased miner without medical evidence, the
-  // affidavits of persons with knowledge of his condition.
-  if (establish(ctx, "miner_dead") && !establish(ctx, "any_medical_evidence") &&
-      establish(ctx, "positive_lay_evidence")) {
-    ctx.rt.write(
-        ">> sufficient positive lay evidence is found to invoke the interim presumption.\n");
-    return true;
-  }
-  ctx.rt.write(">> Based on the evidence available, the interim presumption can not be invoked.\n");
-  add_decision_text(
-      ctx, "no_727_203a",
-      {"\tAlthough the Miner had at least 10 years of coal mine",
-       "employment, none of the medical standards of Sec. 727.203(a) have been",
-       "met and, therefore, this claim must be considered under Part 410 of the", "regulations."},
-      kNoPrompt);
-  add_ruleexists(ctx, "meets_727_203a");
-  return false;
+// The miner has died: the finding miner_dead as established. The route of
+// Sec. 727.203(a) establishes it before it weighs the medical standards,
+// because the standards and the rebuttal statements that apply depend on it.
+bool miner_found_dead(const Inquiry& inq) {
+  return recorded(inq, n::miner_dead);
 }
 
-// The interim presumption is rebutted: 20 CFR 727.203(b).
-bool rebutted(Context& ctx) {
-  // 20 CFR 727.203(b)(2) to (4), for a deceased miner.
-  if (recorded(ctx, "miner_dead") && establish(ctx, "rebuttal_dead")) return true;
-  // 20 CFR 727.203(b)(1) to (4), for a living miner.
-  if (!recorded(ctx, "miner_dead") && establish(ctx, "rebuttal_alive")) return true;
-  // Not rebutted: the presumption stands and benefits are awarded.
-  add_ruleexists(ctx, "rebutted");
-  ask_dependents(ctx);
-  return false;
+// The number of dependents, asked once the claimant is found entitled,
+// unless it is already known; Esc leaves it unanswered.
+void ask_dependents(Inquiry& inq) {
+  if (case_value(inq.fact_base(), n::no_of_dependents)) return;
+  inq.ask({std::string(n::no_of_dependents)});
 }
 
-// Entitlement under Part 410 of the regulations.
-bool eligible_410(Context& ctx) {
-  // 20 CFR 410.490, where the circuit requires it for claims filed before
-  // April 1, 1980.
-  if (establish(ctx, "part_410_490") && establish(ctx, "eligible_410_judge")) {
-    ask_dependents(ctx);
-    return true;
+// --- eligible: entitlement to benefits ------------------------------------
+
+// Sec. 727.204: the survivors of a miner who died on or before March 1, 1978
+// after 25 or more years of coal-mine employment before June 30, 1971 are
+// entitled, unless the miner was not even partially disabled by
+// pneumoconiosis.
+bool invoked_by_727_204(Inquiry& inq) {
+  if (!establish(inq, n::miner_dead) || !establish(inq, n::dead_before_3_1_78) ||
+      !establish(inq, n::cme_25_or_more) || !establish(inq, n::years_25_prior_to_6_30_71) ||
+      establish(inq, n::not_disabled_due_to_cmp)) {
+    return false;
   }
-  // 20 CFR 410.101 to 410.600.
-  if (establish(ctx, "eligible_410_judge")) {
-    ask_dependents(ctx);
-    return true;
+  inq.add_front(Record(Kind::fact, {n::interim_presumption, n::sec204}));
+  inq.write(trace::kInvokedBy727_204);
+  return true;
+}
+
+// Sec. 727.203(a): at least 10 years of coal-mine employment and one of the
+// medical standards met invoke the presumption; it stands unless rebutted
+// under Sec. 727.203(b). A rebutted presumption leaves its route record and
+// trace line, and the claim goes on to Part 410.
+bool invoked_by_727_203a(Inquiry& inq) {
+  establish(inq, n::miner_dead);
+  if (!establish(inq, n::cme_10_or_more) || !establish(inq, n::meets_727_203a)) return false;
+  inq.add_front(Record(Kind::fact, {n::interim_presumption, n::sec203a}));
+  inq.write(trace::kInvokedBy727_203a);
+  return !establish(inq, n::rebutted);
+}
+
+// Part 410 of the regulations.
+bool entitled_under_part_410(Inquiry& inq) {
+  return establish(inq, n::eligible_410);
+}
+
+void eligible_not_established(Inquiry& inq) {
+  add_ruleexists(inq, n::eligible);
+}
+
+constexpr std::array kEligible = {
+    Alternative{"727.204",
+                "the survivors of a miner who died on or before March 1, 1978 after 25 years of "
+                "coal-mine employment before June 30, 1971 are entitled",
+                invoked_by_727_204},
+    Alternative{"727.203(a)",
+                "10 years of coal-mine employment and a medical standard met invoke the "
+                "interim presumption, which is not rebutted",
+                invoked_by_727_203a},
+    Alternative{"410.490", "the claimant is entitled under Part 410", entitled_under_part_410},
+};
+
+// --- the miner's death and the years of employment ------------------------
+
+// The case record gives a date of death (eight blanks: the miner is alive).
+bool death_recorded(Inquiry& inq) {
+  const std::optional<std::string> death = case_value(inq.fact_base(), "date_of_death");
+  if (!death || is_blank_date(*death)) return false;
+  inq.write(trace::kMinerDead);
+  return true;
+}
+
+void miner_not_dead(Inquiry& inq) {
+  add_nofact(inq, n::miner_dead);
+  add_ruleexists(inq, n::miner_dead);
+}
+
+constexpr std::array kMinerDead = {
+    Alternative{"", "the case record gives a date of death", death_recorded},
+};
+
+// Sec. 727.204: the miner died before March 1, 1978.
+bool died_before_march_1978(Inquiry& inq) {
+  if (!date_before(inq, "date_of_death", thresholds::kDeath727_204.date)) return false;
+  inq.write(trace::kDiedBefore);
+  return true;
+}
+
+void not_died_before_march_1978(Inquiry& inq) {
+  inq.write(trace::kNotDiedBefore);
+  add_ruleexists(inq, n::dead_before_3_1_78);
+}
+
+constexpr std::array kDeadBefore = {
+    Alternative{thresholds::kDeath727_204.citation, "the miner died before March 1, 1978",
+                died_before_march_1978},
+};
+
+// Sec. 727.204: 25 or more years of coal-mine employment.
+bool twenty_five_years(Inquiry& inq) {
+  if (!at_least(inq, thresholds::kYears727_204)) return false;
+  inq.write(trace::kYears25);
+  return true;
+}
+
+void not_twenty_five_years(Inquiry& inq) {
+  add_nofact(inq, n::cme_25_or_more);
+  add_ruleexists(inq, n::cme_25_or_more);
+}
+
+constexpr std::array kCme25 = {
+    Alternative{thresholds::kYears727_204.citation,
+                "the miner had 25 or more years of coal-mine employment", twenty_five_years},
+};
+
+// Sec. 727.203(a): at least 10 years of coal-mine employment, the
+// years-of-work requirement of the interim presumption.
+bool ten_years(Inquiry& inq) {
+  if (!at_least(inq, thresholds::kYears727_203a)) return false;
+  inq.write(trace::kYears10);
+  inq.add_paragraph(n::cme3, paragraphs::ten_years_met(), ParagraphMode::no_prompt);
+  return true;
+}
+
+// Fewer than 10 years: the judge writes the paragraph that says so. Without
+// a miner to name in it, the finding is left to be asked.
+void not_ten_years(Inquiry& inq) {
+  inq.write(trace::kNotYears10);
+  const std::optional<std::string> miner = case_value(inq.fact_base(), "miner");
+  if (!miner) return;
+  inq.add_paragraph(n::cme3, paragraphs::ten_years_not_met(trim_trailing_blanks(*miner)),
+                    ParagraphMode::prompt);
+  inq.offer_paragraph({std::string(n::cme3)}, "not_10");
+  add_nofact(inq, n::cme_10_or_more);
+  add_ruleexists(inq, n::cme_10_or_more);
+}
+
+constexpr std::array kCme10 = {
+    Alternative{thresholds::kYears727_203a.citation,
+                "the miner had 10 or more years of coal-mine employment", ten_years},
+};
+
+// --- meets_727_203a: the medical standards of Sec. 727.203(a) ---------------
+
+// (a)(1): a chest X-ray establishes pneumoconiosis.
+bool x_ray_standard(Inquiry& inq) {
+  if (!establish(inq, n::positive_x_ray_evidence)) return false;
+  inq.write(trace::kXRayInvokes);
+  return true;
+}
+
+// (a)(1): a biopsy, for a living miner.
+bool biopsy_standard(Inquiry& inq) {
+  if (miner_found_dead(inq) || !establish(inq, n::positive_biopsy_evidence)) return false;
+  inq.write(trace::kBiopsyInvokes);
+  return true;
+}
+
+// (a)(1): an autopsy, for a deceased miner.
+bool autopsy_standard(Inquiry& inq) {
+  if (!miner_found_dead(inq) || !establish(inq, n::positive_autopsy_evidence)) return false;
+  inq.write(trace::kAutopsyInvokes);
+  return true;
+}
+
+// (a)(2): ventilatory studies establish a chronic respiratory or pulmonary
+// disease.
+bool ventilatory_standard(Inquiry& inq) {
+  if (!establish(inq, n::positive_ventilatory_evidence)) return false;
+  inq.write(trace::kVentilatoryInvokes);
+  return true;
+}
+
+// (a)(3): blood gas studies show an impairment in the transfer of oxygen;
+// the weighing writes its own lines.
+bool blood_gas_standard(Inquiry& inq) {
+  return establish(inq, n::positive_blood_gas_evidence);
+}
+
+// (a)(4): other medical evidence of a totally disabling respiratory or
+// pulmonary impairment.
+bool other_medical_standard(Inquiry& inq) {
+  if (!establish(inq, n::positive_other_medical_evidence)) return false;
+  inq.write(trace::kOtherMedicalInvokes);
+  return true;
+}
+
+// (a)(5): for a deceased miner of whom there is no medical evidence, the
+// affidavits of persons with knowledge of his condition.
+bool lay_standard(Inquiry& inq) {
+  if (!establish(inq, n::miner_dead) || establish(inq, n::any_medical_evidence) ||
+      !establish(inq, n::positive_lay_evidence)) {
+    return false;
   }
-  ctx.facts.add_end(Record(Kind::ruleexists, {"eligible_410"}));
-  return false;
+  inq.write(trace::kLayInvokes);
+  return true;
 }
 
-// The miner has died (20 CFR 727.204 and 727.203(a)(5) concern deceased
-// miners): the case file gives a date of death.
-bool miner_dead(Context& ctx) {
-  const std::optional<std::string> death = case_value(ctx.facts, "date_of_death");
-  if (death && !is_blank_date(*death)) {
-    ctx.rt.write(">> miner is dead\n");
-    return true;
-  }
-  add_nofact(ctx, "miner_dead");
-  add_ruleexists(ctx, "miner_dead");
-  return false;
+void no_standard_met(Inquiry& inq) {
+  inq.write(trace::kNoStandardMet);
+  inq.add_paragraph(n::no_727_203a, paragraphs::no_standard_met(), ParagraphMode::no_prompt);
+  add_ruleexists(inq, n::meets_727_203a);
 }
 
-// 20 CFR 727.204: the miner died before March 1, 1978.
-bool dead_before_3_1_78(Context& ctx) {
-  const std::optional<std::string> death = case_value(ctx.facts, "date_of_death");
-  const std::optional<double> died = death ? text_date_number(*death) : std::nullopt;
-  const std::optional<double> boundary = date_number(1978, 3, 1);
-  if (died && boundary && *died < *boundary) {
-    ctx.rt.write(">> miner died before March 1, 1978\n");
-    return true;
-  }
-  ctx.rt.write(">> miner did not die before March 1, 1978\n");
-  add_ruleexists(ctx, "dead_before_3_1_78");
-  return false;
+constexpr std::array kMeets727_203a = {
+    Alternative{"727.203(a)(1)", "a chest X-ray establishes pneumoconiosis", x_ray_standard},
+    Alternative{"727.203(a)(1)", "a biopsy establishes pneumoconiosis (a living miner)",
+                biopsy_standard},
+    Alternative{"727.203(a)(1)", "an autopsy establishes pneumoconiosis (a deceased miner)",
+                autopsy_standard},
+    Alternative{"727.203(a)(2)",
+                "ventilatory studies establish a chronic respiratory or pulmonary disease",
+                ventilatory_standard},
+    Alternative{"727.203(a)(3)",
+                "blood gas studies show an impairment in the transfer of oxygen",
+                blood_gas_standard},
+    Alternative{"727.203(a)(4)",
+                "other medical evidence shows a totally disabling respiratory or pulmonary "
+                "impairment",
+                other_medical_standard},
+    Alternative{"727.203(a)(5)",
+                "for a deceased miner without medical evidence, lay affidavits show a totally "
+                "disabling impairment",
+                lay_standard},
+};
+
+// --- the weighings of the medical exhibits --------------------------------
+
+void x_ray_negative(Inquiry& inq) {
+  inq.write(trace::kXRayNegative);
+  add_ruleexists(inq, n::positive_x_ray_evidence);
+}
+void ventilatory_negative(Inquiry& inq) {
+  inq.write(trace::kVentilatoryNegative);
+  inq.add_end(Record(Kind::ruleexists, {n::positive_ventilatory_evidence}));
+}
+void blood_gas_negative(Inquiry& inq) {
+  inq.write(trace::kBloodGasNegative);
+  inq.add_end(Record(Kind::ruleexists, {n::positive_blood_gas_evidence}));
 }
 
-// 20 CFR 727.204: 25 or more years of coal-mine employment.
-bool cme_25_or_more(Context& ctx) {
-  const std::optional<long long> years = years_found(ctx);
-  if (years && *years >= 25) {
-    ctx.rt.write(">> miner had 25 or more years of CME\n");
-    return true;
-  }
-  add_nofact(ctx, "cme_25_or_more");
-  add_ruleexists(ctx, "cme_25_or_more");
-  return false;
+constexpr std::array kXRay = {
+    Alternative{"727.203(a)(1)", "the X-ray readings that count are positive",
+                weigh_x_ray_evidence},
+};
+constexpr std::array kVentilatory = {
+    Alternative{"727.203(a)(2)", "the ventilatory studies that count are positive",
+                weigh_ventilatory_evidence},
+};
+constexpr std::array kBloodGas = {
+    Alternative{"727.203(a)(3)", "the blood gas studies are positive", weigh_blood_gas_evidence},
+};
+
+// --- rebutted: Sec. 727.203(b) ---------------------------------------------
+
+// A deceased miner: (b)(2) to (b)(4).
+bool rebutted_for_deceased_miner(Inquiry& inq) {
+  return miner_found_dead(inq) && establish(inq, n::rebuttal_dead);
 }
 
-// 20 CFR 727.203(a): at least 10 years of coal-mine employment.
-bool cme_10_or_more(Context& ctx) {
-  const std::optional<long long> years = years_found(ctx);
-  if (years && *years >= 10) {
-    ctx.rt.write(">> miner had 10 or more years of CME\n");
-    add_decision_text(
-        ctx, "cme3",
-        {"\tThe Miner has at least 10 years of coal mine employment and, thus,",
-         "has met the years-of-work requirement which is a prerequisite for",
-         "entitlement to the interim presumption at Sec. 727.203 of the regulations."},
-        kNoPrompt);
-    return true;
-  }
-  ctx.rt.write(">> miner did not have 10 or more years of CME\n");
-  const std::optional<std::string> miner = case_value(ctx.facts, "miner");
-  if (!miner) return false;
-  const std::string m = trim_trailing_blanks(*miner);
-  add_decision_text(ctx, "cme3",
-                    {"\tSince the ", m, " had less than 10 years",
-                     "of coal mine employment, he has not met the years-of-work requirement, which",
-                     "is an initial prerequisite for entitlement for benfits under the interim",
-                     "presumption at Sec. 727.203 of the regulations."},
-                    kPrompt);
-  offer_suggested_text(ctx, {"cme3"}, "not_10");
-  add_nofact(ctx, "cme_10_or_more");
-  add_ruleexists(ctx, "cme_10_or_more");
-  return false;
+// A living miner: (b)(1) to (b)(4).
+bool rebutted_for_living_miner(Inquiry& inq) {
+  return !miner_found_dead(inq) && establish(inq, n::rebuttal_alive);
 }
 
-// 20 CFR 727.203(a)(1): X-ray readings.
-bool positive_x_ray_evidence(Context& ctx) {
-  return positive_x_ray_evidence_rule(ctx);
-}
-// 20 CFR 727.203(a)(2): ventilatory studies.
-bool positive_ventilatory_evidence(Context& ctx) {
-  return positive_ventilatory_evidence_rule(ctx);
-}
-// 20 CFR 727.203(a)(3): blood gas studies.
-bool positive_blood_gas_evidence(Context& ctx) {
-  return positive_blood_gas_evidence_rule(ctx);
+// Not rebutted: the presumption stands and benefits are awarded.
+void not_rebutted(Inquiry& inq) {
+  add_ruleexists(inq, n::rebutted);
+  ask_dependents(inq);
 }
 
-struct Rule {
-  std::string_view finding;
-  bool (*apply)(Context&);
+constexpr std::array kRebutted = {
+    Alternative{"727.203(b)", "a rebuttal statement is found true of the deceased miner",
+                rebutted_for_deceased_miner},
+    Alternative{"727.203(b)", "a rebuttal statement is found true of the living miner",
+                rebutted_for_living_miner},
+};
+
+// --- eligible_410: Part 410 ------------------------------------------------
+
+// Sec. 410.490, where the circuit requires it for claims filed before
+// April 1, 1980, and the judge finds the claimant eligible.
+bool eligible_under_410_490(Inquiry& inq) {
+  if (!establish(inq, n::part_410_490) || !establish(inq, n::eligible_410_judge)) return false;
+  ask_dependents(inq);
+  return true;
+}
+
+// Sec. 410.101 to 410.600: the judge finds the claimant eligible.
+bool eligible_under_part_410(Inquiry& inq) {
+  if (!establish(inq, n::eligible_410_judge)) return false;
+  ask_dependents(inq);
+  return true;
+}
+
+void not_eligible_under_part_410(Inquiry& inq) {
+  inq.add_end(Record(Kind::ruleexists, {n::eligible_410}));
+}
+
+constexpr std::array kEligible410 = {
+    Alternative{"410.490", "the circuit requires Sec. 410.490 and the judge finds the "
+                           "claimant eligible",
+                eligible_under_410_490},
+    Alternative{"410.101-410.600", "the judge finds the claimant eligible under Part 410",
+                eligible_under_part_410},
 };
 
 // The findings that have rules; every other finding is asked.
-constexpr std::array<Rule, 11> kRules = {{
-    {"eligible", eligible},
-    {"meets_727_203a", meets_727_203a},
-    {"rebutted", rebutted},
-    {"eligible_410", eligible_410},
-    {"miner_dead", miner_dead},
-    {"dead_before_3_1_78", dead_before_3_1_78},
-    {"cme_25_or_more", cme_25_or_more},
-    {"cme_10_or_more", cme_10_or_more},
-    {"positive_x_ray_evidence", positive_x_ray_evidence},
-    {"positive_ventilatory_evidence", positive_ventilatory_evidence},
-    {"positive_blood_gas_evidence", positive_blood_gas_evidence},
-}};
+constexpr std::array kRules = {
+    Rule{n::eligible, "Part 727 and Part 410", kEligible, eligible_not_established},
+    Rule{n::miner_dead, "", kMinerDead, miner_not_dead},
+    Rule{n::dead_before_3_1_78, "727.204", kDeadBefore, not_died_before_march_1978},
+    Rule{n::cme_25_or_more, "727.204", kCme25, not_twenty_five_years},
+    Rule{n::cme_10_or_more, "727.203(a)", kCme10, not_ten_years},
+    Rule{n::meets_727_203a, "727.203(a)", kMeets727_203a, no_standard_met},
+    Rule{n::positive_x_ray_evidence, "727.203(a)(1)", kXRay, x_ray_negative},
+    Rule{n::positive_ventilatory_evidence, "727.203(a)(2)", kVentilatory, ventilatory_negative},
+    Rule{n::positive_blood_gas_evidence, "727.203(a)(3)", kBloodGas, blood_gas_negative},
+    Rule{n::rebutted, "727.203(b)", kRebutted, not_rebutted},
+    Rule{n::eligible_410, "410.490", kEligible410, not_eligible_under_part_410},
+};
+
+bool apply_rule(Inquiry& inq, const Rule& rule) {
+  for (const Alternative& alternative : rule.alternatives) {
+    if (alternative.holds(inq)) return true;
+  }
+  rule.gives_up(inq);
+  return false;
+}
+
+bool apply_named_rule(Inquiry& inq, std::string_view finding) {
+  const Rule* rule = find_rule(finding);
+  return rule != nullptr && apply_rule(inq, *rule);
+}
 
 }  // namespace
 
-bool apply_rules(Context& ctx, const Finding& finding) {
-  if (finding.size() != 1) return false;
+std::span<const Rule> rule_table() {
+  return kRules;
+}
+
+const Rule* find_rule(std::string_view finding) {
   for (const Rule& rule : kRules) {
-    if (rule.finding == finding.front()) return rule.apply(ctx);
+    if (rule.finding == finding) return &rule;
   }
-  return false;
+  return nullptr;
+}
+
+bool apply_rules(Inquiry& inquiry, const Finding& finding) {
+  if (finding.size() != 1) return false;
+  return apply_named_rule(inquiry, finding.front());
+}
+
+bool positive_x_ray_evidence_rule(Inquiry& inquiry) {
+  return apply_named_rule(inquiry, n::positive_x_ray_evidence);
+}
+bool positive_ventilatory_evidence_rule(Inquiry& inquiry) {
+  return apply_named_rule(inquiry, n::positive_ventilatory_evidence);
+}
+bool positive_blood_gas_evidence_rule(Inquiry& inquiry) {
+  return apply_named_rule(inquiry, n::positive_blood_gas_evidence);
+}
+
+bool filed_in_interim_period(const FactBase& facts) {
+  const std::optional<std::string> filed = case_value(facts, "date_claim_filed");
+  const std::optional<double> day = filed ? text_date_number(*filed) : std::nullopt;
+  const Date& boundary = thresholds::kClaimsFiledBefore.date;
+  const std::optional<double> end = date_number(boundary.year, boundary.month, boundary.day);
+  return day && end && *day < *end;
 }
 
 }  // namespace kovi

@@ -7,8 +7,10 @@
 
 #include "base/lists.h"
 #include "facts/exhibits.h"
+#include "law/findings.h"
 #include "law/judging.h"
 #include "law/positive_labels.h"
+#include "law/trace_lines.h"
 #include "law/weighing.h"
 
 namespace kovi {
@@ -63,26 +65,22 @@ bool valid_study_without_poor(const FactBase& facts) {
 
 }  // namespace
 
-bool positive_ventilatory_evidence_rule(Context& ctx) {
-  ctx.rt.write(">> Evaluating ventilatory evidence.\n");
-  if (std::optional<Strings> exhibits = select_ventilatory_exhibits(ctx)) {
-    const Counts counts = count_positive_ventilatory(ctx.facts, *exhibits);
-    if (judge_ventilatory_counts(ctx, *exhibits, counts)) return true;
-  }
-  ctx.rt.write(">> Ventilatory evidence is negative\n");
-  ctx.facts.add_end(make_ruleexists({"positive_ventilatory_evidence"}));
-  return false;
+bool weigh_ventilatory_evidence(Inquiry& inquiry) {
+  inquiry.write(trace::kVentilatoryEntry);
+  const std::optional<Strings> exhibits = select_ventilatory_exhibits(inquiry);
+  if (!exhibits) return false;
+  const Counts counts = count_positive_ventilatory(inquiry.fact_base(), *exhibits);
+  return judge_ventilatory_counts(inquiry, *exhibits, counts);
 }
 
 // The tests accept studies of 7 strings or more, the lists take full studies
 // only; so a test can hold while its list is empty.
-std::optional<Strings> select_ventilatory_exhibits(Context& ctx) {
-  const FactBase& facts = ctx.facts;
+std::optional<Strings> select_ventilatory_exhibits(Inquiry& inquiry) {
+  const FactBase& facts = inquiry.fact_base();
 
   if (exhibit_exists(facts, valid_rated_at_least_7("GOOD", "GOOD"))) {
     Strings exhibits = collect_exhibits(facts, valid_rated_studies("GOOD", "GOOD"));
-    ctx.rt.write(">> There is evidence that shows good understanding and co-operation\n");
-    ctx.rt.write("   by the miner.  Thus, all other evidence is ignored.\n");
+    inquiry.write(trace::kVentilatoryGood);
     return exhibits;
   }
 
@@ -92,12 +90,11 @@ std::optional<Strings> select_ventilatory_exhibits(Context& ctx) {
         append_lists(append_lists(collect_exhibits(facts, valid_rated_studies("GOOD", "FAIR")),
                                   collect_exhibits(facts, valid_rated_studies("FAIR", "GOOD"))),
                      collect_exhibits(facts, valid_rated_studies("FAIR", "FAIR")));
-    ctx.rt.write(">> There is no evidence that shows good understanding and co-operation\n");
-    ctx.rt.write("   by the miner.  All other valid evidence is considered.\n");
+    inquiry.write(trace::kVentilatoryOther);
     return exhibits;
   }
 
-  ctx.rt.write(">> There is no valid ventilatory evidence.\n");
+  inquiry.write(trace::kNoVentilatory);
   return std::nullopt;
 }
 
@@ -113,10 +110,10 @@ Counts count_positive_ventilatory(const FactBase& facts, const Strings& exhibits
   return positives.count(exhibits);
 }
 
-bool judge_ventilatory_counts(Context& ctx, const Strings& exhibits, Counts counts) {
-  return judge_counts(
-      ctx, exhibits, counts,
-      {"positive_ventilatory_evidence", "ventilatory_conflict", "ventilatory_evidence_judge"});
+bool judge_ventilatory_counts(Inquiry& inquiry, const Strings& exhibits, Counts counts) {
+  return judge_counts(inquiry, exhibits, counts,
+                      {names::positive_ventilatory_evidence, names::ventilatory_conflict,
+                       names::ventilatory_evidence_judge});
 }
 
 }  // namespace kovi

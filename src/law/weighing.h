@@ -1,9 +1,12 @@
-// The three weighings of the medical exhibits: select, count, judge.
+// The three weighings of the medical exhibits: select the exhibits that
+// count, count the positive ones, judge the counts.
 #pragma once
 
 #include <optional>
 
-#include "consult/context.h"
+#include "base/lists.h"
+#include "facts/fact_base.h"
+#include "law/inquiry.h"
 
 namespace kovi {
 
@@ -12,23 +15,29 @@ struct Counts {
   int positive = 0;
 };
 
-// The rules of the three evidence findings: each writes its entry trace,
-// selects, counts and judges, and on failure writes its negative trace and
-// leaves the ruleexists mark.
-bool positive_x_ray_evidence_rule(Context& ctx);
-bool positive_ventilatory_evidence_rule(Context& ctx);
-bool positive_blood_gas_evidence_rule(Context& ctx);
+// The rules of the three evidence findings (through the rule table): each
+// weighs its exhibits and, when the evidence is not sufficient, writes its
+// negative trace and leaves the ruleexists mark.
+bool positive_x_ray_evidence_rule(Inquiry& inquiry);
+bool positive_ventilatory_evidence_rule(Inquiry& inquiry);
+bool positive_blood_gas_evidence_rule(Inquiry& inquiry);
 
-std::optional<Strings> select_x_ray_exhibits(Context& ctx);
+// The weighing proper, the alternative of each rule: the entry trace, then
+// select, count and judge; true when the evidence of that kind is sufficient.
+bool weigh_x_ray_evidence(Inquiry& inquiry);
+bool weigh_ventilatory_evidence(Inquiry& inquiry);
+bool weigh_blood_gas_evidence(Inquiry& inquiry);
+
+std::optional<Strings> select_x_ray_exhibits(Inquiry& inquiry);
 Counts count_positive_x_rays(const FactBase& facts, const Strings& exhibits);
-bool judge_x_ray_counts(Context& ctx, const Strings& exhibits, Counts counts);
+bool judge_x_ray_counts(Inquiry& inquiry, const Strings& exhibits, Counts counts);
 
-std::optional<Strings> select_ventilatory_exhibits(Context& ctx);
+std::optional<Strings> select_ventilatory_exhibits(Inquiry& inquiry);
 Counts count_positive_ventilatory(const FactBase& facts, const Strings& exhibits);
-bool judge_ventilatory_counts(Context& ctx, const Strings& exhibits, Counts counts);
+bool judge_ventilatory_counts(Inquiry& inquiry, const Strings& exhibits, Counts counts);
 
-std::optional<Strings> select_blood_gas_exhibits(Context& ctx);
+std::optional<Strings> select_blood_gas_exhibits(Inquiry& inquiry);
 Counts count_positive_blood_gas(const FactBase& facts, const Strings& exhibits);
-bool judge_blood_gas_counts(Context& ctx, const Strings& exhibits, Counts counts);
+bool judge_blood_gas_counts(Inquiry& inquiry, const Strings& exhibits, Counts counts);
 
 }  // namespace kovi

@@ -4,11 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "consult/decision_text.h"
 #include "base/lists.h"
 #include "facts/exhibits.h"
+#include "law/findings.h"
 #include "law/judging.h"
 #include "law/positive_labels.h"
+#include "law/rule_paragraphs.h"
+#include "law/trace_lines.h"
 #include "law/weighing.h"
 
 namespace kovi {
@@ -35,81 +37,52 @@ Pattern all_readings() {
 
 }  // namespace
 
-bool positive_x_ray_evidence_rule(Context& ctx) {
-  ctx.rt.write(">> Evaluating the X-ray evidence.\n");
-  if (std::optional<Strings> exhibits = select_x_ray_exhibits(ctx)) {
-    const Counts counts = count_positive_x_rays(ctx.facts, *exhibits);
-    if (judge_x_ray_counts(ctx, *exhibits, counts)) return true;
-  }
-  ctx.rt.write(">> X-ray evidence is negative\n");
-  ctx.facts.add_front(make_ruleexists({"positive_x_ray_evidence"}));
-  return false;
+bool weigh_x_ray_evidence(Inquiry& inquiry) {
+  inquiry.write(trace::kXRayEntry);
+  const std::optional<Strings> exhibits = select_x_ray_exhibits(inquiry);
+  if (!exhibits) return false;
+  const Counts counts = count_positive_x_rays(inquiry.fact_base(), *exhibits);
+  return judge_x_ray_counts(inquiry, *exhibits, counts);
 }
 
 // The tiers of readers, best first. A tier is taken when some reading has
 // its qualification; its list is then built from scratch, and no lower tier
 // is looked at.
-std::optional<Strings> select_x_ray_exhibits(Context& ctx) {
-  const FactBase& facts = ctx.facts;
+std::optional<Strings> select_x_ray_exhibits(Inquiry& inquiry) {
+  const FactBase& facts = inquiry.fact_base();
+  const auto selection_paragraph = [&](const Strings& lines) {
+    inquiry.add_paragraph(names::x_ray_selection, lines, ParagraphMode::no_prompt);
+  };
 
   if (exhibit_exists(facts, readings_by(kBoardAndB))) {
     Strings exhibits = collect_exhibits(facts, readings_by(kBoardAndB));
-    ctx.rt.write(
-        ">> Evidence by Board Certified Radiologists and Certified B"
-        " Readers readers exits.\n");
-    ctx.rt.write("   All other evidence is ignored.\n");
-    add_decision_text(ctx, "x_ray_selection",
-                      {"\tX-ray evidence by Board Certified Radiologists and Certified B readers",
-                       "exits.  All other evidence is ignored."},
-                      kNoPrompt);
+    inquiry.write(trace::kXRayBoardAndB);
+    selection_paragraph(paragraphs::x_ray_board_and_b());
     return exhibits;
   }
 
   if (exhibit_exists(facts, readings_by(kBoard))) {
     Strings exhibits = append_lists(collect_exhibits(facts, readings_by(kBoard)),
                                     collect_exhibits(facts, readings_by(kBReader)));
-    ctx.rt.write(
-        ">> There is no evidence by physicians qualified as both Board Certified Radiologist and "
-        "Certified B Reader.\n");
-    ctx.rt.write(
-        "   However, there is evidence by physicians qualified as either Board Certified "
-        "Radiologist or Certified B Reader.\n");
-    ctx.rt.write("   Thus, all other evidence is ignored.\n");
-    add_decision_text(ctx, "x_ray_selection",
-                      {"\tThere is no X-ray evidence by physicians qualified as both Board",
-                       "Certified Radiologist and Certified B Reader.  However, there is evidence",
-                       "by physicians qualified as either Board Certified Radiologist or Certified",
-                       "B Reader.  Thus, all other evidence is ignored."},
-                      kNoPrompt);
+    inquiry.write(trace::kXRayBoardOrB);
+    selection_paragraph(paragraphs::x_ray_board_or_b());
     return exhibits;
   }
 
   if (exhibit_exists(facts, readings_by(kBReader))) {
     Strings exhibits = collect_exhibits(facts, readings_by(kBReader));
-    ctx.rt.write(
-        ">> There is no evidence by physicians qualified as Board Certified Radiologist or both "
-        "Board Certified Radiologist and Certified B Reader.\n");
-    ctx.rt.write("   However, there is evidence by physicians qualified as Certified B Reader.\n");
-    ctx.rt.write("   Thus, all other evidence is ignored.\n");
-    add_decision_text(ctx, "x_ray_selection",
-                      {"\tThere is no X-ray evidence by physicians qualified as Board Certified",
-                       "Radiologist or both Board Certified Radiologist and Certified B Reader.",
-                       "However, there is evidence by physicians qualified as Certified B Reader.  "
-                       "Thus, all other",
-                       "evidence is ignored."},
-                      kNoPrompt);
+    inquiry.write(trace::kXRayBReader);
+    selection_paragraph(paragraphs::x_ray_b_reader());
     return exhibits;
   }
 
   if (exhibit_exists(facts, all_readings())) {
     Strings exhibits = collect_exhibits(facts, all_readings());
-    ctx.rt.write(
-        ">> The only evidence is by physicians qualified as neither Board Certified Radiologist "
-        "nor Certified B Reader.\n");
+    inquiry.write(trace::kXRayNeither);
     return exhibits;
   }
 
-  ctx.rt.write(">> There is no X-ray evidence at all.\n");
+  inquiry.write(trace::kNoXRay);
   return std::nullopt;
 }
 
@@ -127,9 +100,10 @@ Counts count_positive_x_rays(const FactBase& facts, const Strings& exhibits) {
   return positives.count(exhibits);
 }
 
-bool judge_x_ray_counts(Context& ctx, const Strings& exhibits, Counts counts) {
-  return judge_counts(ctx, exhibits, counts,
-                      {"positive_x_ray_evidence", "x_ray_conflict", "x_ray_evidence_judge"});
+bool judge_x_ray_counts(Inquiry& inquiry, const Strings& exhibits, Counts counts) {
+  return judge_counts(inquiry, exhibits, counts,
+                      {names::positive_x_ray_evidence, names::x_ray_conflict,
+                       names::x_ray_evidence_judge});
 }
 
 }  // namespace kovi

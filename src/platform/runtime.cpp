@@ -1,29 +1,11 @@
 #include "platform/runtime.h"
 
-#include "facts/record_text.h"
 #include "base/utf8.h"
 
 namespace kovi {
 
-void Runtime::write(std::string_view text) {
-  if (current_ == Channel::screen) {
-    write_screen(text);
-    return;
-  }
-  OpenFile& file = files_[static_cast<std::size_t>(current_)];
-  if (file.open) file.buffer.append(text);
-}
-
 void Runtime::write_int(long long number) {
   write(std::to_string(number));
-}
-
-void Runtime::write_record(const Record& record) {
-  write(format_record(record));
-}
-
-void Runtime::write_list(const Strings& list) {
-  write(list_notation(list));
 }
 
 std::string Runtime::read_line() {
@@ -58,48 +40,6 @@ std::string Runtime::read_line() {
   write_screen(line);
   write_screen("\n");
   return line;
-}
-
-void Runtime::open_output(Channel channel, const std::string& file_name) {
-  OpenFile& file = files_[static_cast<std::size_t>(channel)];
-  file.file_name = file_name;
-  file.buffer.clear();
-  file.open = true;
-}
-
-bool Runtime::close_output(Channel channel, std::string* error) {
-  OpenFile& file = files_[static_cast<std::size_t>(channel)];
-  if (!file.open) return true;
-  file.open = false;
-  if (current_ == channel) current_ = Channel::screen;
-  const bool ok = files().write_atomic(file.file_name, file.buffer, error);
-  file.buffer.clear();
-  return ok;
-}
-
-bool Runtime::load_records(const std::string& file_name, FactBase& facts, std::string* error) {
-  std::string reason;
-  std::optional<std::string> text = files().read(file_name, &reason);
-  if (!text) {
-    if (error) *error = file_name + ": " + reason;
-    return false;
-  }
-  ParseError parse_error;
-  std::optional<std::vector<Record>> records = parse_records(*text, &parse_error);
-  if (!records) {
-    if (error) *error = describe_parse_error(file_name, parse_error);
-    return false;
-  }
-  for (Record& record : *records) facts.add_end(std::move(record));
-  return true;
-}
-
-bool Runtime::save_records(const std::string& file_name, const FactBase& facts,
-                           std::string* error) {
-  std::string reason;
-  if (files().write_atomic(file_name, format_fact_base(facts), &reason)) return true;
-  if (error) *error = file_name + ": " + reason;
-  return false;
 }
 
 }  // namespace kovi

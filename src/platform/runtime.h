@@ -1,17 +1,15 @@
 // The run-time services the program needs of its text-mode run time: numbered
-// windows on a 25 by 80 screen, field output, the cursor, keys, file channels,
-// files and the clock. Three implementations stand behind this interface: the
-// interactive terminal, batch mode and an in-memory one for tests.
+// windows on a 25 by 80 screen, field output, the cursor, keys, files and the
+// clock. Three implementations stand behind this interface: the interactive
+// terminal, batch mode and an in-memory one for tests. It knows nothing of
+// the application: what goes into which file is decided by the layers above.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/date.h"
-#include "facts/fact_base.h"
 
 namespace kovi {
 
@@ -27,9 +25,6 @@ struct Size {
   int rows = 0;
   int cols = 0;
 };
-
-// Output channels: the screen and the two named files of the decision writer.
-enum class Channel : std::uint8_t { screen = 0, suggestion = 1, decision = 2 };
 
 // Thrown out of read_char when the run cannot go on waiting for a key: the
 // batch input ended, or the terminal hung up or the program was told to stop
@@ -90,14 +85,10 @@ class Runtime {
   virtual void set_cursor(int row, int col) = 0;
   virtual Cursor get_cursor() const = 0;
 
-  // Writes at the cursor of the current channel: the current window (with
-  // wrapping at the right edge and scrolling at the bottom, "\n" a new line)
-  // or the file buffer of the channel output is directed to.
-  void write(std::string_view text);
+  // Writes at the cursor of the current window (with wrapping at the right
+  // edge and scrolling at the bottom, "\n" a new line).
+  void write(std::string_view text) { write_screen(text); }
   void write_int(long long number);
-  // A record in the case-file syntax, a list of strings in list notation.
-  void write_record(const Record& record);
-  void write_list(const Strings& list);
 
   // One key: a character code, or 0 followed by a scan code for an extended
   // key. Characters beyond ASCII come as their Unicode code point. Throws
@@ -109,21 +100,6 @@ class Runtime {
   // the Enter is echoed as "\n".
   std::string read_line();
 
-  // File channels. open_output starts an empty file for the channel,
-  // redirect_output sends later writes to it (or back to the screen), and
-  // close_output writes the file safely (Files::write_atomic).
-  void open_output(Channel channel, const std::string& file_name);
-  void redirect_output(Channel channel) { current_ = channel; }
-  Channel output() const { return current_; }
-  bool close_output(Channel channel, std::string* error);
-
-  // Loading and saving the fact base in the case-file syntax.
-  // load_records appends the file's records at the end of their kinds in file
-  // order; on a bad line nothing is added and the error names the file, the
-  // line, the column and what was expected.
-  bool load_records(const std::string& file_name, FactBase& facts, std::string* error);
-  bool save_records(const std::string& file_name, const FactBase& facts, std::string* error);
-
   virtual Files& files() = 0;
   // Year, month and day of the system clock.
   virtual Date today() = 0;
@@ -132,14 +108,6 @@ class Runtime {
   // Writes text at the cursor of the current window.
   virtual void write_screen(std::string_view text) = 0;
 
- private:
-  struct OpenFile {
-    std::string file_name;
-    std::string buffer;
-    bool open = false;
-  };
-  Channel current_ = Channel::screen;
-  std::array<OpenFile, 3> files_;
 };
 
 }  // namespace kovi

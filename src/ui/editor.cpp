@@ -9,6 +9,7 @@
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "base/utf8.h"
+#include "ui/windows.h"
 
 namespace kovi {
 
@@ -18,13 +19,6 @@ constexpr std::string_view kAbandonQuestion = "Abandon your changes? (Y/N)";
 
 // The help window lies inside the decision's editing window (rows 0 to 23),
 // a margin of one cell from its frame.
-constexpr int kHelpWindow = 82;
-constexpr int kHelpAttr = 112;
-constexpr int kHelpFrameAttr = 112;
-constexpr int kHelpRow = 1;
-constexpr int kHelpCol = 1;
-constexpr int kHelpHeight = 22;
-constexpr int kHelpWidth = 78;
 constexpr std::string_view kHelpTitle = "Help: Esc or F1 returns to the text";
 
 constexpr char32_t kCtrlB = 2;
@@ -296,8 +290,7 @@ class Editor {
   // it, Esc or F1 closes it.
   void show_help() {
     const std::vector<std::string> lines = help_lines();
-    rt_.open_window(kHelpWindow, kHelpAttr, kHelpFrameAttr, kHelpTitle, kHelpRow, kHelpCol,
-                    kHelpHeight, kHelpWidth);
+    open_window(rt_, windows::kEditorHelp, kHelpTitle);
     const Size size = rt_.window_size();
     const auto height = static_cast<std::size_t>(std::max(size.rows, 1));
     const std::size_t last_top = lines.size() > height ? lines.size() - height : 0;

@@ -8,6 +8,9 @@ namespace kovi {
 
 class Runtime;
 
+// The help file the editors show on F1.
+inline constexpr const char* kHelpFile = "BLHELP.KVI";
+
 struct EditRequest {
   std::string text;
   std::string left_header;

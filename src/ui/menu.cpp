@@ -5,12 +5,11 @@
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "base/utf8.h"
+#include "ui/windows.h"
 
 namespace kovi {
 
 namespace {
-
-constexpr int kMenuWindow = 81;
 
 enum class MenuStatus { cont, selection, stop, esc };
 
@@ -34,7 +33,7 @@ MenuWindow open_menu(Runtime& rt, int row, int col, int window_attr, int frame_a
   const int width = frame_attr == 0 ? menu.width : menu.width + 2;
   const int win_row = std::max(0, std::min(row, kScreenRows - height));
   const int win_col = std::max(0, std::min(col, kScreenCols - width));
-  rt.open_window(kMenuWindow, window_attr, frame_attr, header, win_row, win_col, height, width);
+  rt.open_window(windows::kPopUp, window_attr, frame_attr, header, win_row, win_col, height, width);
   for (int i = 0; i < menu.count; ++i) {
     rt.write_field(i, 0, menu.width, items[static_cast<std::size_t>(i)]);
   }

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "facts/fact_base.h"
+#include "base/lists.h"
 
 namespace kovi {
 

@@ -84,7 +84,6 @@ TEST_F(WriteDecisionTest, WritesTheDraftTheFactFileAndTheEditedDecision) {
   EXPECT_EQ(files().get("85-0042D.KVI"), "Draft of " + draft);
   EXPECT_EQ(files().all().size(), 3u);
   EXPECT_EQ(rt.current_window(), 0);
-  EXPECT_EQ(rt.output(), Channel::screen);
   EXPECT_FALSE(rt.keys_left());
   EXPECT_TRUE(rt.transcript().empty());
 }
@@ -170,7 +169,6 @@ TEST_F(WriteDecisionTest, MissingValueKeepsWhatWasComposed) {
   EXPECT_TRUE(draft.starts_with(partial));
   EXPECT_EQ(files().all().size(), 1u);
   EXPECT_TRUE(rt.keys_left());
-  EXPECT_EQ(rt.output(), Channel::screen);
 }
 
 TEST_F(WriteDecisionTest, DateThatCannotBeWordedIsNamed) {
@@ -212,7 +210,6 @@ TEST_F(WriteDecisionTest, WriteFailureKeepsTheEarlierFile) {
     EXPECT_EQ(fresh.memory_files().all().size(), c.written.size() + 1);
     EXPECT_EQ(fresh.keys_left(), !c.editor_opens);
     EXPECT_EQ(fresh.current_window(), 0);
-    EXPECT_EQ(fresh.output(), Channel::screen);
     if (c.editor_opens) {
       EXPECT_EQ(fresh.memory_files().get("85-0042D.SAV").substr(0, 4), "new ");
     }

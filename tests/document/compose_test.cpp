@@ -62,15 +62,12 @@ class ComposeTest : public ::testing::Test {
 
   std::string compose(bool expect_ok = true) {
     for (const auto& [name, value] : fields) facts.add_end(make_fact({name, value}));
-    rt.open_output(Channel::suggestion, "SUGGESTN.KVI");
-    rt.redirect_output(Channel::suggestion);
-    ok = compose_decision(facts, rt, &missing);
-    rt.redirect_output(Channel::screen);
-    std::string error;
-    EXPECT_TRUE(rt.close_output(Channel::suggestion, &error)) << error;
+    Composition composition = compose_decision(facts, rt.today());
+    ok = composition.complete;
+    missing = composition.missing;
     EXPECT_EQ(ok, expect_ok) << missing;
     EXPECT_TRUE(rt.transcript().empty()) << "nothing of the draft goes to the screen";
-    return rt.memory_files().get("SUGGESTN.KVI");
+    return composition.text;
   }
 
   MemoryRuntime rt;
@@ -110,13 +107,9 @@ TEST(ComposeGoldenTest, TypicalRoadDocument) {
   for (const Record& record : *records) facts.add_end(record);
   MemoryRuntime rt;
   rt.set_today({2026, 12, 22});
-  rt.open_output(Channel::suggestion, "SUGGESTN.KVI");
-  rt.redirect_output(Channel::suggestion);
-  std::string missing;
-  ASSERT_TRUE(compose_decision(facts, rt, &missing)) << missing;
-  rt.redirect_output(Channel::screen);
-  ASSERT_TRUE(rt.close_output(Channel::suggestion, nullptr));
-  EXPECT_EQ(rt.memory_files().get("SUGGESTN.KVI"), read_file(dir + "typical_road.txt"));
+  const Composition composition = compose_decision(facts, rt.today());
+  ASSERT_TRUE(composition.complete) << composition.missing;
+  EXPECT_EQ(composition.text, read_file(dir + "typical_road.txt"));
 }
 
 TEST_F(ComposeTest, CaptionAndOrderFollowTheEmployer) {
@@ -390,12 +383,9 @@ TEST_F(ComposeTest, OptionalValuesMayBeMissing) {
 TEST_F(ComposeTest, SameFactsSameDayGiveTheSameDocument) {
   found({"eligible"});
   const std::string first = compose();
-  rt.open_output(Channel::suggestion, "SUGGESTN.KVI");
-  rt.redirect_output(Channel::suggestion);
-  ASSERT_TRUE(compose_decision(facts, rt, nullptr));
-  rt.redirect_output(Channel::screen);
-  ASSERT_TRUE(rt.close_output(Channel::suggestion, nullptr));
-  EXPECT_EQ(rt.memory_files().get("SUGGESTN.KVI"), first);
+  const Composition again = compose_decision(facts, rt.today());
+  ASSERT_TRUE(again.complete);
+  EXPECT_EQ(again.text, first);
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ enum class MarkPlace { front, end };
 // One weighing: its rule and steps, the finding it marks on failure, and the
 // name of its selection paragraph (empty when it writes none).
 struct Weighing {
-  bool (*rule)(Context&);
-  std::optional<Strings> (*select)(Context&);
+  bool (*rule)(Inquiry&);
+  std::optional<Strings> (*select)(Inquiry&);
   Counts (*count)(const FactBase&, const Strings&);
   std::string_view finding;
   MarkPlace mark;
@@ -94,7 +94,7 @@ struct WeighingRun {
 };
 
 inline WeighingRun run_weighing(const std::vector<Strings>& records, std::string_view keys,
-                                bool (*rule)(Context&)) {
+                                bool (*rule)(Inquiry&)) {
   WeighingRun run;
   MemoryRuntime rt;
   open_consultation_window(rt);

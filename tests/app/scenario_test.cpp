@@ -4,7 +4,7 @@
 
 #include "facts/case_record.h"
 #include "consult/consult_fixture.h"
-#include "consult/driver.h"
+#include "app/run.h"
 #include "support/key_bytes.h"
 
 namespace kovi {

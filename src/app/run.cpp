@@ -1,0 +1,37 @@
+#include "app/run.h"
+
+#include "app/exit_status.h"
+#include "app/write_decision.h"
+#include "consult/case_file.h"
+#include "consult/driver.h"
+
+namespace kovi {
+
+RunOutcome run_program(Context& ctx) {
+  ctx.rt.clear_window();
+  RunOutcome outcome = run_consultation(ctx);
+  clear_fact_base(ctx.facts);
+  return outcome;
+}
+
+RunOutcome run_consultation(Context& ctx) {
+  // A case file that cannot be read ends the run before anything is written.
+  std::string error;
+  if (!load_case_file(ctx.rt.files(), ctx.facts, &error)) return {kStatusBadInput, error};
+
+  // Whether or not the consultation gets through, the decision writer works
+  // from what the case record and the fact base hold.
+  consult(ctx);
+
+  if (!write_decision(ctx, &error)) return {kStatusNotWritten, error};
+  return {};
+}
+
+void clear_fact_base(FactBase& facts) {
+  // The order in which the kinds are emptied.
+  constexpr Kind kOrder[] = {Kind::nofact,  Kind::fact,         Kind::ruleexists, Kind::logtext,
+                             Kind::insmode, Kind::lineinpstate, Kind::lineinpflag};
+  for (Kind kind : kOrder) facts.remove_kind(kind);
+}
+
+}  // namespace kovi

@@ -1,0 +1,29 @@
+// The run of the program from the case file to the decision file: the
+// consultation, then the decision writer, which runs whether or not the
+// consultation got through, then the fact base emptied.
+#pragma once
+
+#include <string>
+
+#include "consult/context.h"
+#include "facts/fact_base.h"
+
+namespace kovi {
+
+// How a run ended: the exit status and, for any status but 0, the message
+// that names the file or the field and the reason.
+struct RunOutcome {
+  int status = 0;
+  std::string message;
+};
+
+// The whole run: clear the screen, run the consultation, empty the fact base.
+RunOutcome run_program(Context& ctx);
+// The case file loaded, the consultation, then the decision writer, which
+// works from whatever the case record and the fact base hold.
+RunOutcome run_consultation(Context& ctx);
+// Removes every record, kind by kind: nofact, fact, ruleexists, logtext and
+// the line-input state.
+void clear_fact_base(FactBase& facts);
+
+}  // namespace kovi

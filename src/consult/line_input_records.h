@@ -1,0 +1,25 @@
+// The line input of the consultation, with its working state kept in the
+// fact base as the records lineinpstate (the text and its scroll offset),
+// lineinpflag (a key was pressed in this line input) and insmode (insert
+// mode, which carries over from one line input to the next). The records
+// are brought up to date when the line input ends, also when the run is
+// stopped in the middle of it, so the fact file holds them as typed.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "facts/fact_base.h"
+
+namespace kovi {
+
+class Runtime;
+
+// The edited text; nullopt when the user leaves with Esc. length is the inner
+// width of the window, prompt included.
+std::optional<std::string> line_input(Runtime& rt, FactBase& facts, int row, int col, int length,
+                                      int window_attr, int frame_attr, std::string_view prompt,
+                                      std::string_view initial_text);
+
+}  // namespace kovi

@@ -1,0 +1,74 @@
+#include "law/findings.h"
+
+#include <array>
+
+namespace kovi {
+
+namespace {
+
+using namespace names;  // NOLINT(google-build-using-namespace): the table spells every name
+
+constexpr std::array kDeclared = {
+    DeclaredName{eligible, NameRole::finding},
+    DeclaredName{meets_727_203a, NameRole::finding},
+    DeclaredName{rebutted, NameRole::finding},
+    DeclaredName{eligible_410, NameRole::finding},
+    DeclaredName{miner_dead, NameRole::finding},
+    DeclaredName{dead_before_3_1_78, NameRole::finding},
+    DeclaredName{cme_25_or_more, NameRole::finding},
+    DeclaredName{cme_10_or_more, NameRole::finding},
+    DeclaredName{years_25_prior_to_6_30_71, NameRole::finding},
+    DeclaredName{not_disabled_due_to_cmp, NameRole::finding},
+    DeclaredName{positive_x_ray_evidence, NameRole::finding},
+    DeclaredName{x_ray_evidence_judge, NameRole::finding},
+    DeclaredName{positive_ventilatory_evidence, NameRole::finding},
+    DeclaredName{ventilatory_evidence_judge, NameRole::finding},
+    DeclaredName{positive_blood_gas_evidence, NameRole::finding},
+    DeclaredName{blood_gas_evidence_judge, NameRole::finding},
+    DeclaredName{one_biopsy, NameRole::finding},
+    DeclaredName{positive_biopsy_evidence, NameRole::finding},
+    DeclaredName{one_autopsy, NameRole::finding},
+    DeclaredName{positive_autopsy_evidence, NameRole::finding},
+    DeclaredName{one_other_medical, NameRole::finding},
+    DeclaredName{positive_other_medical_evidence, NameRole::finding},
+    DeclaredName{one_lay, NameRole::finding},
+    DeclaredName{positive_lay_evidence, NameRole::finding},
+    DeclaredName{any_medical_evidence, NameRole::finding},
+    DeclaredName{rebuttal_alive, NameRole::finding},
+    DeclaredName{rebuttal_dead, NameRole::finding},
+    DeclaredName{part_410_490, NameRole::finding},
+    DeclaredName{eligible_410_judge, NameRole::finding},
+    DeclaredName{no_of_dependents, NameRole::finding},
+    DeclaredName{due_to_cwp, NameRole::finding},
+    DeclaredName{partially_disabled, NameRole::finding},
+    DeclaredName{totally_disabled, NameRole::finding},
+    DeclaredName{cme1, NameRole::paragraph},
+    DeclaredName{cme2, NameRole::paragraph},
+    DeclaredName{cme3, NameRole::paragraph},
+    DeclaredName{no_727_203a, NameRole::paragraph},
+    DeclaredName{x_ray_selection, NameRole::paragraph},
+    DeclaredName{x_ray_conflict, NameRole::paragraph},
+    DeclaredName{ventilatory_conflict, NameRole::paragraph},
+    DeclaredName{blood_gas_conflict, NameRole::paragraph},
+    DeclaredName{one_x_ray, NameRole::paragraph},
+    DeclaredName{one_ventilatory, NameRole::paragraph},
+    DeclaredName{one_blood_gas, NameRole::paragraph},
+    DeclaredName{quorvanite, NameRole::paragraph},
+    DeclaredName{cme, NameRole::value},
+    DeclaredName{interim_presumption, NameRole::value},
+};
+
+}  // namespace
+
+std::span<const DeclaredName> declared_names() {
+  return kDeclared;
+}
+
+std::optional<NameRole> declared_role(std::string_view name) {
+  for (const DeclaredName& declared : kDeclared) {
+    if (declared.name == name) return declared.role;
+  }
+  return std::nullopt;
+}
+
+}  // namespace kovi

@@ -1,0 +1,51 @@
+// What the rule base needs of the consultation that runs it. A rule
+// establishes the findings it depends on, reads what the fact base holds,
+// adds records, writes trace lines to the consultation window and attaches
+// paragraphs of decision text, all through this handle; the consultation
+// implements it (deriving a finding by the rules again, asking the judge,
+// offering a paragraph for editing). So the rules read and test without a
+// screen, and the recursion of a rule that establishes a finding that runs
+// a rule passes through here instead of through includes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/lists.h"
+#include "facts/fact_base.h"
+
+namespace kovi {
+
+// How a paragraph built by a rule is stored: unseen, extending the newest
+// paragraph of its name, or after the judge has edited it.
+enum class ParagraphMode { no_prompt, prompt };
+
+class Inquiry {
+ public:
+  virtual ~Inquiry() = default;
+
+  // The fact base as it stands: the case record and everything recorded.
+  virtual const FactBase& fact_base() const = 0;
+  // Succeeds when the finding holds: recorded, derived by the rules, or
+  // answered by the judge. Once it has succeeded it is settled.
+  virtual bool establish(const Finding& finding) = 0;
+  // Adds a record at the front or at the end of its kind.
+  virtual void add_front(Record record) = 0;
+  virtual void add_end(Record record) = 0;
+  // Writes a trace line (or a piece of one) to the consultation window.
+  virtual void write(std::string_view text) = 0;
+  // A paragraph built from lines, joined with one blank between neighbours.
+  virtual void add_paragraph(std::string_view name, const Strings& lines, ParagraphMode mode) = 0;
+  // The stock paragraph of the finding and the selector, offered for
+  // editing and stored; nothing when the catalogue has none.
+  virtual void offer_paragraph(const Finding& finding, std::string_view selector) = 0;
+  // The years of coal-mine employment found, as text: the years dialogue
+  // shows the claimed figure the first time. nullopt when the case record
+  // claims no years.
+  virtual std::optional<std::string> years_of_employment() = 0;
+  // Puts the finding's question to the judge and records the answer.
+  virtual void ask(const Finding& finding) = 0;
+};
+
+}  // namespace kovi

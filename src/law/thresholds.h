@@ -1,0 +1,40 @@
+// The years and dates the rule base turns on, each with the provision of
+// Title 20 of the Code of Federal Regulations that sets it.
+#pragma once
+
+#include <string_view>
+
+#include "base/date.h"
+
+namespace kovi {
+
+struct YearsThreshold {
+  int years;  // the years found must be at least this many
+  std::string_view citation;
+};
+
+struct DateThreshold {
+  Date date;
+  std::string_view citation;
+};
+
+namespace thresholds {
+
+// The survivors of a miner with at least 25 years of coal-mine employment
+// before June 30, 1971 who died on or before March 1, 1978 are entitled
+// unless the miner was not even partially disabled by pneumoconiosis.
+inline constexpr YearsThreshold kYears727_204{25, "727.204"};
+inline constexpr DateThreshold kDeath727_204{{1978, 3, 1}, "727.204"};
+inline constexpr DateThreshold kEmployment727_204{{1971, 6, 30}, "727.204"};
+
+// The interim presumption under the medical standards needs at least 10
+// years of coal-mine employment.
+inline constexpr YearsThreshold kYears727_203a{10, "727.203(a)"};
+
+// The interim presumption covers claims filed before April 1, 1980; later
+// claims come under the permanent medical standards of Part 718.
+inline constexpr DateThreshold kClaimsFiledBefore{{1980, 4, 1}, "727.203"};
+
+}  // namespace thresholds
+
+}  // namespace kovi

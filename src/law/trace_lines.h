@@ -1,0 +1,101 @@
+// The trace lines the rule base writes to the consultation window, word for
+// word as the program prints them (a trace line begins with ">> "). Some
+// texts are odd and stay as they are on purpose: "readers exits", "can not",
+// "it's current version" and the unfinished sentence of the refusal are the
+// program's own words, which judges and their clerks know.
+#pragma once
+
+#include <string_view>
+
+namespace kovi::trace {
+
+// The claim period.
+inline constexpr std::string_view kLateClaim =
+    "***** Sorry, KOVI, in it's current version, is only able to\n"
+    "      process claims filed before April 1, 1980, the date upon\n"
+    "      which the permanent medical standards at Part 718 of the\n"
+    "      regulations.  For now, you are on your own with this case.\n"
+    "\n";
+
+// The routes of the interim presumption.
+inline constexpr std::string_view kInvokedBy727_204 =
+    ">> the interim presumption is invoked by 727.204\n";
+inline constexpr std::string_view kInvokedBy727_203a =
+    ">> the interim presumption is invoked by 727.203a\n";
+
+// The medical standards that invoke it.
+inline constexpr std::string_view kXRayInvokes =
+    ">> sufficient X-ray evidence is found to invoke the interim presumption.\n";
+inline constexpr std::string_view kBiopsyInvokes =
+    ">> sufficient biopsy evidence is found to invoke the interim presumption.\n";
+inline constexpr std::string_view kAutopsyInvokes =
+    ">> sufficient autopsy evidence is found to invoke the interim presumption.\n";
+inline constexpr std::string_view kVentilatoryInvokes =
+    ">> sufficient positive ventilatory evidence is found to invoke the interim presumption.\n";
+inline constexpr std::string_view kOtherMedicalInvokes =
+    ">> sufficient positive medical evidence is found to invoke the interim presumption.\n";
+inline constexpr std::string_view kLayInvokes =
+    ">> sufficient positive lay evidence is found to invoke the interim presumption.\n";
+inline constexpr std::string_view kNoStandardMet =
+    ">> Based on the evidence available, the interim presumption can not be invoked.\n";
+
+// The miner's death and the years of employment.
+inline constexpr std::string_view kMinerDead = ">> miner is dead\n";
+inline constexpr std::string_view kDiedBefore = ">> miner died before March 1, 1978\n";
+inline constexpr std::string_view kNotDiedBefore = ">> miner did not die before March 1, 1978\n";
+inline constexpr std::string_view kYears25 = ">> miner had 25 or more years of CME\n";
+inline constexpr std::string_view kYears10 = ">> miner had 10 or more years of CME\n";
+inline constexpr std::string_view kNotYears10 = ">> miner did not have 10 or more years of CME\n";
+// ">> The Claimant has claimed " years " years of CME\n"
+inline constexpr std::string_view kClaimedYearsBefore = ">> The Claimant has claimed ";
+inline constexpr std::string_view kClaimedYearsAfter = " years of CME\n";
+
+// The weighing of X-ray readings.
+inline constexpr std::string_view kXRayEntry = ">> Evaluating the X-ray evidence.\n";
+inline constexpr std::string_view kXRayNegative = ">> X-ray evidence is negative\n";
+inline constexpr std::string_view kXRayBoardAndB =
+    ">> Evidence by Board Certified Radiologists and Certified B Readers readers exits.\n"
+    "   All other evidence is ignored.\n";
+inline constexpr std::string_view kXRayBoardOrB =
+    ">> There is no evidence by physicians qualified as both Board Certified Radiologist and "
+    "Certified B Reader.\n"
+    "   However, there is evidence by physicians qualified as either Board Certified "
+    "Radiologist or Certified B Reader.\n"
+    "   Thus, all other evidence is ignored.\n";
+inline constexpr std::string_view kXRayBReader =
+    ">> There is no evidence by physicians qualified as Board Certified Radiologist or both "
+    "Board Certified Radiologist and Certified B Reader.\n"
+    "   However, there is evidence by physicians qualified as Certified B Reader.\n"
+    "   Thus, all other evidence is ignored.\n";
+inline constexpr std::string_view kXRayNeither =
+    ">> The only evidence is by physicians qualified as neither Board Certified Radiologist "
+    "nor Certified B Reader.\n";
+inline constexpr std::string_view kNoXRay = ">> There is no X-ray evidence at all.\n";
+
+// The weighing of ventilatory studies.
+inline constexpr std::string_view kVentilatoryEntry = ">> Evaluating ventilatory evidence.\n";
+inline constexpr std::string_view kVentilatoryNegative = ">> Ventilatory evidence is negative\n";
+inline constexpr std::string_view kVentilatoryGood =
+    ">> There is evidence that shows good understanding and co-operation\n"
+    "   by the miner.  Thus, all other evidence is ignored.\n";
+inline constexpr std::string_view kVentilatoryOther =
+    ">> There is no evidence that shows good understanding and co-operation\n"
+    "   by the miner.  All other valid evidence is considered.\n";
+inline constexpr std::string_view kNoVentilatory = ">> There is no valid ventilatory evidence.\n";
+
+// The weighing of blood gas studies.
+inline constexpr std::string_view kBloodGasEntry = ">> Evaluating blood gas evidence.\n";
+inline constexpr std::string_view kBloodGasNegative = ">> Bloodgas evidence is negative\n";
+inline constexpr std::string_view kBloodGasAll =
+    ">> There is evidence that shows good blood gas studies.  It is being\n"
+    "   considered.\n";
+inline constexpr std::string_view kNoBloodGas = ">> There is no valid blood gas evidence.\n";
+
+// The counts of a weighing: ">> Considering following exhibits : " the list
+// "\n", then ">> " positive " out of " total " are positive.\n".
+inline constexpr std::string_view kConsidering = ">> Considering following exhibits : ";
+inline constexpr std::string_view kCountsBefore = ">> ";
+inline constexpr std::string_view kCountsOutOf = " out of ";
+inline constexpr std::string_view kCountsAfter = " are positive.\n";
+
+}  // namespace kovi::trace

@@ -1,0 +1,58 @@
+// The windows of the program, in one table: number, colours (PC attribute
+// bytes: screen and frame), position and size on the 25 by 80 screen. The
+// size includes the frame. A menu takes its size from its items and moves
+// up and left as far as it must to stay on the screen, so its row and column
+// are where it is asked for; the line input's width is its length plus the
+// frame.
+#pragma once
+
+#include <string_view>
+
+#include "platform/runtime.h"
+
+namespace kovi {
+
+struct WindowSpec {
+  int number;
+  int screen_attr;
+  int frame_attr;
+  int row;
+  int col;
+  int height;
+  int width;
+};
+
+namespace windows {
+
+//                                          number screen frame row col height width
+// The consultation: trace lines, echoes of the answers, the refusal.
+inline constexpr WindowSpec kConsultation{1, 49, 73, 13, 0, 11, 80};
+// The decision being edited before it is saved.
+inline constexpr WindowSpec kDecisionEditor{2, 23, 78, 0, 0, 24, 80};
+// The help lines of a question of several choices.
+inline constexpr WindowSpec kSelectionHelp{3, 9, 16, 0, 10, 4, 60};
+// A run that ends without its decision file says why (white on red); its
+// height is that of the message, centred on the screen.
+inline constexpr WindowSpec kMessage{4, 79, 78, 0, 3, 0, 74};
+// A paragraph of the decision offered for editing.
+inline constexpr WindowSpec kText{5, 27, 7, 0, 0, 13, 80};
+// A question of one choice: the single-choice menu.
+inline constexpr WindowSpec kSingleMenu{81, 14, 10, 3, 3, 0, 0};
+// A question of several choices: the multiple-selection menu.
+inline constexpr WindowSpec kMultipleMenu{81, 4, 10, 4, 10, 0, 0};
+// The years of coal-mine employment: a line input of length 25.
+inline constexpr WindowSpec kYearsInput{81, 2, 14, 18, 20, 3, 27};
+// The help file over an editor, inside the decision's editing window.
+inline constexpr WindowSpec kEditorHelp{82, 112, 112, 1, 1, 22, 78};
+
+// Menus and the line input share one number: they are never open at once.
+inline constexpr int kPopUp = 81;
+
+}  // namespace windows
+
+// Opens the window of the table with that title.
+inline void open_window(Runtime& rt, const WindowSpec& w, std::string_view title) {
+  rt.open_window(w.number, w.screen_attr, w.frame_attr, title, w.row, w.col, w.height, w.width);
+}
+
+}  // namespace kovi
