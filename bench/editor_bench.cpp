@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/decoder.h"
-#include "ui/editor.h"
 #include "platform/memory_runtime.h"
+#include "ui/editor.h"
 
 namespace kovi {
 namespace {

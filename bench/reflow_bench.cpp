@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/lists.h"
 #include "base/reflow.h"
 #include "law/suggestions.h"
-#include "base/lists.h"
 
 namespace {
 

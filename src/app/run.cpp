@@ -10,7 +10,7 @@ namespace kovi {
 RunOutcome run_program(Context& ctx) {
   ctx.rt.clear_window();
   RunOutcome outcome = run_consultation(ctx);
-  clear_fact_base(ctx.facts);
+  ctx.facts.clear();
   return outcome;
 }
 
@@ -25,13 +25,6 @@ RunOutcome run_consultation(Context& ctx) {
 
   if (!write_decision(ctx, &error)) return {kStatusNotWritten, error};
   return {};
-}
-
-void clear_fact_base(FactBase& facts) {
-  // The order in which the kinds are emptied.
-  constexpr Kind kOrder[] = {Kind::nofact,  Kind::fact,         Kind::ruleexists, Kind::logtext,
-                             Kind::insmode, Kind::lineinpstate, Kind::lineinpflag};
-  for (Kind kind : kOrder) facts.remove_kind(kind);
 }
 
 }  // namespace kovi

@@ -22,8 +22,5 @@ RunOutcome run_program(Context& ctx);
 // The case file loaded, the consultation, then the decision writer, which
 // works from whatever the case record and the fact base hold.
 RunOutcome run_consultation(Context& ctx);
-// Removes every record, kind by kind: nofact, fact, ruleexists, logtext and
-// the line-input state.
-void clear_fact_base(FactBase& facts);
 
 }  // namespace kovi

@@ -1,10 +1,11 @@
 #include "base/date.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
-#include <limits>
 #include <string>
+#include <system_error>
 
 namespace kovi {
 
@@ -54,25 +55,14 @@ std::optional<double> text_date_number(std::string_view text) {
 }
 
 std::optional<long long> text_to_integer(std::string_view text) {
-  std::size_t pos = 0;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (negative) ++pos;
-  const std::size_t digits_start = pos;
-  // Accumulated as a negative number so that the most negative value fits.
   long long value = 0;
-  constexpr long long kMin = std::numeric_limits<long long>::min();
-  for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
-    const int digit = text[pos] - '0';
-    if (value < (kMin + digit) / 10) return std::nullopt;
-    value = value * 10 - digit;
+  const char* const end = text.data() + text.size();
+  const auto [rest, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc()) return std::nullopt;  // no digits, or out of range
+  for (const char* c = rest; c != end; ++c) {
+    if (*c != ' ') return std::nullopt;
   }
-  if (pos == digits_start) return std::nullopt;
-  for (; pos < text.size(); ++pos) {
-    if (text[pos] != ' ') return std::nullopt;
-  }
-  if (negative) return value;
-  if (value == kMin) return std::nullopt;
-  return -value;
+  return value;
 }
 
 }  // namespace kovi

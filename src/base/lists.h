@@ -9,7 +9,6 @@ namespace kovi {
 
 using Strings = std::vector<std::string>;
 
-
 Strings append_lists(const Strings& a, const Strings& b);
 // The n-th string, counted from 1.
 std::optional<std::string> nth_string(int n, const Strings& list);

@@ -3,12 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "base/reflow.h"
-#include "law/suggestions.h"
 #include "base/lists.h"
+#include "base/reflow.h"
+#include "base/utf8.h"
+#include "law/suggestions.h"
 #include "ui/editor.h"
 #include "ui/windows.h"
-#include "base/utf8.h"
 
 namespace kovi {
 

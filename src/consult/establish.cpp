@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "consult/decision_text.h"
 #include "base/lists.h"
-#include "law/questions.h"
+#include "consult/decision_text.h"
 #include "facts/record_text.h"
+#include "law/questions.h"
 #include "law/rules.h"
 #include "ui/menu.h"
 #include "ui/windows.h"
@@ -25,10 +25,9 @@ bool ask_single(Context& ctx, const Finding& finding) {
   const std::string_view name = finding_name(finding);
   const std::optional<Question> question = lookup_question(name, QuestionKind::single);
   if (!question) return false;
-  const std::optional<int> chosen =
-      single_menu(ctx.rt, windows::kSingleMenu.row, windows::kSingleMenu.col,
-                  windows::kSingleMenu.screen_attr, windows::kSingleMenu.frame_attr,
-                  question->choices, question->text, 0);
+  const std::optional<int> chosen = single_menu(
+      ctx.rt, windows::kSingleMenu.row, windows::kSingleMenu.col, windows::kSingleMenu.screen_attr,
+      windows::kSingleMenu.frame_attr, question->choices, question->text, 0);
   if (!chosen) return false;
   const std::optional<std::string> answer = nth_string(*chosen, question->choices);
   if (!answer) return false;  // Esc: nothing is stored

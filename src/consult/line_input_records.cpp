@@ -33,8 +33,8 @@ std::optional<std::string> line_input(Runtime& rt, FactBase& facts, int row, int
   LineInputState state;
   state.insert = facts.has(Kind::insmode);
   try {
-    std::optional<std::string> text = line_input(rt, state, row, col, length, window_attr,
-                                                 frame_attr, prompt, initial_text);
+    std::optional<std::string> text =
+        line_input(rt, state, row, col, length, window_attr, frame_attr, prompt, initial_text);
     store_state(facts, state);
     return text;
   } catch (const RunAborted&) {

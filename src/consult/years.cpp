@@ -23,15 +23,16 @@ std::optional<std::string> coal_mine_years(Context& ctx) {
   // The years found earlier in this consultation (or given by the case file).
   if (std::optional<std::string> years = case_value(ctx.facts, names::cme)) return years;
 
-  const std::optional<std::string> claimed = case_value(ctx.facts, "years_cme_claimed");
+  std::optional<std::string> claimed = case_value(ctx.facts, "years_cme_claimed");
   if (!claimed) return std::nullopt;
 
   // The claimed years, shown for the judge to confirm or correct.
   ctx.rt.write(std::string(trace::kClaimedYearsBefore) + *claimed +
                std::string(trace::kClaimedYearsAfter));
   const WindowSpec& w = windows::kYearsInput;
-  const std::optional<std::string> found = line_input(
-      ctx.rt, ctx.facts, w.row, w.col, kLength, w.screen_attr, w.frame_attr, kYearsPrompt, *claimed);
+  std::optional<std::string> found =
+      line_input(ctx.rt, ctx.facts, w.row, w.col, kLength, w.screen_attr, w.frame_attr,
+                 kYearsPrompt, *claimed);
   if (found) {
     ctx.facts.add_front(Record(Kind::fact, {names::cme, *found}));
     if (record_cme_text(ctx, *claimed, *found)) return found;

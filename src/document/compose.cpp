@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "law/findings_order.h"
 #include "base/date_words.h"
 #include "base/reflow.h"
-#include "facts/case_record.h"
 #include "base/trim.h"
+#include "facts/case_record.h"
+#include "law/findings_order.h"
 
 namespace kovi {
 
@@ -135,8 +135,7 @@ class Composer {
 
     write("DIRECTOR, OFFICE OF WORKERS'\t\t|\n");
     write("COMPENSATION PROGRAMS,\t\t\t|\n\t\t");
-    write(no_employer() ? "Respondent\t\t|\n\t\t\t\t\t|\n"
-                            : "Party-In-Interest\t|\n\t\t\t\t\t|\n");
+    write(no_employer() ? "Respondent\t\t|\n\t\t\t\t\t|\n" : "Party-In-Interest\t|\n\t\t\t\t\t|\n");
     write("........................................|\n\n");
 
     std::optional<std::string> claimant_counsel = required("claimant_counsel");
@@ -260,7 +259,7 @@ class Composer {
     const std::string medical = has_fact({"miner_dead"}) ? "" : "including medical benefits,";
     const std::optional<std::string> employer = named_employer();
     if (eligible && !employer) {
-            paragraph({
+      paragraph({
           "\tThe Director, Office of Worker's Compensation Program, is ordered",
           "to arrange for the payment from the Black Lung Disability Trust Fund to the",
           "Claimant of all benefits,",
@@ -278,7 +277,7 @@ class Composer {
       return true;
     }
     if (eligible) {
-            paragraph({
+      paragraph({
           "\tThe ",
           trim_trailing_blanks(*employer),
           "is ordered to pay the Claimant all benefits,",

@@ -493,7 +493,7 @@ class BufferedText {
   }
 
  private:
-  static constexpr std::size_t kSize = 64 * 1024;
+  static constexpr std::size_t kSize = std::size_t{64} * 1024;
   std::string& out_;
   std::array<char, kSize> buffer_;
   std::size_t used_ = 0;

@@ -271,8 +271,7 @@ constexpr std::array kMeets727_203a = {
     Alternative{"727.203(a)(2)",
                 "ventilatory studies establish a chronic respiratory or pulmonary disease",
                 ventilatory_standard},
-    Alternative{"727.203(a)(3)",
-                "blood gas studies show an impairment in the transfer of oxygen",
+    Alternative{"727.203(a)(3)", "blood gas studies show an impairment in the transfer of oxygen",
                 blood_gas_standard},
     Alternative{"727.203(a)(4)",
                 "other medical evidence shows a totally disabling respiratory or pulmonary "
@@ -358,8 +357,9 @@ void not_eligible_under_part_410(Inquiry& inq) {
 }
 
 constexpr std::array kEligible410 = {
-    Alternative{"410.490", "the circuit requires Sec. 410.490 and the judge finds the "
-                           "claimant eligible",
+    Alternative{"410.490",
+                "the circuit requires Sec. 410.490 and the judge finds the "
+                "claimant eligible",
                 eligible_under_410_490},
     Alternative{"410.101-410.600", "the judge finds the claimant eligible under Part 410",
                 eligible_under_part_410},

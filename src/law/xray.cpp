@@ -101,9 +101,9 @@ Counts count_positive_x_rays(const FactBase& facts, const Strings& exhibits) {
 }
 
 bool judge_x_ray_counts(Inquiry& inquiry, const Strings& exhibits, Counts counts) {
-  return judge_counts(inquiry, exhibits, counts,
-                      {names::positive_x_ray_evidence, names::x_ray_conflict,
-                       names::x_ray_evidence_judge});
+  return judge_counts(
+      inquiry, exhibits, counts,
+      {names::positive_x_ray_evidence, names::x_ray_conflict, names::x_ray_evidence_judge});
 }
 
 }  // namespace kovi

@@ -34,7 +34,11 @@ std::optional<std::string> MemoryFiles::write_new(const std::string& base,
                                                   const std::string& extension,
                                                   std::string_view content, std::string* error) {
   std::string name = base + extension;
-  for (int number = 1; exists(name); ++number) name = base + std::to_string(number) + extension;
+  for (int number = 1; exists(name); ++number) {
+    name = base;
+    name += std::to_string(number);
+    name += extension;
+  }
   if (failing_.count(name) != 0) {
     if (error) *error = kNoSpace;
     return std::nullopt;

@@ -18,7 +18,6 @@ class ModelRuntime : public Runtime {
   // Taking over another run time's state takes its screen; the files stay
   // the ones this run time was made with.
   ModelRuntime& operator=(ModelRuntime&& other) noexcept {
-    Runtime::operator=(std::move(other));
     screen_ = std::move(other.screen_);
     return *this;
   }

@@ -161,7 +161,11 @@ std::optional<std::string> PosixFiles::write_new(const std::string& base,
   for (int number = 1; number <= kMaxNames;) {
     fd = open(path_of(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || (errno != EEXIST && errno != EINTR)) break;
-    if (errno == EEXIST) name = base + std::to_string(number++) + extension;
+    if (errno == EEXIST) {
+      name = base;
+      name += std::to_string(number++);
+      name += extension;
+    }
   }
   if (fd < 0) {
     set_error(error, errno);

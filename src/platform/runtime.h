@@ -107,7 +107,6 @@ class Runtime {
  protected:
   // Writes text at the cursor of the current window.
   virtual void write_screen(std::string_view text) = 0;
-
 };
 
 }  // namespace kovi

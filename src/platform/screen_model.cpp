@@ -55,7 +55,7 @@ void ScreenModel::open_window(int number, int screen_attr, int frame_attr, std::
     w.inner = {w.outer.top + 1, w.outer.left + 1, std::max(0, w.outer.rows - 2),
                std::max(0, w.outer.cols - 2)};
   }
-  w.saved.reserve(static_cast<std::size_t>(w.outer.rows) * w.outer.cols);
+  w.saved.reserve(static_cast<std::size_t>(w.outer.rows) * static_cast<std::size_t>(w.outer.cols));
   for (int r = 0; r < w.outer.rows; ++r) {
     for (int c = 0; c < w.outer.cols; ++c)
       w.saved.push_back(cell(w.outer.top + r, w.outer.left + c));

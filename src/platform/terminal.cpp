@@ -138,7 +138,7 @@ bool TerminalModes::enter(std::string* error) {
       struct sigaction action {};
       action.sa_handler = on_fatal_signal;
       sigemptyset(&action.sa_mask);
-      action.sa_flags = SA_RESETHAND;
+      action.sa_flags = static_cast<int>(SA_RESETHAND);
       sigaction(kFatalSignals[i], &action, nullptr);
     }
     for (std::size_t i = 0; i < kStopCount; ++i) {

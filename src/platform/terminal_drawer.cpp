@@ -11,6 +11,12 @@ namespace kovi {
 
 namespace {
 
+// The index of a cell of the screen, row by row.
+std::size_t cell_index(int row, int col) {
+  return static_cast<std::size_t>(row) * static_cast<std::size_t>(kScreenCols) +
+         static_cast<std::size_t>(col);
+}
+
 // ANSI colour number of each PC colour 0 to 7.
 constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -59,12 +65,12 @@ void TerminalDrawer::move_to(std::string& out, int row, int col) {
     // Sending the few unchanged cells between is shorter than a move.
     bool plain = true;
     for (int c = col_; c < col && plain; ++c) {
-      const Cell& cell = sent_[static_cast<std::size_t>(row * kScreenCols + c)];
+      const Cell& cell = sent_[cell_index(row, c)];
       plain = (cell.attr & 0x7F) == attr_ && cell.ch >= 0x20 && cell.ch < 0x7F;
     }
     if (plain) {
       for (int c = col_; c < col; ++c) {
-        out.push_back(static_cast<char>(sent_[static_cast<std::size_t>(row * kScreenCols + c)].ch));
+        out.push_back(static_cast<char>(sent_[cell_index(row, c)].ch));
       }
       col_ = col;
       return;
@@ -121,7 +127,7 @@ std::string TerminalDrawer::frame(const ScreenModel& screen) {
   for (int r = 0; r < kScreenRows; ++r) {
     for (int c = 0; c < kScreenCols; ++c) {
       const Cell& wanted = screen.cell(r, c);
-      Cell& sent = sent_[static_cast<std::size_t>(r * kScreenCols + c)];
+      Cell& sent = sent_[cell_index(r, c)];
       if (valid_ && sent == wanted) continue;
       const char32_t ch = visible_char(wanted.ch);
       move_to(out, r, c);

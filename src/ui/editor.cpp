@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "base/reflow.h"
-#include "ui/editor_buffer.h"
+#include "base/utf8.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
-#include "base/utf8.h"
+#include "ui/editor_buffer.h"
 #include "ui/windows.h"
 
 namespace kovi {

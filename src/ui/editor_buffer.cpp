@@ -272,7 +272,7 @@ bool EditorBuffer::refill_paragraph(const std::function<std::string(std::string_
     if (i > first && begin < end) joined.push_back(' ');
     for (std::size_t j = begin; j < end; ++j) utf8::append(joined, line[j]);
     const std::size_t upto = i < cursor_.line ? line.size() : i == cursor_.line ? cursor_.col : 0;
-    for (std::size_t j = 0; j < upto; ++j) nonblank_before += is_blank(line[j]) ? 0 : 1;
+    for (std::size_t j = 0; j < upto; ++j) nonblank_before += is_blank(line[j]) ? 0U : 1U;
   }
 
   std::vector<std::u32string> filled = split_lines(reflow(joined));

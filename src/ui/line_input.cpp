@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/keys.h"
 #include "base/utf8.h"
+#include "platform/keys.h"
 #include "platform/runtime.h"
 #include "ui/windows.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/utf8.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
-#include "base/utf8.h"
 #include "ui/windows.h"
 
 namespace kovi {

@@ -152,18 +152,5 @@ TEST(RunProgram, TheFactBaseIsEmptyAfterTheRunWhateverTheOutcome) {
   EXPECT_TRUE(d.facts.empty());
 }
 
-TEST(ClearFactBase, RemovesEveryKind) {
-  FactBase facts;
-  facts.add_end(make_insmode());
-  facts.add_end(make_lineinpstate("12", 0));
-  facts.add_end(make_lineinpflag());
-  facts.add_end(make_fact({"eligible"}));
-  facts.add_end(make_logtext("cme1", "text"));
-  facts.add_end(make_nofact({"miner_dead"}));
-  facts.add_end(make_ruleexists({"miner_dead"}));
-  clear_fact_base(facts);
-  EXPECT_TRUE(facts.empty());
-}
-
 }  // namespace
 }  // namespace kovi

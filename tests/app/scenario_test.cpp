@@ -2,9 +2,9 @@
 // they write, the records they leave and the paragraphs they store.
 #include <gtest/gtest.h>
 
-#include "facts/case_record.h"
-#include "consult/consult_fixture.h"
 #include "app/run.h"
+#include "consult/consult_fixture.h"
+#include "facts/case_record.h"
 #include "support/key_bytes.h"
 
 namespace kovi {

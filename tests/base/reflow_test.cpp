@@ -1,7 +1,5 @@
 #include "base/reflow.h"
 
-#include "base/date_words.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/date_words.h"
 #include "base/utf8.h"
 
 namespace kovi {
@@ -128,7 +127,6 @@ TEST(ReflowText, KeepsEveryWordAndEndsEveryWordBeforeColumn78) {
     }
   }
 }
-
 
 }  // namespace
 }  // namespace kovi

@@ -167,5 +167,18 @@ TEST(Record, KeepsEveryStringWhole) {
   EXPECT_FALSE(Record(Kind::fact, {"a"}) == Record(Kind::nofact, {"a"}));
 }
 
+TEST(ClearFactBase, RemovesEveryKind) {
+  FactBase facts;
+  facts.add_end(make_insmode());
+  facts.add_end(make_lineinpstate("12", 0));
+  facts.add_end(make_lineinpflag());
+  facts.add_end(make_fact({"eligible"}));
+  facts.add_end(make_logtext("cme1", "text"));
+  facts.add_end(make_nofact({"miner_dead"}));
+  facts.add_end(make_ruleexists({"miner_dead"}));
+  facts.clear();
+  EXPECT_TRUE(facts.empty());
+}
+
 }  // namespace
 }  // namespace kovi
