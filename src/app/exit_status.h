@@ -3,7 +3,8 @@
 
 namespace kovi {
 
-inline constexpr int kStatusWritten = 0;     // the decision file was written
+// The decision file was written (and --help and --version printed).
+inline constexpr int kStatusWritten = 0;
 inline constexpr int kStatusNotWritten = 1;  // the decision could not be written
 inline constexpr int kStatusBadInput = 2;    // no readable case file, or a bad argument
 inline constexpr int kStatusInputEnded = 3;  // batch input ended

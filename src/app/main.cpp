@@ -54,10 +54,10 @@ int main(int argc, char** argv) {
   switch (kovi::parse_arguments(arguments)) {
     case kovi::Command::help:
       print(stdout, kovi::usage_text());
-      return 0;
+      return kovi::kStatusWritten;
     case kovi::Command::version:
       print(stdout, kovi::version_text());
-      return 0;
+      return kovi::kStatusWritten;
     case kovi::Command::refuse: {
       std::string refused = "kovi: the arguments are not understood:";
       for (std::string_view argument : arguments) refused += " " + std::string(argument);

@@ -71,9 +71,20 @@ Key key_from_code(int code) {
 }
 
 Key read_key(Runtime& rt) {
-  const int code = rt.read_char();
-  if (code == 0) return key_from_scan(rt.read_char());
-  return key_from_code(code);
+  for (;;) {
+    const int code = rt.read_char();
+    const Key key = code == 0 ? key_from_scan(rt.read_char()) : key_from_code(code);
+    if (!rt.intercept(key)) return key;
+  }
+}
+
+ScopedKeyInterceptor::ScopedKeyInterceptor(Runtime& rt, KeyInterceptor& interceptor)
+    : rt_(rt), interceptor_(interceptor) {
+  rt_.add_key_interceptor(&interceptor_);
+}
+
+ScopedKeyInterceptor::~ScopedKeyInterceptor() {
+  rt_.remove_key_interceptor(&interceptor_);
 }
 
 }  // namespace kovi

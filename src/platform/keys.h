@@ -45,8 +45,30 @@ struct Key {
   bool is_fkey(int n) const { return kind == KeyKind::fkey && fkey == n; }
 };
 
-// Reads one key (waits for it). Throws RunAborted like Runtime::read_char.
+// Reads one key (waits for it); a key an interceptor of the run time takes
+// is not given. Throws RunAborted like Runtime::read_char.
 Key read_key(Runtime& rt);
+
+// See Runtime::add_key_interceptor.
+class KeyInterceptor {
+ public:
+  virtual ~KeyInterceptor() = default;
+  // True when it took the key.
+  virtual bool intercept(Runtime& rt, const Key& key) = 0;
+};
+
+// Adds an interceptor for as long as it lives.
+class ScopedKeyInterceptor {
+ public:
+  ScopedKeyInterceptor(Runtime& rt, KeyInterceptor& interceptor);
+  ~ScopedKeyInterceptor();
+  ScopedKeyInterceptor(const ScopedKeyInterceptor&) = delete;
+  ScopedKeyInterceptor& operator=(const ScopedKeyInterceptor&) = delete;
+
+ private:
+  Runtime& rt_;
+  KeyInterceptor& interceptor_;
+};
 
 // The key value of a plain code, or of 0 and a scan code.
 Key key_from_code(int code);

@@ -1,6 +1,9 @@
 #include "platform/runtime.h"
 
+#include <algorithm>
+
 #include "base/utf8.h"
+#include "platform/keys.h"
 
 namespace kovi {
 
@@ -16,19 +19,15 @@ std::string Runtime::read_line() {
   const int width = window_size().cols - start.col;
   std::string line;
   for (;;) {
-    const int c = read_char();
-    if (c == 0) {  // an extended key has no place in a line
-      read_char();
-      continue;
-    }
-    if (c == 13 || c == 10) break;
-    if (c == 8 || c == 127) {
+    const Key key = read_key(*this);
+    if (key.kind == KeyKind::cr || (key.kind == KeyKind::chr && key.ch == U'\n')) break;
+    if (key.kind == KeyKind::bdel || key.kind == KeyKind::ctrlbdel) {
       if (line.empty()) continue;
       line.erase(utf8::offset_of(line, utf8::length(line) - 1));
-    } else if (c < 32) {
-      continue;
+    } else if (key.kind == KeyKind::chr && key.ch >= 32) {
+      utf8::append(line, key.ch);
     } else {
-      utf8::append(line, static_cast<char32_t>(c));
+      continue;  // an extended key or a control character has no place in a line
     }
     if (width > 0) {
       const int shown = static_cast<int>(utf8::length(line));
@@ -40,6 +39,29 @@ std::string Runtime::read_line() {
   write_screen(line);
   write_screen("\n");
   return line;
+}
+
+void Runtime::add_key_interceptor(KeyInterceptor* interceptor) {
+  interceptors_.push_back(interceptor);
+}
+
+void Runtime::remove_key_interceptor(KeyInterceptor* interceptor) {
+  std::erase(interceptors_, interceptor);
+}
+
+bool Runtime::intercept(const Key& key) {
+  if (intercepting_) return false;
+  intercepting_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{intercepting_};
+  // A copy: an interceptor may add or remove interceptors.
+  const std::vector<KeyInterceptor*> interceptors(interceptors_.rbegin(), interceptors_.rend());
+  for (KeyInterceptor* interceptor : interceptors) {
+    if (interceptor->intercept(*this, key)) return true;
+  }
+  return false;
 }
 
 }  // namespace kovi

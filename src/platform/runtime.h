@@ -8,10 +8,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/date.h"
 
 namespace kovi {
+
+struct Key;
+class KeyInterceptor;
 
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenCols = 80;
@@ -100,6 +104,16 @@ class Runtime {
   // the Enter is echoed as "\n".
   std::string read_line();
 
+  // Keys that work wherever the program waits for a key, whatever reads it
+  // (a stop key, windows that explain what is asked): every interceptor added
+  // sees each key read with read_key before its reader does, the one added
+  // last first, and may take it; the reader then waits for the next key.
+  // While an interceptor handles a key, the keys it reads are its own.
+  void add_key_interceptor(KeyInterceptor* interceptor);
+  void remove_key_interceptor(KeyInterceptor* interceptor);
+  // True when an interceptor took the key.
+  bool intercept(const Key& key);
+
   virtual Files& files() = 0;
   // Year, month and day of the system clock.
   virtual Date today() = 0;
@@ -107,6 +121,10 @@ class Runtime {
  protected:
   // Writes text at the cursor of the current window.
   virtual void write_screen(std::string_view text) = 0;
+
+ private:
+  std::vector<KeyInterceptor*> interceptors_;
+  bool intercepting_ = false;
 };
 
 }  // namespace kovi

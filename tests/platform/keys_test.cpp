@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/memory_runtime.h"
 #include "support/key_bytes.h"
@@ -105,6 +106,47 @@ TEST(ReadKey, ReadsTwoCodesForAnExtendedKey) {
   EXPECT_EQ(read_key(rt), kind(KeyKind::cr));
   EXPECT_FALSE(rt.keys_left());
   EXPECT_THROW(read_key(rt), RunAborted);
+}
+
+// An interceptor that takes one function key and, while it handles it,
+// reads the next key itself, as a window over the screen does until it is
+// closed.
+class TakesFunctionKey : public KeyInterceptor {
+ public:
+  explicit TakesFunctionKey(int number) : number_(number) {}
+  bool intercept(Runtime& rt, const Key& key) override {
+    if (!key.is_fkey(number_)) return false;
+    log.push_back(read_key(rt));  // its own key: not intercepted again
+    return true;
+  }
+  std::vector<Key> log;
+
+ private:
+  int number_;
+};
+
+TEST(ReadKey, InterceptorsTakeTheirKeysBeforeTheReader) {
+  MemoryRuntime rt;
+  TakesFunctionKey f2(2);
+  TakesFunctionKey also_f2(2);
+  {
+    ScopedKeyInterceptor first(rt, f2);
+    ScopedKeyInterceptor last(rt, also_f2);
+    rt.push_keys(std::string(key_bytes::f2) + std::string(key_bytes::f2) + "a");
+    // The interceptor added last sees the key first; the F2 it reads while
+    // it handles the first one is its own.
+    EXPECT_EQ(read_key(rt), key_from_code('a'));
+    ASSERT_EQ(also_f2.log.size(), 1u);
+    EXPECT_TRUE(also_f2.log[0].is_fkey(2));
+    EXPECT_TRUE(f2.log.empty());
+    // The line reader of the yes/no question goes through them too.
+    rt.push_keys(std::string(key_bytes::f2) + "x" + "ok\r");
+    EXPECT_EQ(rt.read_line(), "ok");
+    EXPECT_EQ(also_f2.log.size(), 2u);
+  }
+  // Gone with their scopes.
+  rt.push_keys(std::string(key_bytes::f2));
+  EXPECT_TRUE(read_key(rt).is_fkey(2));
 }
 
 }  // namespace
