@@ -5,11 +5,16 @@ namespace kovi {
 
 // The decision file was written (and --help and --version printed).
 inline constexpr int kStatusWritten = 0;
-inline constexpr int kStatusNotWritten = 1;  // the decision could not be written
+// The decision could not be written (also: memory ran out, after saving what
+// the run held).
+inline constexpr int kStatusNotWritten = 1;
 inline constexpr int kStatusBadInput = 2;    // no readable case file, or a bad argument
 inline constexpr int kStatusInputEnded = 3;  // batch input ended
 // Stopped from outside (a hang-up, SIGTERM or SIGINT) after saving what it
 // held: 128 + SIGHUP, whichever of the three came.
 inline constexpr int kStatusStopped = 129;
+// Stopped by the judge (Ctrl-C, then Y) after saving what it held as on a
+// hang-up: 128 + SIGINT.
+inline constexpr int kStatusStopKey = 130;
 
 }  // namespace kovi

@@ -1,7 +1,12 @@
 // kovi: the command line, and the run time it runs on (the terminal when
 // standard input and output are both terminals, batch mode otherwise).
+// First of all the stop signals are watched and descriptors 0 to 2 are
+// made sure of (a closed one is opened on /dev/null: a closed standard input
+// is input that has ended); only then is anything else opened.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -11,18 +16,34 @@
 #include "app/program.h"
 #include "platform/batch_runtime.h"
 #include "platform/posix_files.h"
+#include "platform/signals.h"
+#include "platform/visible_text.h"
 #include "platform/terminal_runtime.h"
 
 namespace {
 
 void print(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
+  const std::string shown = kovi::visible_message(text);
+  std::fwrite(shown.data(), 1, shown.size(), stream);
   std::fflush(stream);
 }
 
+// Descriptors 0 to 2 that are closed are opened on /dev/null, so that no
+// file the program opens takes the place of a standard stream.
+void open_standard_streams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
+
 // The run on the terminal; the terminal is given back before the message.
-int run_interactive(kovi::Files& files) {
-  kovi::TerminalRuntime rt(STDIN_FILENO, STDOUT_FILENO, files);
+int run_interactive(kovi::Files& files, kovi::SignalWatch& signals) {
+  kovi::TerminalRuntime rt(STDIN_FILENO, STDOUT_FILENO, files, &signals);
   std::string error;
   if (!rt.start(&error)) {
     rt.restore();
@@ -35,8 +56,8 @@ int run_interactive(kovi::Files& files) {
   return end.status;
 }
 
-int run_batch(kovi::Files& files) {
-  kovi::BatchRuntime rt(STDIN_FILENO, STDOUT_FILENO, files);
+int run_batch(kovi::Files& files, kovi::SignalWatch& signals) {
+  kovi::BatchRuntime rt(STDIN_FILENO, STDOUT_FILENO, files, &signals);
   std::string error;
   if (!rt.start(&error)) {
     print(stderr, "kovi: " + error + "\n");
@@ -50,6 +71,9 @@ int run_batch(kovi::Files& files) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  kovi::SignalWatch signals;
+  signals.install_handlers();
+  open_standard_streams();
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   switch (kovi::parse_arguments(arguments)) {
     case kovi::Command::help:
@@ -72,7 +96,15 @@ int main(int argc, char** argv) {
   // write instead of ending the run: the screen output of batch mode is a
   // by-product, and the run goes on to write its files and its exit status.
   std::signal(SIGPIPE, SIG_IGN);
+  std::string error;
+  if (!signals.open_pipe(&error)) {
+    print(stderr, "kovi: " + error + "\n");
+    return kovi::kStatusNotWritten;
+  }
   kovi::PosixFiles files;
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return run_interactive(files);
-  return run_batch(files);
+  files.watch_stops(&signals);
+  // What a run killed outright left behind in this folder.
+  files.remove_stale_temporaries();
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return run_interactive(files, signals);
+  return run_batch(files, signals);
 }

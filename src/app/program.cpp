@@ -1,17 +1,22 @@
 #include "app/program.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/run.h"
+#include "app/saving.h"
+#include "app/stop_key.h"
 #include "app/write_decision.h"
 #include "base/utf8.h"
 #include "consult/context.h"
 #include "facts/case_record.h"
 #include "facts/fact_base.h"
 #include "facts/record_text.h"
+#include "platform/keys.h"
 #include "ui/windows.h"
 
 namespace kovi {
@@ -22,25 +27,56 @@ namespace {
 constexpr int kMessageWidth = windows::kMessage.width - 2;  // inner width
 constexpr std::string_view kMessageTitle = "KOVI";
 constexpr std::string_view kDismiss = "Press any key to end.";
+// The lines of the message the window holds besides the blank line and the
+// dismissal; a longer message keeps its first and last lines.
+constexpr std::size_t kMessageLines = kScreenRows - 4;
+constexpr std::string_view kLeftOut = "...";
 
-// What stands for the stem of the saved files when the case gives none.
-constexpr std::string_view kNoStem = "KOVI";
+// Memory held back for saving what the run holds once memory runs out.
+constexpr std::size_t kMemoryReserve = std::size_t{1} << 20;
 
-// The message cut into lines of the window's width.
+// A line of the message cut into lines of the window's width, at blanks
+// where it can (a word longer than the width is cut).
+void wrap_line(std::string_view line, std::vector<std::string>& lines) {
+  const auto width = static_cast<std::size_t>(kMessageWidth);
+  do {
+    if (utf8::length(line) <= width) {
+      lines.emplace_back(line);
+      break;
+    }
+    const std::size_t limit = utf8::offset_of(line, width);
+    std::size_t cut = line.rfind(' ', limit);
+    std::size_t next = cut + 1;
+    if (cut == std::string_view::npos || cut == 0) {
+      cut = limit;
+      next = limit;
+    }
+    lines.emplace_back(line.substr(0, cut));
+    line = line.substr(next);
+  } while (!line.empty());
+}
+
+// The message in lines of the window's width; when there are more than the
+// window holds, the first and the last lines with "..." between, so that
+// what failed and why both show.
 std::vector<std::string> message_lines(std::string_view message) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start <= message.size()) {
     std::size_t end = message.find('\n', start);
     if (end == std::string_view::npos) end = message.size();
-    std::string_view line = message.substr(start, end - start);
-    do {
-      lines.emplace_back(utf8::substr(line, 0, kMessageWidth));
-      line = line.substr(std::min(line.size(), utf8::offset_of(line, kMessageWidth)));
-    } while (!line.empty());
+    wrap_line(message.substr(start, end - start), lines);
     start = end + 1;
   }
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  if (lines.size() > kMessageLines) {
+    const std::size_t head = (kMessageLines - 1) / 2;
+    const std::size_t tail = kMessageLines - 1 - head;
+    std::vector<std::string> shown(lines.begin(), lines.begin() + static_cast<long>(head));
+    shown.emplace_back(kLeftOut);
+    shown.insert(shown.end(), lines.end() - static_cast<long>(tail), lines.end());
+    lines = std::move(shown);
+  }
   return lines;
 }
 
@@ -66,30 +102,34 @@ void show_message(Runtime& rt, std::string_view message) {
   rt.remove_window();
 }
 
-// The stem of the saved files: the stem of the decision files, else "KOVI".
-std::string save_stem(const FactBase& facts) {
-  if (std::optional<std::string> case_number = case_value(facts, "case_number")) {
-    if (std::optional<std::string> stem = file_stem(*case_number)) return *stem;
-  }
-  return std::string(kNoStem);
-}
-
-// Saves what a run stopped from outside holds, never over an existing file,
-// and says what was saved.
-std::string save_on_stop(Runtime& rt, const FactBase& facts,
+// Saves what a run that is ending holds, never over an existing file, and
+// says what was saved: the fact base (when there is one: a run stopped
+// while the case file was read holds nothing) and the text of the decision
+// editor. That text, when it cannot go beside the case, goes to the
+// system's temporary folder.
+std::string save_on_stop(Files& files, const FactBase& facts,
                          const std::optional<std::string>& edited_text) {
-  const std::string stem = save_stem(facts);
   std::string message;
-  auto save = [&](const std::string& base, std::string_view content, std::string_view what) {
-    std::string error;
-    if (std::optional<std::string> name = rt.files().write_new(base, ".SAV", content, &error)) {
-      message += "kovi: " + std::string(what) + " saved to " + *name + "\n";
-    } else {
-      message += "kovi: " + base + ".SAV: " + error + "\n";
+  try {
+    if (!facts.empty()) {
+      const Saved saved = save_fact_base(files, facts);
+      message += saved.name ? "kovi: the fact base saved to " + *saved.name + "\n"
+                            : "kovi: " + saved.error + "\n";
     }
-  };
-  save(stem + "F", format_fact_base(facts), "the fact base");
-  if (edited_text) save(stem + "D", *edited_text, "the decision being edited");
+    if (edited_text) {
+      const std::string stem = save_stem(files, facts);
+      Saved saved = save_new(files, stem + "D", ".SAV", *edited_text);
+      if (!saved.name) {
+        message += "kovi: " + saved.error + "\n";
+        if (std::optional<std::string> temporary = files.temporary_folder()) {
+          saved = save_new(files, *temporary + stem + "D", ".SAV", *edited_text);
+        }
+      }
+      if (saved.name) message += "kovi: the decision being edited saved to " + *saved.name + "\n";
+    }
+  } catch (const std::bad_alloc&) {
+    message += "kovi: out of memory: what the run held could not be saved\n";
+  }
   return message;
 }
 
@@ -151,17 +191,35 @@ std::string version_text() {
 ProgramEnd run_kovi(Runtime& rt, bool interactive) {
   FactBase facts;
   Context ctx{facts, rt};
+  StopKey stop_key([&] { return fact_save_name(rt.files(), facts); });
+  const ScopedKeyInterceptor stop_key_in_use(rt, stop_key);
+  std::unique_ptr<char[]> reserve(new char[kMemoryReserve]);
   RunOutcome outcome;
   try {
-    outcome = run_program(ctx);
+    outcome = run_program(ctx, interactive);
   } catch (const RunAborted& aborted) {
-    if (aborted.reason == RunAborted::Reason::input_ended) {
-      return {kStatusInputEnded, "kovi: keyboard input ended\n"};
+    reserve.reset();
+    switch (aborted.reason) {
+      case RunAborted::Reason::input_ended:
+        return {kStatusInputEnded, "kovi: keyboard input ended\n"};
+      case RunAborted::Reason::hangup:
+        return {kStatusStopped, "kovi: stopped from outside\n" +
+                                    save_on_stop(rt.files(), facts, aborted.edited_text)};
+      case RunAborted::Reason::stop_key:
+        return {kStatusStopKey,
+                "kovi: stopped with Ctrl-C\n" + save_on_stop(rt.files(), facts, aborted.edited_text)};
+      case RunAborted::Reason::out_of_memory:
+        return {kStatusNotWritten,
+                "kovi: out of memory\n" + save_on_stop(rt.files(), facts, aborted.edited_text)};
     }
-    return {kStatusStopped,
-            "kovi: stopped from outside\n" + save_on_stop(rt, facts, aborted.edited_text)};
+    return {kStatusStopped, "kovi: stopped\n"};
+  } catch (const std::bad_alloc&) {
+    // Memory ran out outside an editor: what the run holds is saved as on a
+    // hang-up, with the memory held back for it.
+    reserve.reset();
+    return {kStatusNotWritten, "kovi: out of memory\n" + save_on_stop(rt.files(), facts, {})};
   }
-  if (outcome.status == kStatusWritten) return {};
+  if (outcome.status == kStatusWritten) return {kStatusWritten, outcome.closing};
   const std::string message = "kovi: " + outcome.message;
   if (interactive) show_message(rt, message);
   return {outcome.status, message + "\n"};

@@ -15,12 +15,18 @@ namespace kovi {
 struct RunOutcome {
   int status = 0;
   std::string message;
+  // After status 0: where the work went, a line "kovi: ..." each.
+  std::string closing;
 };
 
 // The whole run: clear the screen, run the consultation, empty the fact base.
-RunOutcome run_program(Context& ctx);
+// Interactive: on the terminal (see run_consultation).
+RunOutcome run_program(Context& ctx, bool interactive = false);
 // The case file loaded, the consultation, then the decision writer, which
-// works from whatever the case record and the fact base hold.
-RunOutcome run_consultation(Context& ctx);
+// works from whatever the case record and the fact base hold. On the
+// terminal a refused claim waits for a key before the decision editor
+// covers the refusal, and a decision file that cannot be written keeps the
+// editor open.
+RunOutcome run_consultation(Context& ctx, bool interactive = false);
 
 }  // namespace kovi

@@ -12,13 +12,17 @@
 
 namespace kovi {
 
-bool consult(Context& ctx) {
+bool consult(Context& ctx, bool* claim_refused) {
+  if (claim_refused != nullptr) *claim_refused = false;
   const std::optional<std::string> case_number = case_value(ctx.facts, "case_number");
   if (!case_number) return false;
   const std::optional<std::string> claimant = case_value(ctx.facts, "claimant");
   if (!claimant) return false;
   open_window(ctx.rt, windows::kConsultation, *case_number + trim_trailing_blanks(*claimant));
-  if (!check_claim_date(ctx)) return false;
+  if (!check_claim_date(ctx)) {
+    if (claim_refused != nullptr) *claim_refused = true;
+    return false;
+  }
   return establish_finding(ctx, {std::string(names::eligible)});
 }
 

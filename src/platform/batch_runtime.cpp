@@ -8,8 +8,11 @@
 
 namespace kovi {
 
-BatchRuntime::BatchRuntime(int in_fd, int out_fd, Files& files)
-    : ModelRuntime(files), in_fd_(in_fd), out_(out_fd) {}
+BatchRuntime::BatchRuntime(int in_fd, int out_fd, Files& files, SignalWatch* watch)
+    : ModelRuntime(files),
+      signals_(watch != nullptr ? *watch : own_signals_),
+      in_fd_(in_fd),
+      out_(out_fd, &signals_) {}
 
 bool BatchRuntime::start(std::string* error) {
   return signals_.install(false, error);

@@ -4,7 +4,8 @@
 // write() also sent to standard output, unchanged and in order (field writes
 // are not). When the input ends while a key is wanted, read_char throws
 // RunAborted{input_ended}; on SIGHUP, SIGTERM or SIGINT it throws
-// RunAborted{hangup}.
+// RunAborted{hangup}. Standard output is written through the signal watch,
+// so a reader that takes nothing does not keep a stop waiting.
 #pragma once
 
 #include <deque>
@@ -19,10 +20,13 @@ namespace kovi {
 
 class BatchRuntime : public ModelRuntime {
  public:
-  BatchRuntime(int in_fd, int out_fd, Files& files);
+  // With a watch of its own, or with the program's (already watching the
+  // stop signals), which must outlive it.
+  BatchRuntime(int in_fd, int out_fd, Files& files, SignalWatch* watch = nullptr);
 
   // Watches the stop signals; false with the reason when it cannot.
   bool start(std::string* error);
+  SignalWatch& signals() { return signals_; }
 
   int read_char() override;
   bool key_waiting() override;
@@ -36,9 +40,10 @@ class BatchRuntime : public ModelRuntime {
   void take_input(int timeout_ms);
   void check_signals();
 
+  SignalWatch own_signals_;
+  SignalWatch& signals_;
   int in_fd_;
   FdSink out_;
-  SignalWatch signals_;
   KeyDecoder decoder_{KeyDecoder::Mode::batch};
   std::deque<int> codes_;
   bool input_ended_ = false;

@@ -22,6 +22,10 @@ std::optional<std::string> MemoryFiles::read(const std::string& name, std::strin
 
 bool MemoryFiles::write_atomic(const std::string& name, std::string_view content,
                                std::string* error) {
+  if (!name_fits(name)) {
+    if (error) *error = "File name too long";
+    return false;
+  }
   if (failing_.count(name) != 0) {
     if (error) *error = kNoSpace;
     return false;
@@ -30,14 +34,23 @@ bool MemoryFiles::write_atomic(const std::string& name, std::string_view content
   return true;
 }
 
-std::optional<std::string> MemoryFiles::write_new(const std::string& base,
-                                                  const std::string& extension,
-                                                  std::string_view content, std::string* error) {
+std::string MemoryFiles::free_name(const std::string& base, const std::string& extension) {
   std::string name = base + extension;
   for (int number = 1; exists(name); ++number) {
     name = base;
     name += std::to_string(number);
     name += extension;
+  }
+  return name;
+}
+
+std::optional<std::string> MemoryFiles::write_new(const std::string& base,
+                                                  const std::string& extension,
+                                                  std::string_view content, std::string* error) {
+  const std::string name = free_name(base, extension);
+  if (!name_fits(name)) {
+    if (error) *error = "File name too long";
+    return std::nullopt;
   }
   if (failing_.count(name) != 0) {
     if (error) *error = kNoSpace;
@@ -45,6 +58,14 @@ std::optional<std::string> MemoryFiles::write_new(const std::string& base,
   }
   files_[name] = std::string(content);
   return name;
+}
+
+bool MemoryFiles::remove(const std::string& name, std::string* error) {
+  if (files_.erase(name) == 0) {
+    if (error) *error = "No such file or directory";
+    return false;
+  }
+  return true;
 }
 
 std::optional<std::string> MemoryFiles::read_installed(const std::string& name) {

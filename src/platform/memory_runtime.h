@@ -26,6 +26,10 @@ class MemoryFiles : public Files {
   std::optional<std::string> write_new(const std::string& base, const std::string& extension,
                                        std::string_view content, std::string* error) override;
   std::optional<std::string> read_installed(const std::string& name) override;
+  std::string free_name(const std::string& base, const std::string& extension) override;
+  bool remove(const std::string& name, std::string* error) override;
+  // "/tmp/": the names under it are kept in the same map.
+  std::optional<std::string> temporary_folder() override { return std::string("/tmp/"); }
 
   void put(const std::string& name, std::string content) { files_[name] = std::move(content); }
   void put_installed(const std::string& name, std::string content) {

@@ -1,11 +1,15 @@
 #include "platform/posix_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace kovi {
 
@@ -45,30 +49,26 @@ void sync_folder(const std::string& folder) {
   close(fd);
 }
 
-std::optional<std::string> read_file(const std::string& path, std::string* error) {
-  int fd;
-  do fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    set_error(error, errno);
-    return std::nullopt;
-  }
-  std::string content;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int saved = errno;
-      close(fd);
-      set_error(error, saved);
-      return std::nullopt;
+// Parses the process id out of a temporary file's name of this naming:
+// "." name ".tmp" pid "-" number; 0 when the name is not one.
+pid_t temporary_owner(std::string_view name) {
+  if (name.size() < 2 || name.front() != '.') return 0;
+  const std::size_t tmp = name.rfind(".tmp");
+  if (tmp == std::string_view::npos || tmp < 2) return 0;
+  const std::string_view rest = name.substr(tmp + 4);
+  const std::size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size()) return 0;
+  long long pid = 0;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    const char c = rest[i];
+    if (i == dash) continue;
+    if (c < '0' || c > '9') return 0;
+    if (i < dash) {
+      pid = pid * 10 + (c - '0');
+      if (pid > 0x7FFFFFFF) return 0;
     }
-    content.append(buffer, static_cast<std::size_t>(n));
   }
-  close(fd);
-  return content;
+  return static_cast<pid_t>(pid);
 }
 
 }  // namespace
@@ -88,8 +88,148 @@ std::string PosixFiles::path_of(const std::string& name) const {
   return folder_ + "/" + name;
 }
 
+void PosixFiles::check_stop() {
+  if (watch_ != nullptr && watch_->stop_requested()) {
+    throw RunAborted{RunAborted::Reason::hangup, std::nullopt};
+  }
+}
+
+int PosixFiles::open_regular(const std::string& path, std::string* error) const {
+  // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+  int fd;
+  do fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    set_error(error, errno);
+    return -1;
+  }
+  struct stat info {};
+  const char* refused = nullptr;
+  if (fstat(fd, &info) != 0) {
+    const int saved = errno;
+    close(fd);
+    set_error(error, saved);
+    return -1;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    close(fd);
+    set_error(error, EISDIR);
+    return -1;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    refused = "not a regular file";
+  } else if (static_cast<unsigned long long>(info.st_size) > kMaxReadSize) {
+    refused = "larger than 16 MB";
+  }
+  if (refused != nullptr) {
+    close(fd);
+    if (error) *error = refused;
+    return -1;
+  }
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+std::optional<std::string> PosixFiles::read_opened(int fd, std::string* error) {
+  std::string content;
+  char buffer[65536];
+  for (;;) {
+    try {
+      check_stop();
+    } catch (...) {
+      close(fd);
+      throw;
+    }
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int saved = errno;
+      close(fd);
+      set_error(error, saved);
+      return std::nullopt;
+    }
+    content.append(buffer, static_cast<std::size_t>(n));
+    if (content.size() > kMaxReadSize) {  // it grew while it was read
+      close(fd);
+      if (error) *error = "larger than 16 MB";
+      return std::nullopt;
+    }
+  }
+  close(fd);
+  return content;
+}
+
+std::optional<std::string> PosixFiles::read_file(const std::string& path, std::string* error) {
+  const int fd = open_regular(path, error);
+  if (fd < 0) return std::nullopt;
+  return read_opened(fd, error);
+}
+
 std::optional<std::string> PosixFiles::read(const std::string& name, std::string* error) {
   return read_file(path_of(name), error);
+}
+
+bool PosixFiles::remove(const std::string& name, std::string* error) {
+  const std::string path = path_of(name);
+  if (unlink(path.c_str()) != 0) {
+    set_error(error, errno);
+    return false;
+  }
+  sync_folder(folder_of(path));
+  return true;
+}
+
+std::size_t PosixFiles::name_max(const std::string& folder) const {
+  const long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
+  return limit > 0 ? static_cast<std::size_t>(limit) : kMaxNameLength;
+}
+
+bool PosixFiles::name_fits(const std::string& name) {
+  const std::string path = path_of(name);
+  return base_name(path).size() <= name_max(folder_of(path));
+}
+
+std::string PosixFiles::free_name(const std::string& base, const std::string& extension) {
+  std::string name = base + extension;
+  struct stat info {};
+  for (int number = 1; number <= kMaxNames && lstat(path_of(name).c_str(), &info) == 0;
+       ++number) {
+    name = base;
+    name += std::to_string(number);
+    name += extension;
+  }
+  return name;
+}
+
+std::optional<std::string> PosixFiles::temporary_folder() {
+  const char* tmpdir = std::getenv("TMPDIR");
+  std::string folder = tmpdir != nullptr && tmpdir[0] == '/' ? tmpdir : "/tmp";
+  if (folder.back() != '/') folder += '/';
+  return folder;
+}
+
+int PosixFiles::remove_stale_temporaries() {
+  const std::string folder = folder_.empty() ? "." : folder_;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return 0;
+  int removed = 0;
+  const uid_t me = geteuid();
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    const pid_t owner = temporary_owner(name);
+    if (owner <= 0 || owner == getpid()) continue;
+    // Gone: no process of that number (a process of another user answers
+    // EPERM and counts as there).
+    if (kill(owner, 0) == 0 || errno != ESRCH) continue;
+    struct stat info {};
+    const std::string path = folder + "/" + name;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != me) continue;
+    if (unlink(path.c_str()) == 0) ++removed;
+  }
+  closedir(dir);
+  return removed;
 }
 
 bool PosixFiles::write_all_and_close(int fd, std::string_view content, std::string* error) {
@@ -128,9 +268,19 @@ bool PosixFiles::write_atomic(const std::string& name, std::string_view content,
 
   std::string temp;
   int fd = -1;
+  const std::string target = base_name(path);
+  const std::size_t limit = name_max(folder);
   for (int attempt = 0; attempt < kMaxNames && fd < 0; ++attempt) {
-    temp = folder + "/." + base_name(path) + ".tmp" + std::to_string(getpid()) + "-" +
-           std::to_string(temp_counter_++);
+    const std::string tail =
+        ".tmp" + std::to_string(getpid()) + "-" + std::to_string(temp_counter_++);
+    // The target's name cut (at a character's start) so that the whole
+    // temporary name fits the folder's limit whenever the target's does.
+    std::size_t keep = target.size();
+    if (1 + keep + tail.size() > limit) {
+      keep = limit > tail.size() + 2 ? limit - tail.size() - 2 : 1;
+      while (keep > 1 && (static_cast<unsigned char>(target[keep]) & 0xC0) == 0x80) --keep;
+    }
+    temp = folder + "/." + target.substr(0, keep) + tail;
     fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST && errno != EINTR) break;
   }

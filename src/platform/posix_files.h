@@ -3,6 +3,14 @@
 // write, fsync and close), renames it over the target and syncs the folder;
 // on failure the temporary file goes and the old file stays. Reasons are the
 // system's (strerror), such as "No space left on device".
+//
+// A file is read only when it is a regular file of at most kMaxReadSize
+// bytes (a FIFO, a device or a link to one is refused at once, without
+// waiting for a writer). The temporary file of a write is named
+// "." + the target's name + ".tmp" + the process id + "-" + a number, the
+// target's name cut so that the whole fits the folder's name limit; a run
+// killed before it could remove its temporary file leaves it, and
+// remove_stale_temporaries takes away those whose process is gone.
 #pragma once
 
 #include <sys/types.h>
@@ -13,11 +21,14 @@
 #include <string_view>
 
 #include "platform/runtime.h"
+#include "platform/signals.h"
 
 namespace kovi {
 
 class PosixFiles : public Files {
  public:
+  static constexpr std::size_t kMaxReadSize = 16u << 20;
+
   // The system calls that put bytes on the disk; tests replace them to make a
   // write fail as a full disk would.
   struct SystemCalls {
@@ -39,9 +50,31 @@ class PosixFiles : public Files {
   std::optional<std::string> write_new(const std::string& base, const std::string& extension,
                                        std::string_view content, std::string* error) override;
   std::optional<std::string> read_installed(const std::string& name) override;
+  bool remove(const std::string& name, std::string* error) override;
+  bool name_fits(const std::string& name) override;
+  std::string free_name(const std::string& base, const std::string& extension) override;
+  std::optional<std::string> temporary_folder() override;
+
+  // A stop from outside that comes while a file is read ends the read with
+  // RunAborted{hangup}, as a key read does. The watch must outlive the files.
+  void watch_stops(SignalWatch* watch) { watch_ = watch; }
+  // Removes the temporary files of this naming, owned by this user, whose
+  // process is no longer there; gives how many went.
+  int remove_stale_temporaries();
 
  private:
   std::string path_of(const std::string& name) const;
+  // Opens path for reading when it is a regular file of a sane size; -1 with
+  // the reason otherwise.
+  int open_regular(const std::string& path, std::string* error) const;
+  // The whole of a file opened by open_regular; the stop check before each
+  // piece.
+  std::optional<std::string> read_opened(int fd, std::string* error);
+  std::optional<std::string> read_file(const std::string& path, std::string* error);
+  // Throws RunAborted{hangup} when a stop from outside came.
+  void check_stop();
+  // The largest name the folder takes.
+  std::size_t name_max(const std::string& folder) const;
   // Writes all of content to fd, syncs and closes it (fd is closed in any
   // case); false with errno's reason.
   bool write_all_and_close(int fd, std::string_view content, std::string* error);
@@ -50,6 +83,7 @@ class PosixFiles : public Files {
   std::string data_dir_;
   SystemCalls calls_;
   unsigned temp_counter_ = 0;
+  SignalWatch* watch_ = nullptr;
 };
 
 }  // namespace kovi

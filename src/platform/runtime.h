@@ -32,13 +32,15 @@ struct Size {
 
 // Thrown out of read_char when the run cannot go on waiting for a key: the
 // batch input ended, or the terminal hung up or the program was told to stop
-// (SIGHUP, SIGTERM). This is not an ordinary failure: the program unwinds to
-// its entry, which saves what it holds and ends. The editor puts the text it
+// (SIGHUP, SIGTERM, SIGINT; also while a file is read or the output waits).
+// The layers above throw it too: the judge asked to stop (stop_key), or
+// memory ran out (out_of_memory). This is not an ordinary failure: the
+// program unwinds to its entry, which saves what it holds and ends. The editor puts the text it
 // was editing into edited_text as the exception passes through it; the
 // paragraph capture takes it from there into the fact base (and clears it),
 // so what is left at the entry is the text of the decision editor.
 struct RunAborted {
-  enum class Reason { input_ended, hangup };
+  enum class Reason { input_ended, hangup, stop_key, out_of_memory };
   Reason reason;
   std::optional<std::string> edited_text;
 };
@@ -62,6 +64,19 @@ class Files {
                                                std::string_view content, std::string* error) = 0;
   // A data file installed with the program (the help file); nullopt if none.
   virtual std::optional<std::string> read_installed(const std::string& name) = 0;
+  // Removes a file; false with the system's reason when it cannot.
+  virtual bool remove(const std::string& name, std::string* error) = 0;
+  // False when the folder refuses a name of that length.
+  virtual bool name_fits(const std::string& name) { return name.size() <= kMaxNameLength; }
+  // The name write_new would give now: base + extension, or the first
+  // numbered one that is free.
+  virtual std::string free_name(const std::string& base, const std::string& extension) = 0;
+  // The system's folder for temporary files (a last place to save to), as a
+  // prefix for names; nullopt when there is none.
+  virtual std::optional<std::string> temporary_folder() { return std::nullopt; }
+
+  // The usual limit of a name in a folder.
+  static constexpr std::size_t kMaxNameLength = 255;
 };
 
 class Runtime {

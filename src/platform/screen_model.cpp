@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/utf8.h"
+#include "platform/visible_text.h"
 
 namespace kovi {
 
@@ -27,8 +28,8 @@ std::uint8_t to_attr(int attr) {
 char32_t visible_char(char32_t c) {
   if (c < 0x20) return 0x2400 + c;  // control pictures: NUL to US
   if (c == 0x7F) return 0x2421;     // DEL
-  if (c >= 0x80 && c < 0xA0) return kReplacement;
-  if (c >= utf8::kInvalidBase) return kReplacement;
+  // C1 controls, invalid bytes and the marks that turn the direction of text.
+  if (hidden_control(c)) return kReplacement;
   return c;
 }
 

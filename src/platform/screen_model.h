@@ -27,7 +27,8 @@ struct Cell {
 
 // The character a cell shows for c: c itself, or for a control character its
 // picture (U+2400 to U+241F, U+2421 for DEL), or U+FFFD for a C1 control
-// character and an invalid byte (utf8::kInvalidBase + byte).
+// character, an invalid byte (utf8::kInvalidBase + byte) and a mark or
+// override of the text's direction (see hidden_control).
 char32_t visible_char(char32_t c);
 
 class ScreenModel {

@@ -1,9 +1,15 @@
 // The signals that end a run from outside (SIGHUP, SIGTERM and SIGINT, which
 // in raw mode can only come from kill) and, for the terminal, the resize
 // signal SIGWINCH and SIGCONT (the program goes on after a stop). Their
-// handlers only write the signal's number to a self-pipe; a key read waiting
-// in poll() on the pipe's fd beside its input wakes up and asks take() what
-// came.
+// handlers only write the signal's number to a self-pipe (or, before the
+// pipe is made, mark it for the pipe); whatever waits - a key read, a write
+// to an output nobody reads, a file being read - polls the pipe's fd beside
+// its own and asks what came.
+//
+// The program entry installs the handlers first of all (install_handlers,
+// which needs no descriptor), then makes sure descriptors 0 to 2 are open,
+// and only then makes the pipe (open_pipe), so that the pipe never takes the
+// place of a standard stream.
 #pragma once
 
 #include <csignal>
@@ -26,23 +32,40 @@ class SignalWatch {
   // Puts the handlers that were there before back and closes the pipe.
   ~SignalWatch();
 
-  // Installs the handlers (one watch at a time in a process), SIGWINCH's and
-  // SIGCONT's only for a terminal; false with the system's reason when the
-  // pipe cannot be made.
+  // The stop signals' handlers, and those signals unblocked (a run started
+  // with them blocked would never see one). Opens nothing. Once per watch.
+  void install_handlers();
+  // SIGWINCH's and SIGCONT's handlers, for a terminal. Once per watch.
+  void watch_terminal();
+  // Makes the self-pipe; a signal that came before it is in it at once.
+  // False with the system's reason when it cannot be made.
+  bool open_pipe(std::string* error);
+  // All three at once (one watch at a time in a process), SIGWINCH's and
+  // SIGCONT's handlers only for a terminal; what is already done is not
+  // done again. False with the system's reason when the pipe cannot be made.
   bool install(bool watch_terminal, std::string* error);
-  // The read end of the pipe, to poll for input; -1 before install.
+
+  // The read end of the pipe, to poll; -1 before open_pipe.
   int fd() const { return read_fd_; }
+  // True once a stop signal came. Reads the pipe; the other signals that
+  // came are kept for take().
+  bool stop_requested();
   Events take();
 
  private:
   static constexpr int kSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGWINCH, SIGCONT};
   static constexpr std::size_t kCount = sizeof kSignals / sizeof kSignals[0];
 
+  void install_handler(std::size_t index);
+  void drain();
+
   int read_fd_ = -1;
   int write_fd_ = -1;
   bool installed_[kCount] = {};
   struct sigaction previous_[kCount] = {};
   bool stopped_ = false;
+  bool resized_ = false;
+  bool resumed_ = false;
 };
 
 }  // namespace kovi

@@ -154,7 +154,7 @@ bool TerminalModes::enter(std::string* error) {
     }
     handlers_ = true;
   }
-  FdSink out(out_fd_);
+  FdSink out(out_fd_, watch_);
   screen_ = true;
   out.write(kEnterScreen);
   return true;
@@ -163,7 +163,7 @@ bool TerminalModes::enter(std::string* error) {
 void TerminalModes::restore() {
   emergency.armed = 0;
   if (screen_) {
-    FdSink out(out_fd_);
+    FdSink out(out_fd_, watch_);
     out.write(kLeaveScreen);
     screen_ = false;
   }
@@ -188,7 +188,7 @@ void TerminalModes::resume() {
   // From the background this raises SIGTTOU, which stops the program until
   // it is in the foreground again.
   tcsetattr(in_fd_, TCSADRAIN, &raw_modes_);
-  FdSink out(out_fd_);
+  FdSink out(out_fd_, watch_);
   screen_ = true;
   out.write(kEnterScreen);
 }

@@ -18,12 +18,16 @@
 #include <string>
 
 #include "platform/runtime.h"
+#include "platform/signals.h"
 
 namespace kovi {
 
 class TerminalModes {
  public:
-  TerminalModes(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {}
+  // With a signal watch, what is written to the terminal does not keep a
+  // stop from outside waiting (see FdSink).
+  TerminalModes(int in_fd, int out_fd, SignalWatch* watch = nullptr)
+      : in_fd_(in_fd), out_fd_(out_fd), watch_(watch) {}
   TerminalModes(const TerminalModes&) = delete;
   TerminalModes& operator=(const TerminalModes&) = delete;
   ~TerminalModes() { restore(); }
@@ -41,6 +45,7 @@ class TerminalModes {
  private:
   int in_fd_;
   int out_fd_;
+  SignalWatch* watch_;
   termios saved_{};
   termios raw_modes_{};
   bool raw_ = false;       // saved_ must be put back

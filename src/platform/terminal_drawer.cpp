@@ -3,7 +3,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 
 #include "base/utf8.h"
 
@@ -36,18 +38,44 @@ void append_number(std::string& out, int n) {
 
 }  // namespace
 
+bool FdSink::wait_writable() {
+  for (;;) {
+    const bool stopping = watch_->stop_requested();
+    pollfd fds[2] = {{fd_, POLLOUT, 0}, {watch_->fd(), POLLIN, 0}};
+    const nfds_t count = stopping || watch_->fd() < 0 ? 1 : 2;
+    const int ready = poll(fds, count, stopping ? kGiveUpMs : -1);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return true;  // the write says what is wrong
+    }
+    if (fds[0].revents != 0) return true;
+    if (stopping) return false;  // stopped, and the output takes nothing
+  }
+}
+
 bool FdSink::write(std::string_view bytes) {
+  if (given_up_) return false;
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    std::size_t size = bytes.size() - done;
+    if (watch_ != nullptr) {
+      if (!wait_writable()) {
+        given_up_ = true;
+        return false;
+      }
+      size = std::min<std::size_t>(size, PIPE_BUF);
+    }
+    const ssize_t n = ::write(fd_, bytes.data() + done, size);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd p{fd_, POLLOUT, 0};
-      poll(&p, 1, -1);
+      if (watch_ == nullptr) {
+        pollfd p{fd_, POLLOUT, 0};
+        poll(&p, 1, -1);
+      }
       continue;
     }
     return false;

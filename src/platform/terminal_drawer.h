@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/screen_model.h"
+#include "platform/signals.h"
 
 namespace kovi {
 
@@ -26,14 +27,27 @@ class OutputSink {
 };
 
 // A file descriptor, written with a loop that retries until every byte is
-// out (interrupted or would-block writes are retried).
+// out (interrupted or would-block writes are retried). With a signal watch
+// the sink waits in poll() for the descriptor to take bytes, beside the
+// watch's pipe, and writes at most PIPE_BUF bytes at a time, so that a
+// reader that takes nothing (a pipe nobody reads, a terminal that is not
+// read) never keeps a stop from outside waiting: once a stop came, it waits
+// at most kGiveUpMs for the output and then gives up, for good.
 class FdSink : public OutputSink {
  public:
-  explicit FdSink(int fd) : fd_(fd) {}
+  static constexpr int kGiveUpMs = 100;
+
+  explicit FdSink(int fd, SignalWatch* watch = nullptr) : fd_(fd), watch_(watch) {}
   bool write(std::string_view bytes) override;
 
  private:
+  // True when the descriptor can take bytes (or has an error for the write
+  // to report); false when the sink gives up.
+  bool wait_writable();
+
   int fd_;
+  SignalWatch* watch_;
+  bool given_up_ = false;
 };
 
 // Collects the bytes (for measuring).

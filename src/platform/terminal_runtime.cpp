@@ -46,8 +46,12 @@ std::string enlarge_request(Size size) {
 
 }  // namespace
 
-TerminalRuntime::TerminalRuntime(int in_fd, int out_fd, Files& files)
-    : ModelRuntime(files), in_fd_(in_fd), out_(out_fd), modes_(in_fd, out_fd) {}
+TerminalRuntime::TerminalRuntime(int in_fd, int out_fd, Files& files, SignalWatch* watch)
+    : ModelRuntime(files),
+      signals_(watch != nullptr ? *watch : own_signals_),
+      in_fd_(in_fd),
+      out_(out_fd, &signals_),
+      modes_(in_fd, out_fd, &signals_) {}
 
 TerminalRuntime::~TerminalRuntime() {
   restore();

@@ -28,8 +28,9 @@ class TerminalRuntime : public ModelRuntime {
  public:
   static constexpr int kEscTimeoutMs = 50;
 
-  // Keys from in_fd, the screen to out_fd (both the terminal).
-  TerminalRuntime(int in_fd, int out_fd, Files& files);
+  // Keys from in_fd, the screen to out_fd (both the terminal); with a
+  // signal watch of its own or the program's, which must outlive it.
+  TerminalRuntime(int in_fd, int out_fd, Files& files, SignalWatch* watch = nullptr);
   ~TerminalRuntime() override;
 
   // False with the reason when the terminal cannot be set up.
@@ -51,10 +52,11 @@ class TerminalRuntime : public ModelRuntime {
   // Draws the screen, or the request for a larger terminal (fits_ says which).
   void show();
 
+  SignalWatch own_signals_;
+  SignalWatch& signals_;
   int in_fd_;
   FdSink out_;
   TerminalModes modes_;
-  SignalWatch signals_;
   TerminalDrawer drawer_;
   KeyDecoder decoder_{KeyDecoder::Mode::interactive};
   std::deque<int> codes_;

@@ -1,6 +1,7 @@
 #include "ui/editor.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -112,6 +113,9 @@ class Editor {
     } catch (RunAborted& aborted) {
       aborted.edited_text = buffer_.text();
       throw;
+    } catch (const std::bad_alloc&) {
+      // Memory ran out: the run ends as on a hang-up, with the text kept.
+      throw RunAborted{RunAborted::Reason::out_of_memory, buffer_.text()};
     }
   }
 
@@ -263,14 +267,17 @@ class Editor {
   std::vector<std::string> help_lines() {
     const std::string& name = request_.help_file;
     std::optional<std::string> text;
+    std::string error;
     if (!name.empty()) {
-      std::string error;
       text = rt_.files().read(name, &error);
       if (!text) text = rt_.files().read_installed(name);
     }
     if (!text) {
-      return {name.empty() ? std::string("There is no help file.")
-                           : "The help file " + name + " was not found."};
+      if (name.empty()) return {"There is no help file."};
+      if (!error.empty() && error != "No such file or directory") {
+        return {"The help file " + name + " cannot be read: " + error + "."};
+      }
+      return {"The help file " + name + " was not found."};
     }
     std::vector<std::string> lines;
     std::size_t start = 0;

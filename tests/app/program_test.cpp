@@ -66,7 +66,11 @@ TEST_F(ProgramTest, TypicalRoadWritesTheThreeFiles) {
   rt.push_keys(example_file("typical-road", "answers.keys"));
   const ProgramEnd end = run_kovi(rt, false);
   EXPECT_EQ(end.status, kStatusWritten);
-  EXPECT_EQ(end.message, "");
+  // Where the work went.
+  EXPECT_EQ(end.message,
+            "kovi: the decision saved to 86-123D.KVI\n"
+            "kovi: the fact file saved to 86-123F.KVI\n"
+            "kovi: the draft saved to SUGGESTN.KVI\n");
   const MemoryFiles& files = rt.memory_files();
   EXPECT_TRUE(files.get("SUGGESTN.KVI").find("AWARDING BENEFITS") != std::string::npos);
   EXPECT_EQ(files.get("86-123D.KVI"), files.get("SUGGESTN.KVI"));
@@ -119,8 +123,10 @@ TEST_F(ProgramTest, FailuresGiveTheirStatusAndMessage) {
       {"no hearing date",
        no_hearing_date,
        kStatusNotWritten,
-       "kovi: blcase.kvi: the case record has no value for date_of_hearing\n",
-       {"SUGGESTN.KVI"}},
+       "kovi: blcase.kvi: the case record has no value for date_of_hearing\n"
+       "kovi: the answers are saved in 88-1102F.SAV: add the value to it and use it as "
+       "blcase.kvi\n",
+       {"88-1102F.SAV", "SUGGESTN.KVI"}},
       {"a short case number",
        short_number,
        kStatusNotWritten,

@@ -163,18 +163,63 @@ TEST_F(WriteDecisionTest, MissingValueKeepsWhatWasComposed) {
   Context ctx{without, rt};
   rt.push_keys(key_bytes::f10);
   EXPECT_FALSE(write_decision(ctx, &error));
-  EXPECT_EQ(error, "blcase.kvi: the case record has no value for date_of_hearing");
+  // The answers are kept, as a case file to take up once the value is added.
+  EXPECT_EQ(error,
+            "blcase.kvi: the case record has no value for date_of_hearing\n"
+            "kovi: the answers are saved in 85-0042F.SAV: add the value to it and use it as "
+            "blcase.kvi");
   const std::string partial = files().get("SUGGESTN.KVI");
   EXPECT_TRUE(partial.ends_with("and commonly is known as black lung. \n\n")) << partial;
   EXPECT_TRUE(draft.starts_with(partial));
-  EXPECT_EQ(files().all().size(), 1u);
+  EXPECT_EQ(files().all().size(), 2u);
+  EXPECT_EQ(files().get("85-0042F.SAV"), format_fact_base(without));
   EXPECT_TRUE(rt.keys_left());
 }
 
 TEST_F(WriteDecisionTest, DateThatCannotBeWordedIsNamed) {
   facts.add_front(make_fact({"date_claim_filed", "13XX79  "}));
   EXPECT_FALSE(run());
-  EXPECT_EQ(error, "blcase.kvi: the date_claim_filed value \"13XX79  \" is not a date");
+  EXPECT_EQ(error,
+            "blcase.kvi: the date_claim_filed value \"13XX79  \" is not a date\n"
+            "kovi: the answers are saved in 85-0042F.SAV: correct the value in it and use it as "
+            "blcase.kvi");
+}
+
+// A decision that cannot be composed saves the fact base as on a hang-up:
+// never over a file, "KOVI" without a stem, and a failed save is named.
+TEST_F(WriteDecisionTest, AnswersOfADecisionThatCannotBeComposedAreSaved) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> case_number;  // nullopt: the record's own
+    std::vector<std::string> taken;          // names already there
+    bool full_disk;
+    std::string saved_line;
+  };
+  const std::vector<Case> cases = {
+      {"numbered", std::nullopt, {"85-0042F.SAV", "85-0042F1.SAV"}, false,
+       "kovi: the answers are saved in 85-0042F2.SAV: add the value to it"},
+      {"no stem", "85-00", {}, false, "kovi: the answers are saved in KOVIF.SAV: add the value"},
+      {"full disk", std::nullopt, {}, true,
+       "kovi: the answers could not be saved: 85-0042F.SAV: No space left on device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FactBase without;
+    if (c.case_number) without.add_end(make_fact({"case_number", *c.case_number}));
+    for (const Record& record : facts.records(Kind::fact)) {
+      if (record.at(0) != "judge") without.add_end(record);
+    }
+    MemoryRuntime fresh;
+    for (const std::string& name : c.taken) fresh.memory_files().put(name, "earlier");
+    if (c.full_disk) fresh.memory_files().fail_writes_to("85-0042F.SAV");
+    Context ctx{without, fresh};
+    std::string message;
+    EXPECT_FALSE(write_decision(ctx, &message));
+    EXPECT_TRUE(message.starts_with("blcase.kvi: the case record has no value for judge\n"))
+        << message;
+    EXPECT_NE(message.find(c.saved_line), std::string::npos) << message;
+    for (const std::string& name : c.taken) EXPECT_EQ(fresh.memory_files().get(name), "earlier");
+  }
 }
 
 // A file that cannot be written is named with the system's reason, and a
@@ -223,7 +268,89 @@ TEST_F(WriteDecisionTest, SecondRunReplacesTheThreeFiles) {
   ASSERT_TRUE(run()) << error;
   EXPECT_EQ(files().get("85-0042D.KVI"), "second " + draft);
   EXPECT_EQ(files().get("SUGGESTN.KVI"), draft);
-  EXPECT_EQ(files().all().size(), 3u);
+  // The earlier decision, which differs, is kept beside them.
+  EXPECT_EQ(files().get("85-0042D.BAK"), "first " + draft);
+  EXPECT_EQ(files().all().size(), 4u);
+}
+
+// An earlier decision file is kept as D.BAK (numbered, never over a file)
+// when the new text differs from it, and named where the work went.
+TEST_F(WriteDecisionTest, AnEarlierDecisionThatDiffersIsKept) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> earlier;
+    std::vector<std::string> taken;
+    std::optional<std::string> kept;
+  };
+  const std::vector<Case> cases = {
+      {"no earlier decision", std::nullopt, {}, std::nullopt},
+      {"the same text", "x" + draft, {}, std::nullopt},
+      {"a different text", "judge's edits", {}, "85-0042D.BAK"},
+      {"numbered", "judge's edits", {"85-0042D.BAK"}, "85-0042D1.BAK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryRuntime fresh;
+    if (c.earlier) fresh.memory_files().put("85-0042D.KVI", *c.earlier);
+    for (const std::string& name : c.taken) fresh.memory_files().put(name, "taken");
+    fresh.push_keys("x" + std::string(key_bytes::f10));
+    Context ctx{facts, fresh};
+    DecisionWriting writing;
+    ASSERT_TRUE(write_decision(ctx, &error, &writing)) << error;
+    EXPECT_EQ(fresh.memory_files().get("85-0042D.KVI"), "x" + draft);
+    std::string closing =
+        "kovi: the decision saved to 85-0042D.KVI\nkovi: the fact file saved to "
+        "85-0042F.KVI\nkovi: the draft saved to SUGGESTN.KVI\n";
+    if (c.kept) {
+      EXPECT_EQ(fresh.memory_files().get(*c.kept), *c.earlier);
+      closing += "kovi: the earlier decision kept as " + *c.kept + "\n";
+    }
+    EXPECT_EQ(writing.closing, closing);
+    for (const std::string& name : c.taken) EXPECT_EQ(fresh.memory_files().get(name), "taken");
+    EXPECT_EQ(fresh.memory_files().all().size(),
+              3 + c.taken.size() + (c.kept ? 1u : 0u));
+  }
+}
+
+// A disk that stays full: on the terminal the editor stays open with the
+// reason and F10 tries again; in batch mode the text goes to the temporary
+// folder as a last resort.
+TEST_F(WriteDecisionTest, AFullDiskKeepsTheEditedText) {
+  {
+    SCOPED_TRACE("terminal");
+    MemoryRuntime fresh;
+    fresh.memory_files().fail_writes_to("85-0042D.KVI");
+    fresh.memory_files().fail_writes_to("85-0042D.SAV");
+    // F10 fails; the text is still there, more is typed, then Ctrl-Y... and
+    // the scripted keys end, which ends the run from inside the editor.
+    fresh.push_keys("first " + std::string(key_bytes::f10) + "more ");
+    Context ctx{facts, fresh};
+    DecisionWriting writing;
+    writing.interactive = true;
+    try {
+      write_decision(ctx, &error, &writing);
+      ADD_FAILURE() << "the editor was left";
+    } catch (const RunAborted& aborted) {
+      ASSERT_TRUE(aborted.edited_text);
+      EXPECT_EQ(*aborted.edited_text, "more first " + draft);
+    }
+    EXPECT_NE(fresh.row_text(22).find("85-0042D.KVI: No space left on device - F10 tries again"),
+              std::string::npos)
+        << fresh.row_text(22);
+  }
+  {
+    SCOPED_TRACE("batch");
+    MemoryRuntime fresh;
+    fresh.memory_files().fail_writes_to("85-0042D.KVI");
+    fresh.memory_files().fail_writes_to("85-0042D.SAV");
+    fresh.push_keys("first " + std::string(key_bytes::f10));
+    Context ctx{facts, fresh};
+    EXPECT_FALSE(write_decision(ctx, &error));
+    EXPECT_EQ(error,
+              "85-0042D.KVI: No space left on device; the edited decision could not be saved "
+              "elsewhere either: No space left on device; it was saved to /tmp/85-0042D.SAV");
+    EXPECT_EQ(fresh.memory_files().get("/tmp/85-0042D.SAV"), "first " + draft);
+  }
 }
 
 }  // namespace

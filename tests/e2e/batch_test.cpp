@@ -36,7 +36,7 @@ TEST_P(ExampleTest, AnswersGiveTheTranscriptAndTheThreeFiles) {
   scratch.copy_case(example.name);
   const Outcome run = run_kovi(scratch, read_file(example_dir(example.name) / "answers.keys"));
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, closing(example.stem));
   EXPECT_EQ(run.out, read_file(golden(example.name + ".out")));
 
   const std::string d_file = example.stem + "D.KVI", f_file = example.stem + "F.KVI";
@@ -144,9 +144,17 @@ TEST(TypicalRoadTest, SecondRunReplacesTheThreeFiles) {
   std::string first_keys = keys;
   first_keys.insert(first_keys.size() - kb::f10.size(), "first ");
   ASSERT_EQ(run_kovi(scratch, first_keys).status, 0);
-  ASSERT_EQ(run_kovi(scratch, keys).status, 0);
+  const std::string first = scratch.file("86-123D.KVI");
+  const Outcome second = run_kovi(scratch, keys);
+  ASSERT_EQ(second.status, 0);
   EXPECT_EQ(scratch.file("86-123D.KVI"), scratch.file("SUGGESTN.KVI"));
-  EXPECT_EQ(scratch.files().size(), 4u);
+  // The first run's edited decision is kept, and named.
+  EXPECT_EQ(scratch.file("86-123D.BAK"), first);
+  EXPECT_EQ(second.err, closing("86-123") + "kovi: the earlier decision kept as 86-123D.BAK\n");
+  EXPECT_EQ(scratch.files().size(), 5u);
+  // A third run with the same text keeps nothing more.
+  ASSERT_EQ(run_kovi(scratch, keys).status, 0);
+  EXPECT_EQ(scratch.files().size(), 5u);
 }
 
 // The trace on standard output is a by-product: a reader that has gone away
@@ -157,7 +165,7 @@ TEST(TypicalRoadTest, StandardOutputWithoutAReaderStillGivesTheDecision) {
   const Outcome run = run_kovi(scratch, read_file(example_dir("typical-road") / "answers.keys"), {},
                                Stdout::reader_gone);
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, closing("86-123"));
   EXPECT_EQ(scratch.files(),
             (std::set<std::string>{"blcase.kvi", "SUGGESTN.KVI", "86-123F.KVI", "86-123D.KVI"}));
 }
@@ -201,14 +209,18 @@ TEST(EndingTest, WithoutADecisionFile) {
        no_hearing_date,
        std::string(kb::f10),
        1,
-       "kovi: blcase.kvi: the case record has no value for date_of_hearing\n",
-       {"SUGGESTN.KVI"}},
+       "kovi: blcase.kvi: the case record has no value for date_of_hearing\n"
+       "kovi: the answers are saved in 88-1102F.SAV: add the value to it and use it as "
+       "blcase.kvi\n",
+       {"SUGGESTN.KVI", "88-1102F.SAV"}},
       {"a hearing date that is no date",
        bad_date,
        std::string(kb::f10),
        1,
-       "kovi: blcase.kvi: the date_of_hearing value \"130987  \" is not a date\n",
-       {"SUGGESTN.KVI"}},
+       "kovi: blcase.kvi: the date_of_hearing value \"130987  \" is not a date\n"
+       "kovi: the answers are saved in 88-1102F.SAV: correct the value in it and use it as "
+       "blcase.kvi\n",
+       {"SUGGESTN.KVI", "88-1102F.SAV"}},
       {"a short case number",
        short_number,
        std::string(kb::f10),
@@ -252,7 +264,10 @@ TEST(EndingTest, MissingValueLeavesTheDraftUpToIt) {
   write_file(scratch.dir / "blcase.kvi", case_file);
   const Outcome run = run_kovi(scratch, kb::f10);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "kovi: blcase.kvi: the case record has no value for judge\n");
+  EXPECT_EQ(run.err,
+            "kovi: blcase.kvi: the case record has no value for judge\n"
+            "kovi: the answers are saved in 88-1102F.SAV: add the value to it and use it as "
+            "blcase.kvi\n");
   EXPECT_TRUE(scratch.file("SUGGESTN.KVI").ends_with("is denied. \n\n\n\n"));
 }
 
@@ -272,10 +287,15 @@ TEST(FullDiskTest, DecisionFileThatDoesNotFitKeepsTheEarlierOne) {
   write_file(scratch.dir / "86-123D.KVI", "the decision of an earlier run\n");
   const Outcome run = run_kovi(scratch, read_file(example_dir("typical-road") / "answers.keys"));
   EXPECT_EQ(run.status, 1);
-  // The edited text cannot go to a rescue file either: the disk is full.
+  // The edited text cannot go to a rescue file either: the disk is full
+  // (the earlier decision cannot even be kept as D.BAK). It goes to the
+  // system's temporary folder.
+  const std::string rescue = (scratch.tmp / "86-123D.SAV").string();
   EXPECT_EQ(run.err,
-            "kovi: 86-123D.KVI: No space left on device; the edited decision could not be saved "
-            "elsewhere either: No space left on device\n");
+            "kovi: 86-123D.BAK: No space left on device; the edited decision could not be saved "
+            "elsewhere either: No space left on device; it was saved to " +
+                rescue + "\n");
+  EXPECT_EQ(read_file(rescue), scratch.file("SUGGESTN.KVI"));
   EXPECT_EQ(scratch.file("86-123D.KVI"), "the decision of an earlier run\n");
   EXPECT_EQ(scratch.files(),
             (std::set<std::string>{"blcase.kvi", "SUGGESTN.KVI", "86-123F.KVI", "86-123D.KVI"}))

@@ -53,8 +53,10 @@ class Scratch {
     if (mkdtemp(pattern.data()) != nullptr) root_ = pattern;
     dir = root_ / "case";
     io = root_ / "io";
+    tmp = root_ / "tmp";
     fs::create_directories(dir);
     fs::create_directories(io);
+    fs::create_directories(tmp);
   }
   ~Scratch() {
     std::error_code ignored;
@@ -79,6 +81,7 @@ class Scratch {
 
   fs::path dir;
   fs::path io;
+  fs::path tmp;  // the system's temporary folder for the run (TMPDIR)
 
  private:
   fs::path root_;
@@ -115,6 +118,7 @@ inline Outcome run_kovi(const Scratch& scratch, std::string_view keys,
                            : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in_fd < 0 || out_fd < 0 || err_fd < 0 || chdir(scratch.dir.c_str()) != 0) _exit(120);
+    setenv("TMPDIR", scratch.tmp.c_str(), 1);
     dup2(in_fd, 0);
     dup2(out_fd, 1);
     dup2(err_fd, 2);
@@ -144,6 +148,12 @@ inline Date local_today() {
   std::tm local{};
   localtime_r(&now, &local);
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+// What the program says at the end of a run that wrote its decision.
+inline std::string closing(const std::string& stem) {
+  return "kovi: the decision saved to " + stem + "D.KVI\nkovi: the fact file saved to " + stem +
+         "F.KVI\nkovi: the draft saved to SUGGESTN.KVI\n";
 }
 
 // A golden decision with today's date put in for @TODAY@, @MONTH@ and @YEAR@.

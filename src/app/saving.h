@@ -1,0 +1,41 @@
+// Saving what a run holds to new files beside the case, never over an
+// existing file: the stem those files take, and the fact base saved as a
+// case file to take up.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "facts/fact_base.h"
+#include "platform/runtime.h"
+
+namespace kovi {
+
+// What stands for the stem when the case gives none, or one whose names the
+// folder refuses as too long.
+inline constexpr std::string_view kNoStem = "KOVI";
+
+// The stem itself when the folder takes every name made from it (the longest
+// is a numbered .SAV or .BAK name), else "KOVI".
+std::string usable_stem(Files& files, const std::string& stem);
+// The stem of the case's files: the usable stem of the case number, else
+// "KOVI".
+std::string save_stem(Files& files, const FactBase& facts);
+
+// The name the fact base would be saved to now: stem + "F.SAV", or the
+// first numbered one that is free.
+std::string fact_save_name(Files& files, const FactBase& facts);
+
+struct Saved {
+  std::optional<std::string> name;  // the file written
+  std::string error;                // else the name tried and the reason
+  std::string reason;               // and the reason alone
+};
+// Writes content to base + extension, numbered when taken.
+Saved save_new(Files& files, const std::string& base, std::string_view extension,
+               std::string_view content);
+// The fact base, in the fact file's form, to stem + "F.SAV".
+Saved save_fact_base(Files& files, const FactBase& facts);
+
+}  // namespace kovi
