@@ -105,6 +105,10 @@ int main(int argc, char** argv) {
   files.watch_stops(&signals);
   // What a run killed outright left behind in this folder.
   files.remove_stale_temporaries();
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return run_interactive(files, signals);
-  return run_batch(files, signals);
+  const int status = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)
+                         ? run_interactive(files, signals)
+                         : run_batch(files, signals);
+  // The run is over and has said how: a stop now changes nothing.
+  signals.ignore_stops();
+  return status;
 }

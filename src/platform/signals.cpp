@@ -89,6 +89,17 @@ bool SignalWatch::open_pipe(std::string* error) {
   return true;
 }
 
+void SignalWatch::ignore_stops() {
+  for (std::size_t i = 0; i < kCount; ++i) {
+    if (kSignals[i] == SIGWINCH || kSignals[i] == SIGCONT) continue;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(kSignals[i], &ignore, nullptr);
+    installed_[i] = false;
+  }
+}
+
 bool SignalWatch::install(bool watch_terminal_signals, std::string* error) {
   install_handlers();
   if (watch_terminal_signals) watch_terminal();

@@ -45,6 +45,11 @@ class SignalWatch {
   // done again. False with the system's reason when the pipe cannot be made.
   bool install(bool watch_terminal, std::string* error);
 
+  // From now on the stop signals are ignored, also after the watch is gone:
+  // for a program whose run is over, so that a stop that comes while it
+  // exits does not turn a finished run into a killed one.
+  void ignore_stops();
+
   // The read end of the pipe, to poll; -1 before open_pipe.
   int fd() const { return read_fd_; }
   // True once a stop signal came. Reads the pipe; the other signals that

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -196,6 +197,157 @@ TEST(HangupTest, SigTermIsAStopFromOutsideToo) {
   EXPECT_EQ(kovi.wait_exit(), 129);
   EXPECT_TRUE(fs::exists(scratch.dir / "86-123F.SAV"));
   EXPECT_TRUE(kovi.canonical_with_echo());
+}
+
+TEST(HangupTest, SigIntIsAStopFromOutsideLikeTheOthers) {
+  Scratch scratch;
+  scratch.copy_case("typical-road");
+  PtyKovi kovi(scratch.dir);
+  ASSERT_TRUE(kovi.started());
+  ASSERT_TRUE(kovi.wait_for("Enter correct CME")) << kovi.output();
+  kovi.signal(SIGINT);
+  EXPECT_EQ(kovi.wait_exit(), 129);
+  EXPECT_TRUE(fs::exists(scratch.dir / "86-123F.SAV"));
+  EXPECT_NE(kovi.output().find("kovi: stopped from outside"), std::string::npos);
+  EXPECT_TRUE(kovi.canonical_with_echo());
+}
+
+// Ctrl-C asks, with the name the answers would be saved to; another key
+// goes on where it was, Y stops with status 130 after saving.
+TEST(HangupTest, CtrlCAsksToStopAndYSavesAsOnAHangUp) {
+  Scratch scratch;
+  scratch.copy_case("typical-road");
+  write_file(scratch.dir / "86-123F.SAV", "an earlier save");
+  PtyKovi kovi(scratch.dir);
+  ASSERT_TRUE(kovi.started());
+  ASSERT_TRUE(kovi.wait_for("Enter correct CME")) << kovi.output();
+  kovi.send(kb::ctrl_c);
+  ASSERT_TRUE(kovi.wait_for("Stop now? Your answers are kept in 86-123F1.SAV (Y/N)"))
+      << kovi.output();
+  kovi.send("n");
+  // Back in the years dialogue: Enter confirms it, and the paragraph opens.
+  kovi.send(kb::enter);
+  ASSERT_TRUE(kovi.wait_for("Provide text for X-ray")) << kovi.output();
+  kovi.send(std::string(kb::enter) + "Kept_words");
+  ASSERT_TRUE(kovi.wait_for("Kept_words")) << kovi.output();
+  kovi.send(kb::ctrl_c);
+  ASSERT_TRUE(kovi.wait_for("(Y/N)")) << kovi.output();
+  kovi.send("Y");
+  EXPECT_EQ(kovi.wait_exit(), 130);
+  EXPECT_EQ(scratch.file("86-123F.SAV"), "an earlier save");
+  const std::string saved = scratch.file("86-123F1.SAV");
+  EXPECT_TRUE(has_record(saved, make_fact({"cme", "12"}))) << saved;
+  EXPECT_NE(saved.find("Kept_words"), std::string::npos) << saved;
+  const std::size_t left = kovi.output().rfind(kLeaveScreen);
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_NE(kovi.output().find("kovi: stopped with Ctrl-C", left), std::string::npos);
+  EXPECT_NE(kovi.output().find("kovi: the fact base saved to 86-123F1.SAV", left),
+            std::string::npos);
+  EXPECT_TRUE(kovi.canonical_with_echo());
+}
+
+// A late claim's refusal stays in sight until a key; at the end, after the
+// terminal is given back, the program says where the work went.
+TEST(HangupTest, TheRefusalWaitsForAKeyAndTheEndSaysWhereTheWorkWent) {
+  Scratch scratch;
+  scratch.copy_case("late-claim");
+  write_file(scratch.dir / "88-1102D.KVI", "the decision of an earlier run\n");
+  PtyKovi kovi(scratch.dir);
+  ASSERT_TRUE(kovi.started());
+  ASSERT_TRUE(kovi.wait_for("For now, you are on your own with this case.")) << kovi.output();
+  ASSERT_TRUE(kovi.wait_for("Press any key to see the decision.")) << kovi.output();
+  usleep(200000);
+  EXPECT_EQ(kovi.output().find("Edit the decision before saving"), std::string::npos)
+      << "the decision editor waits for the key";
+  kovi.send("x");
+  ASSERT_TRUE(kovi.wait_for("Edit the decision before saving")) << kovi.output();
+  kovi.send(kb::f10);
+  EXPECT_EQ(kovi.wait_exit(), 0);
+  const std::size_t left = kovi.output().rfind(kLeaveScreen);
+  ASSERT_NE(left, std::string::npos);
+  const std::string after = kovi.output().substr(left);
+  for (const char* line :
+       {"kovi: the decision saved to 88-1102D.KVI", "kovi: the fact file saved to 88-1102F.KVI",
+        "kovi: the draft saved to SUGGESTN.KVI",
+        "kovi: the earlier decision kept as 88-1102D.BAK"}) {
+    EXPECT_NE(after.find(line), std::string::npos) << line << "\n" << after;
+  }
+  EXPECT_EQ(scratch.file("88-1102D.BAK"), "the decision of an earlier run\n");
+}
+
+// A message longer than its window: its end (the reason) and the way out
+// stay in the window.
+TEST(HangupTest, ALongMessageKeepsItsReasonAndTheWayOutInSight) {
+  Scratch scratch;
+  std::string case_file = read_file(example_dir("late-claim") / "blcase.kvi");
+  case_file.replace(case_file.find("090987  "), 8, std::string(3000, '9') + " words");
+  write_file(scratch.dir / "blcase.kvi", case_file);
+  PtyKovi kovi(scratch.dir);
+  ASSERT_TRUE(kovi.started());
+  ASSERT_TRUE(kovi.wait_for("Press any key to see the decision.")) << kovi.output();
+  // The decision cannot be composed: the message comes at once.
+  kovi.send("x");
+  EXPECT_TRUE(kovi.wait_for("words\" is not a date")) << kovi.output();
+  EXPECT_TRUE(kovi.wait_for("use it as blcase.kvi")) << kovi.output();
+  EXPECT_TRUE(kovi.wait_for("Press any key to end.")) << kovi.output();
+  kovi.send("x");
+  EXPECT_EQ(kovi.wait_exit(), 1);
+}
+
+// A direction override and a C1 control in the case record are drawn as
+// stand-ins; the letters around them as they are.
+TEST(HangupTest, ControlCharactersOfTheCaseAreDrawnAsStandIns) {
+  Scratch scratch;
+  std::string case_file = read_file(example_dir("typical-road") / "blcase.kvi");
+  case_file.replace(case_file.find("HARLAN T. BRODY               "), 30,
+                    "H\xe2\x80\xae"
+                    "ARL\xc2\x9b"
+                    "31m\xc3\x89");
+  write_file(scratch.dir / "blcase.kvi", case_file);
+  PtyKovi kovi(scratch.dir);
+  ASSERT_TRUE(kovi.started());
+  ASSERT_TRUE(kovi.wait_for("Enter correct CME")) << kovi.output();
+  EXPECT_NE(kovi.output().find("H\xef\xbf\xbd"
+                               "ARL\xef\xbf\xbd"
+                               "31m\xc3\x89"),
+            std::string::npos)
+      << kovi.output();
+  EXPECT_EQ(kovi.output().find("\xe2\x80\xae"), std::string::npos);
+  EXPECT_EQ(kovi.output().find("\xc2\x9b"), std::string::npos);
+  kovi.signal(SIGTERM);
+  EXPECT_EQ(kovi.wait_exit(), 129);
+}
+
+// A disk that stays full: the decision editor stays open with the reason on
+// its message line, and F10 tries again once there is room.
+TEST(HangupTest, AFullDiskKeepsTheDecisionEditorOpenUntilThereIsRoom) {
+  Scratch scratch;
+  if (geteuid() != 0 || mount("tmpfs", scratch.dir.c_str(), "tmpfs", 0, "size=16k") != 0) {
+    GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root)";
+  }
+  struct Unmount {
+    const fs::path& dir;
+    ~Unmount() { umount2(dir.c_str(), MNT_DETACH); }
+  } unmount{scratch.dir};
+  scratch.copy_case("typical-road");
+  // What takes the room; removed once the editor says the disk is full.
+  write_file(scratch.dir / "filler", std::string(4096, 'f'));
+  PtyKovi kovi(scratch.dir);
+  ASSERT_TRUE(kovi.started());
+  ASSERT_TRUE(kovi.wait_for("Enter correct CME")) << kovi.output();
+  kovi.send(std::string(kb::enter) + std::string(kb::f10) + std::string(kb::f10) +
+            std::string(kb::f10) + "2");
+  ASSERT_TRUE(kovi.wait_for("Edit the decision before saving")) << kovi.output();
+  kovi.send("Signed_by_hand ");
+  ASSERT_TRUE(kovi.wait_for("Signed_by_hand")) << kovi.output();
+  kovi.send(kb::f10);
+  ASSERT_TRUE(kovi.wait_for("86-123D.KVI: No space left on device - F10 tries again"))
+      << kovi.output();
+  EXPECT_FALSE(fs::exists(scratch.dir / "86-123D.KVI"));
+  fs::remove(scratch.dir / "filler");
+  kovi.send(kb::f10);
+  EXPECT_EQ(kovi.wait_exit(), 0);
+  EXPECT_EQ(scratch.file("86-123D.KVI"), "Signed_by_hand " + scratch.file("SUGGESTN.KVI"));
 }
 
 }  // namespace
