@@ -17,8 +17,8 @@
 #include "platform/batch_runtime.h"
 #include "platform/posix_files.h"
 #include "platform/signals.h"
-#include "platform/visible_text.h"
 #include "platform/terminal_runtime.h"
+#include "platform/visible_text.h"
 
 namespace {
 
@@ -105,9 +105,8 @@ int main(int argc, char** argv) {
   files.watch_stops(&signals);
   // What a run killed outright left behind in this folder.
   files.remove_stale_temporaries();
-  const int status = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)
-                         ? run_interactive(files, signals)
-                         : run_batch(files, signals);
+  const int status = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) ? run_interactive(files, signals)
+                                                                   : run_batch(files, signals);
   // The run is over and has said how: a stop now changes nothing.
   signals.ignore_stops();
   return status;

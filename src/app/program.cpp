@@ -169,15 +169,18 @@ std::string_view usage_text() {
          "\n"
          "Stopped from outside (a hang-up, SIGTERM or SIGINT), it saves the fact base\n"
          "to <stem>F.SAV and a decision being edited to <stem>D.SAV (KOVIF.SAV and\n"
-         "KOVID.SAV without a case number), never over an existing file.\n"
+         "KOVID.SAV without a case number), never over an existing file. Ctrl-C asks\n"
+         "whether to stop; Y saves the same way.\n"
          "\n"
          "Exit status:\n"
          "  0    the decision file was written\n"
-         "  1    the decision could not be written: a case value missing, a case\n"
-         "       number too short to name the files, or a file that cannot be written\n"
+         "  1    the decision could not be written: a case value missing (the answers\n"
+         "       are saved to <stem>F.SAV), a case number too short to name the files,\n"
+         "       a file that cannot be written, or memory ran out\n"
          "  2    the case file is missing or cannot be read, or a bad argument\n"
          "  3    batch input ended before the decision was saved\n"
-         "  129  stopped from outside; what it held was saved to .SAV files\n";
+         "  129  stopped from outside; what it held was saved to .SAV files\n"
+         "  130  stopped with Ctrl-C; what it held was saved to .SAV files\n";
 }
 
 std::string version_text() {
@@ -206,8 +209,8 @@ ProgramEnd run_kovi(Runtime& rt, bool interactive) {
         return {kStatusStopped, "kovi: stopped from outside\n" +
                                     save_on_stop(rt.files(), facts, aborted.edited_text)};
       case RunAborted::Reason::stop_key:
-        return {kStatusStopKey,
-                "kovi: stopped with Ctrl-C\n" + save_on_stop(rt.files(), facts, aborted.edited_text)};
+        return {kStatusStopKey, "kovi: stopped with Ctrl-C\n" +
+                                    save_on_stop(rt.files(), facts, aborted.edited_text)};
       case RunAborted::Reason::out_of_memory:
         return {kStatusNotWritten,
                 "kovi: out of memory\n" + save_on_stop(rt.files(), facts, aborted.edited_text)};

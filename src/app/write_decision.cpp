@@ -95,7 +95,7 @@ bool write_decision(Context& ctx, std::string* error, DecisionWriting* writing) 
   // A decision that cannot be composed keeps the answers, as a case file.
   if (!composition.complete) {
     const std::string& field = composition.missing;
-    const char* what = field == kSystemDate                  ? "set the system date"
+    const char* what = field == kSystemDate                       ? "set the system date"
                        : case_value(ctx.facts, field).has_value() ? "correct the value in it"
                                                                   : "add the value to it";
     return fail(compose_failure(ctx.facts, field) + keep_answers(files, ctx.facts, what));

@@ -194,8 +194,7 @@ bool PosixFiles::name_fits(const std::string& name) {
 std::string PosixFiles::free_name(const std::string& base, const std::string& extension) {
   std::string name = base + extension;
   struct stat info {};
-  for (int number = 1; number <= kMaxNames && lstat(path_of(name).c_str(), &info) == 0;
-       ++number) {
+  for (int number = 1; number <= kMaxNames && lstat(path_of(name).c_str(), &info) == 0; ++number) {
     name = base;
     name += std::to_string(number);
     name += extension;

@@ -196,10 +196,16 @@ TEST_F(WriteDecisionTest, AnswersOfADecisionThatCannotBeComposedAreSaved) {
     std::string saved_line;
   };
   const std::vector<Case> cases = {
-      {"numbered", std::nullopt, {"85-0042F.SAV", "85-0042F1.SAV"}, false,
+      {"numbered",
+       std::nullopt,
+       {"85-0042F.SAV", "85-0042F1.SAV"},
+       false,
        "kovi: the answers are saved in 85-0042F2.SAV: add the value to it"},
       {"no stem", "85-00", {}, false, "kovi: the answers are saved in KOVIF.SAV: add the value"},
-      {"full disk", std::nullopt, {}, true,
+      {"full disk",
+       std::nullopt,
+       {},
+       true,
        "kovi: the answers could not be saved: 85-0042F.SAV: No space left on device"},
   };
   for (const Case& c : cases) {
@@ -307,8 +313,7 @@ TEST_F(WriteDecisionTest, AnEarlierDecisionThatDiffersIsKept) {
     }
     EXPECT_EQ(writing.closing, closing);
     for (const std::string& name : c.taken) EXPECT_EQ(fresh.memory_files().get(name), "taken");
-    EXPECT_EQ(fresh.memory_files().all().size(),
-              3 + c.taken.size() + (c.kept ? 1u : 0u));
+    EXPECT_EQ(fresh.memory_files().all().size(), 3 + c.taken.size() + (c.kept ? 1u : 0u));
   }
 }
 
