@@ -150,13 +150,15 @@ bool write_decision(Context& ctx, std::string* error, DecisionWriting* writing) 
     if (failure.empty()) {
       if (files.write_atomic(decision_file, edited.text, &reason)) {
         rt.remove_window();
-        how.closing = "kovi: the decision saved to " + decision_file + "\n" +
-                      "kovi: the fact file saved to " + fact_file + "\n" +
-                      "kovi: the draft saved to " + kSuggestionFile + "\n";
+        how.closing = "kovi: the decision saved to " + decision_file + "\n";
+        how.closing += "kovi: the fact file saved to " + fact_file + "\n";
+        how.closing += std::string("kovi: the draft saved to ") + kSuggestionFile + "\n";
         if (kept) how.closing += "kovi: the earlier decision kept as " + *kept + "\n";
         return true;
       }
-      failure = decision_file + ": " + reason;
+      failure = decision_file;
+      failure += ": ";
+      failure += reason;
       // The earlier decision file is still there: no copy of it is needed.
       if (made_backup && files.remove(*kept, nullptr)) kept.reset();
     }
@@ -176,8 +178,9 @@ bool write_decision(Context& ctx, std::string* error, DecisionWriting* writing) 
       continue;
     }
     rt.remove_window();
-    std::string message =
-        failure + "; the edited decision could not be saved elsewhere either: " + rescue_error;
+    std::string message = failure;
+    message += "; the edited decision could not be saved elsewhere either: ";
+    message += rescue_error;
     if (std::optional<std::string> temporary = files.temporary_folder()) {
       const Saved last = save_new(files, *temporary + stem + "D", ".SAV", edited.text);
       if (last.name) message += "; it was saved to " + *last.name;

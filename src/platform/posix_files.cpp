@@ -223,7 +223,9 @@ int PosixFiles::remove_stale_temporaries() {
     // EPERM and counts as there).
     if (kill(owner, 0) == 0 || errno != ESRCH) continue;
     struct stat info {};
-    const std::string path = folder + "/" + name;
+    std::string path = folder;
+    path += '/';
+    path += name;
     if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != me) continue;
     if (unlink(path.c_str()) == 0) ++removed;
   }
@@ -279,7 +281,10 @@ bool PosixFiles::write_atomic(const std::string& name, std::string_view content,
       keep = limit > tail.size() + 2 ? limit - tail.size() - 2 : 1;
       while (keep > 1 && (static_cast<unsigned char>(target[keep]) & 0xC0) == 0x80) --keep;
     }
-    temp = folder + "/." + target.substr(0, keep) + tail;
+    temp = folder;
+    temp += "/.";
+    temp.append(target, 0, keep);
+    temp += tail;
     fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST && errno != EINTR) break;
   }

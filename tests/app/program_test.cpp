@@ -259,3 +259,42 @@ TEST(ArgumentsTest, OnlyHelpAndVersionAreTaken) {
 
 }  // namespace
 }  // namespace kovi
+
+namespace kovi {
+namespace {
+
+// Keeps the screen as it stood when the second key was read (the answer
+// to the stop question).
+class ScreenAtSecondKey : public MemoryRuntime {
+ public:
+  int read_char() override {
+    if (++reads_ == 2) {
+      for (int row = 0; row < kScreenRows; ++row) screen_ += row_text(row) + "\n";
+    }
+    return MemoryRuntime::read_char();
+  }
+  const std::string& screen_text() const { return screen_; }
+
+ private:
+  int reads_ = 0;
+  std::string screen_;
+};
+
+TEST(StopKeyTest, CtrlCAsksWithTheNameTheAnswersWouldBeSavedTo) {
+  ScreenAtSecondKey rt;
+  rt.memory_files().put("blcase.kvi", example_file("typical-road", "blcase.kvi"));
+  rt.memory_files().put("86-123F.SAV", "taken");
+  rt.push_keys(std::string(kb::ctrl_c) + "y");
+  const ProgramEnd end = run_kovi(rt, true);
+  EXPECT_EQ(end.status, kStatusStopKey);
+  EXPECT_EQ(end.message,
+            "kovi: stopped with Ctrl-C\n"
+            "kovi: the fact base saved to 86-123F1.SAV\n");
+  EXPECT_NE(rt.screen_text().find("Stop now? Your answers are kept in 86-123F1.SAV (Y/N)"),
+            std::string::npos)
+      << rt.screen_text();
+  EXPECT_EQ(rt.memory_files().get("86-123F.SAV"), "taken");
+}
+
+}  // namespace
+}  // namespace kovi

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -178,6 +179,62 @@ TEST_F(FolderTest, InstalledFilesComeFromTheDataFolder) {
   PosixFiles files(".", folder_);
   EXPECT_EQ(files.read_installed("BLHELP.KVI"), "help text");
   EXPECT_FALSE(files.read_installed("NOSUCH.KVI"));
+}
+
+}  // namespace
+}  // namespace kovi
+
+namespace kovi {
+namespace {
+
+// A name that just fits the folder's limit is written: its temporary name,
+// longer by the process id, is cut to fit; a longer one is refused and
+// name_fits says so beforehand.
+TEST_F(FolderTest, TemporaryNamesFitWheneverTheTargetsNameFits) {
+  PosixFiles files(folder_, "");
+  const std::string longest(255, 'n');
+  std::string error;
+  EXPECT_TRUE(files.name_fits(longest));
+  EXPECT_TRUE(files.write_atomic(longest, "content", &error)) << error;
+  EXPECT_EQ(get(longest), "content");
+  EXPECT_EQ(names(), std::set<std::string>{longest});
+  const std::string too_long(256, 'n');
+  EXPECT_FALSE(files.name_fits(too_long));
+  EXPECT_FALSE(files.write_atomic(too_long, "content", &error));
+  EXPECT_EQ(error, "File name too long");
+}
+
+TEST_F(FolderTest, OnlyRegularFilesOfASaneSizeAreRead) {
+  ASSERT_EQ(mkfifo((folder_ + "/fifo").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("/dev/null", (folder_ + "/device").c_str()), 0);
+  {
+    std::ofstream big(folder_ + "/big", std::ios::binary);
+    big.seekp(static_cast<std::streamoff>(PosixFiles::kMaxReadSize));
+    big.put('x');
+  }
+  put("small", "fits");
+  EXPECT_EQ(get("fifo"), "<not a regular file>");
+  EXPECT_EQ(get("device"), "<not a regular file>");
+  EXPECT_EQ(get("big"), "<larger than 16 MB>");
+  EXPECT_EQ(get("small"), "fits");
+}
+
+// The temporary files of a process that is gone go; those of a live one, of
+// another naming, and folders stay.
+TEST_F(FolderTest, StaleTemporaryFilesAreRemoved) {
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::string dead = ".a.KVI.tmp" + std::to_string(gone) + "-0";
+  const std::string live = ".a.KVI.tmp" + std::to_string(getppid()) + "-1";
+  for (const std::string& name : {dead, live, std::string(".tmp1-0"), std::string(".a.tmp-0"),
+                                  std::string(".a.tmp12x-0"), std::string("a.tmp1-0")}) {
+    put(name, "x");
+  }
+  PosixFiles files(folder_, "");
+  EXPECT_EQ(files.remove_stale_temporaries(), 1);
+  EXPECT_EQ(names(),
+            (std::set<std::string>{live, ".tmp1-0", ".a.tmp-0", ".a.tmp12x-0", "a.tmp1-0"}));
 }
 
 }  // namespace
