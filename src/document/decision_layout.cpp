@@ -18,7 +18,8 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // A run of this many blanks inside a line's text is a gap, as a tab is; the
 // composed paragraphs hold runs of up to three (empty parts side by side).
 constexpr int kGapBlanks = 4;
-// A piece whose lines all end by this column keeps its lines.
+// A piece that is not set off and whose lines all end by this column keeps
+// its lines.
 constexpr int kShortLineEnd = 40;
 // A centred title is set off by at least two tab stops, and the middle of
 // its text lies within this many columns of the middle of the line.
@@ -124,13 +125,13 @@ bool centred_title(const Line& line) {
          std::abs(start + end_column(line.pieces) - kTextColumns) <= 2 * kTitleOffCentre;
 }
 
-// A line that stands as a line of its own; `alone` when it is all of its block.
-Paragraph single_line(const Line& line, bool alone) {
+// A line that stands as a paragraph of its own.
+Paragraph single_line(const Line& line) {
   const int column = line.pieces.front().column;
   if (line.placed()) return {Form::placed, column, line.pieces};
   const Placed& text = line.pieces.front();
   if (centred_title(line)) return {Form::centred, 0, {{0, text.text}}};
-  if (column == 0 || (alone && column <= kTabColumns)) return {Form::flowing, column, {text}};
+  if (column <= kTabColumns) return {Form::flowing, column, {text}};
   return {Form::placed, column, {text}};
 }
 
@@ -148,16 +149,17 @@ void read_block(const std::vector<Line>& block, int empty_lines_before,
   const std::size_t first = out.size();
   for (const std::vector<const Line*>& piece : pieces) {
     if (piece.size() == 1) {
-      out.push_back(single_line(*piece.front(), block.size() == 1));
+      out.push_back(single_line(*piece.front()));
       out.back().keep_with_next = true;
       continue;
     }
-    const bool short_lines = std::all_of(piece.begin(), piece.end(), [](const Line* line) {
-      return end_column(line->pieces) <= kShortLineEnd;
-    });
+    const bool short_lines =
+        !piece.front()->set_off() && std::all_of(piece.begin(), piece.end(), [](const Line* line) {
+          return end_column(line->pieces) <= kShortLineEnd;
+        });
     if (short_lines) {
       for (const Line* line : piece) {
-        out.push_back(single_line(*line, false));
+        out.push_back(single_line(*line));
         out.back().keep_with_next = true;
       }
       continue;

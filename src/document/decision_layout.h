@@ -19,14 +19,14 @@
 //     does not continues the piece before it;
 //   - a piece of several lines is one flowing paragraph, its lines joined
 //     with a blank and its first line's indent a first-line indent, unless
-//     every one of its lines ends by column 40 (the place and the initials
-//     under the signature, an address): then each line stays a line;
+//     it is not set off and every one of its lines ends by column 40 (the
+//     place and the initials under the signature, an address): then each
+//     line stays a line;
 //   - a line alone in its piece that is set off by two tab stops or more and
 //     whose text stands about the middle of the 80 columns is centred, as
-//     titles are; a line set off by more than one tab stop, or by any in a
-//     block of several pieces, keeps its place; a line set off by one tab
-//     stop or less, alone in its block, is a paragraph with a first-line
-//     indent.
+//     titles are; any other set off by more than one tab stop keeps its
+//     place (the signature, "For the Claimant" under a name); one set off by
+//     a tab stop or less is a paragraph with a first-line indent.
 #pragma once
 
 #include <string>
