@@ -42,10 +42,7 @@ ExportEnd export_decision(Files& files, const std::string& decision_file) {
   if (!files.write_atomic(target, *docx, &error)) {
     return {kStatusBadInput, "", "kovi: " + target + " cannot be written: " + error + "\n"};
   }
-  return {0,
-          "kovi: the decision " + decision_file + " is written for a word processor to " + target +
-              "\n",
-          ""};
+  return {0, "kovi: " + decision_file + " exported to " + target + "\n", ""};
 }
 
 }  // namespace kovi
