@@ -10,9 +10,9 @@ namespace kovi {
 
 namespace {
 
+// The stand-in: the replacement character, which the fonts a word processor
+// falls back on show (the control pictures are missing from most).
 constexpr char32_t kReplacement = 0xFFFD;
-constexpr char32_t kControlPictures = 0x2400;
-constexpr char32_t kDeletePicture = 0x2421;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // A run of this many blanks inside a line's text is a gap, as a tab is; the
@@ -186,13 +186,12 @@ std::string visible_text(std::string_view line) {
   for (std::size_t i = 0; i < line.size();) {
     const std::size_t n = utf8::char_length(line, i);
     const auto b = static_cast<unsigned char>(line[i]);
-    if (n == 1 && b >= 0x80) {
-      utf8::append(out, kReplacement);  // a byte that is not UTF-8
-    } else if (n == 1) {
+    if (n == 1) {
+      // A control character, or a byte that is not UTF-8.
       if (b == '\t' || (b >= 0x20 && b < 0x7F)) {
         out.push_back(line[i]);
       } else {
-        utf8::append(out, b == 0x7F ? kDeletePicture : kControlPictures + b);
+        utf8::append(out, kReplacement);
       }
     } else {
       const char32_t c = utf8::decode(line.substr(i, n)).front();

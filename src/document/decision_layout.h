@@ -86,11 +86,11 @@ inline constexpr int kTextColumns = 80;
 
 DecisionLayout read_decision_layout(std::string_view decision_text);
 
-// The line with each character a word processor cannot show as it is made a
-// visible stand-in: C0 controls other than the tab become the control
-// pictures (U+2400 to U+241F, DEL U+2421); C1 controls, the embedding,
-// override and isolate controls of bidirectional text, U+FFFE, U+FFFF and
-// bytes that are not UTF-8 become U+FFFD. Everything else is kept.
+// The line with each character that a word processor cannot show as it is,
+// or that would change the order in which text is shown, made the visible
+// stand-in U+FFFD: control characters other than the tab (C0, DEL, C1), the
+// embedding, override and isolate controls of bidirectional text, U+FFFE,
+// U+FFFF, and bytes that are not UTF-8. Everything else is kept.
 std::string visible_text(std::string_view line);
 
 }  // namespace kovi

@@ -251,18 +251,18 @@ TEST(DecisionLayoutTest, TheCaptionRunsThroughTheFirstLineOfDotsAndABar) {
 }
 
 TEST(DecisionLayoutTest, VisibleTextKeepsWhatAWordProcessorShowsAndStandsInForTheRest) {
+  std::string six_stand_ins;
+  for (int i = 0; i < 6; ++i) six_stand_ins += "\xEF\xBF\xBD";
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"plain text, a tab\tand \"quotes\" & <marks>",
        "plain text, a tab\tand \"quotes\" & <marks>"},
       {"JOS\xC3\x89 MU\xC3\x91OZ \xE6\x9D\x8E \xF0\x9F\x98\x80 \xE2\x82\xAC",
        "JOS\xC3\x89 MU\xC3\x91OZ \xE6\x9D\x8E \xF0\x9F\x98\x80 \xE2\x82\xAC"},
       {std::string("a\0b", 3),
-       "a\xE2\x90\x80"
+       "a\xEF\xBF\xBD"
        "b"},
-      {"\x01\x1B\x1F\r\x0B\x0C",
-       "\xE2\x90\x81\xE2\x90\x9B\xE2\x90\x9F\xE2\x90\x8D\xE2\x90\x8B"
-       "\xE2\x90\x8C"},
-      {"del\x7F", "del\xE2\x90\xA1"},
+      {"\x01\x1B\x1F\r\x0B\x0C", six_stand_ins},
+      {"del\x7F", "del\xEF\xBF\xBD"},
       {"c1 \xC2\x80\xC2\x9B\xC2\x9F nbsp \xC2\xA0",
        "c1 \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD nbsp "
        "\xC2\xA0"},

@@ -133,8 +133,13 @@ TEST(DocxTest, ThePackageHoldsItsPartsWellFormedAndRelated) {
   EXPECT_EQ(document, decision_document_xml(golden_decision()));
 }
 
-TEST(DocxTest, TheSameTextGivesTheSameBytes) {
-  EXPECT_EQ(decision_docx(golden_decision()), decision_docx(golden_decision()));
+TEST(DocxTest, TheSameTextGivesTheSameBytesWhateverItsLineEnds) {
+  const std::string text = golden_decision();
+  EXPECT_EQ(decision_docx(text), decision_docx(text));
+  std::string crlf;
+  for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  EXPECT_EQ(decision_docx(crlf), decision_docx(text));
+  EXPECT_EQ(decision_docx("\xEF\xBB\xBF" + text), decision_docx(text));
 }
 
 TEST(DocxTest, MarkupCharactersAreEscapedAndNothingElseChanges) {
@@ -228,14 +233,14 @@ INSTANTIATE_TEST_SUITE_P(
                  ">|<", "</w:tbl>", "<w:spacing w:before=\"240\"/>", ">Counsel:<"}},
         XmlCase{"a caption alone is followed by a paragraph", "....|\n", {"</w:tbl><w:p/>"}},
         XmlCase{"an empty text is one empty paragraph", "", {"<w:p/>"}},
-        XmlCase{"control characters as pictures, bad bytes as replacement characters",
+        XmlCase{"control characters and bad bytes as replacement characters",
                 "a\x01"
                 "b\x7f"
                 "c\xff"
                 "d\xc2\x9b"
                 "e\r\n",
-                {">a\xE2\x90\x81"
-                 "b\xE2\x90\xA1"
+                {">a\xEF\xBF\xBD"
+                 "b\xEF\xBF\xBD"
                  "c\xEF\xBF\xBD"
                  "d\xEF\xBF\xBD"
                  "e<"}},
