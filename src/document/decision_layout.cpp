@@ -61,7 +61,7 @@ std::vector<Placed> pieces_of(std::string_view line, int column) {
     }
     const std::size_t start = i;
     while (i < line.size() && !blank(line[i])) {
-      i += utf8::char_length(line, i);
+      i += static_cast<unsigned char>(line[i]) < 0x80 ? 1 : utf8::char_length(line, i);
       ++column;
     }
     pieces.back().text.append(line.substr(start, i - start));
@@ -184,6 +184,15 @@ std::string visible_text(std::string_view line) {
   std::string out;
   out.reserve(line.size());
   for (std::size_t i = 0; i < line.size();) {
+    // Printable ASCII and tabs, the most of any decision, as they stand.
+    std::size_t plain = i;
+    while (plain < line.size() &&
+           ((line[plain] >= 0x20 && line[plain] < 0x7F) || line[plain] == '\t')) {
+      ++plain;
+    }
+    out.append(line.substr(i, plain - i));
+    i = plain;
+    if (i == line.size()) break;
     const std::size_t n = utf8::char_length(line, i);
     const auto b = static_cast<unsigned char>(line[i]);
     if (n == 1) {
