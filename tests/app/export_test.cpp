@@ -47,6 +47,19 @@ TEST(ExportTest, AFileThatCannotBeReadOrADocxThatCannotBeWrittenIsStatus2) {
   EXPECT_EQ(files.get("86-123D.docx"), "the earlier one");
 }
 
+TEST(ExportTest, ControlCharactersInAFileNameAreShownAsEscapes) {
+  MemoryFiles files;
+  const std::string name = "a\x1B]0;x\x07\xC2\x9B\xE2\x80\xAE\xFF\xC3\xA9.KVI";
+  EXPECT_EQ(
+      export_decision(files, name).err,
+      "kovi: a\\x1b]0;x\\x07\\xc2\\x9b\\xe2\\x80\\xae\\xff\xC3\xA9.KVI cannot be read: No such "
+      "file or directory\n");
+  files.put(name, "text");
+  EXPECT_EQ(export_decision(files, name).out,
+            "kovi: a\\x1b]0;x\\x07\\xc2\\x9b\\xe2\\x80\\xae\\xff\xC3\xA9.KVI exported to "
+            "a\\x1b]0;x\\x07\\xc2\\x9b\\xe2\\x80\\xae\\xff\xC3\xA9.docx\n");
+}
+
 TEST(ExportTest, ADocxIsNotExportedOverItself) {
   for (const std::string name : {"86-123D.docx", "letter.DOCX", "x.Docx"}) {
     MemoryFiles files;
