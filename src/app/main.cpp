@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/export.h"
 #include "app/program.h"
 #include "platform/batch_runtime.h"
 #include "platform/posix_files.h"
@@ -51,7 +52,8 @@ int run_batch(kovi::Files& files) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  switch (kovi::parse_arguments(arguments)) {
+  const kovi::Command command = kovi::parse_arguments(arguments);
+  switch (command) {
     case kovi::Command::help:
       print(stdout, kovi::usage_text());
       return kovi::kStatusWritten;
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
       return kovi::kStatusBadInput;
     }
     case kovi::Command::consult:
+    case kovi::Command::export_docx:
       break;
   }
   // Output to a reader that has gone (a closed pipe) fails like any other
@@ -73,6 +76,12 @@ int main(int argc, char** argv) {
   // by-product, and the run goes on to write its files and its exit status.
   std::signal(SIGPIPE, SIG_IGN);
   kovi::PosixFiles files;
+  if (command == kovi::Command::export_docx) {
+    const kovi::ExportEnd end = kovi::export_decision(files, std::string(arguments[1]));
+    print(stdout, end.out);
+    print(stderr, end.err);
+    return end.status;
+  }
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return run_interactive(files);
   return run_batch(files);
 }
