@@ -6,6 +6,7 @@
 #include "base/trim.h"
 #include "base/utf8.h"
 #include "document/compose.h"
+#include "document/docx.h"
 #include "facts/case_record.h"
 #include "facts/record_text.h"
 #include "ui/editor.h"
@@ -53,6 +54,18 @@ std::string compose_failure(const FactBase& facts, const std::string& field) {
   }
   if (field.empty()) return message + "the decision could not be composed";
   return message + "the case record has no value for " + field;
+}
+
+// The same decision for a word processor, stem + "D.docx" beside the
+// decision file, written as safely as the other files.
+bool write_docx_beside(Files& files, const std::string& decision_file, std::string_view text,
+                       std::string* error) {
+  const std::string name = docx_file_name(decision_file);
+  const std::optional<std::string> docx = decision_docx(text);
+  std::string reason = "the decision is too large for a .docx";
+  if (docx && files.write_atomic(name, *docx, &reason)) return true;
+  if (error) *error = name + ": " + reason;
+  return false;
 }
 
 }  // namespace
@@ -116,7 +129,7 @@ bool write_decision(Context& ctx, std::string* error) {
 
   const bool saved = files.write_atomic(decision_file, edited.text, &reason);
   rt.remove_window();
-  if (saved) return true;
+  if (saved) return write_docx_beside(files, decision_file, edited.text, error);
   // The judge's edits are not lost with the decision file: they go to a new
   // file beside it, never over an existing one.
   std::string message = decision_file + ": " + reason;

@@ -82,7 +82,8 @@ TEST_F(WriteDecisionTest, WritesTheDraftTheFactFileAndTheEditedDecision) {
   EXPECT_EQ(files().get("SUGGESTN.KVI"), draft);
   EXPECT_EQ(files().get("85-0042F.KVI"), format_fact_base(facts));
   EXPECT_EQ(files().get("85-0042D.KVI"), "Draft of " + draft);
-  EXPECT_EQ(files().all().size(), 3u);
+  EXPECT_TRUE(files().exists("85-0042D.docx"));
+  EXPECT_EQ(files().all().size(), 4u);
   EXPECT_EQ(rt.current_window(), 0);
   EXPECT_FALSE(rt.keys_left());
   EXPECT_TRUE(rt.transcript().empty());
@@ -216,6 +217,18 @@ TEST_F(WriteDecisionTest, WriteFailureKeepsTheEarlierFile) {
   }
 }
 
+// The decision file is written; the .docx beside it is not, says so, and
+// the .docx of an earlier run is kept whole.
+TEST_F(WriteDecisionTest, ADocxThatCannotBeWrittenIsNamedAndTheDecisionKept) {
+  rt.memory_files().put("85-0042D.docx", "the earlier run's docx");
+  rt.memory_files().fail_writes_to("85-0042D.docx");
+  rt.push_keys("new " + std::string(key_bytes::f10));
+  EXPECT_FALSE(run());
+  EXPECT_EQ(error, "85-0042D.docx: No space left on device");
+  EXPECT_EQ(files().get("85-0042D.KVI"), "new " + draft);
+  EXPECT_EQ(files().get("85-0042D.docx"), "the earlier run's docx");
+}
+
 TEST_F(WriteDecisionTest, SecondRunReplacesTheThreeFiles) {
   rt.push_keys("first " + std::string(key_bytes::f10));
   ASSERT_TRUE(run()) << error;
@@ -223,7 +236,8 @@ TEST_F(WriteDecisionTest, SecondRunReplacesTheThreeFiles) {
   ASSERT_TRUE(run()) << error;
   EXPECT_EQ(files().get("85-0042D.KVI"), "second " + draft);
   EXPECT_EQ(files().get("SUGGESTN.KVI"), draft);
-  EXPECT_EQ(files().all().size(), 3u);
+  EXPECT_TRUE(files().exists("85-0042D.docx"));
+  EXPECT_EQ(files().all().size(), 4u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "document/docx.h"
 #include "e2e/e2e_support.h"
 #include "facts/record_text.h"
 #include "support/key_bytes.h"
@@ -40,9 +41,11 @@ TEST_P(ExampleTest, AnswersGiveTheTranscriptAndTheThreeFiles) {
   EXPECT_EQ(run.out, read_file(golden(example.name + ".out")));
 
   const std::string d_file = example.stem + "D.KVI", f_file = example.stem + "F.KVI";
-  EXPECT_EQ(scratch.files(), (std::set<std::string>{"blcase.kvi", "SUGGESTN.KVI", d_file, f_file}));
+  EXPECT_EQ(scratch.files(), decision_files(example.stem));
   const std::string decision = scratch.file("SUGGESTN.KVI");
   EXPECT_EQ(scratch.file(d_file), decision) << "the editor was left with F10 at once";
+  // The decision for a word processor is made from the decision file.
+  EXPECT_EQ(scratch.file(example.stem + "D.docx"), decision_docx(scratch.file(d_file)));
   std::size_t at = 0;
   for (const std::string& text : example.decision) {
     const std::size_t found = decision.find(text, at);
@@ -147,7 +150,7 @@ TEST(TypicalRoadTest, SecondRunReplacesTheThreeFiles) {
   ASSERT_EQ(run_kovi(scratch, first_keys).status, 0);
   ASSERT_EQ(run_kovi(scratch, keys).status, 0);
   EXPECT_EQ(scratch.file("86-123D.KVI"), scratch.file("SUGGESTN.KVI"));
-  EXPECT_EQ(scratch.files().size(), 4u);
+  EXPECT_EQ(scratch.files(), decision_files("86-123"));
 }
 
 // The trace on standard output is a by-product: a reader that has gone away
@@ -159,8 +162,7 @@ TEST(TypicalRoadTest, StandardOutputWithoutAReaderStillGivesTheDecision) {
                                Stdout::reader_gone);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(scratch.files(),
-            (std::set<std::string>{"blcase.kvi", "SUGGESTN.KVI", "86-123F.KVI", "86-123D.KVI"}));
+  EXPECT_EQ(scratch.files(), decision_files("86-123"));
 }
 
 // Each way of ending without a decision file: its status, its message on
