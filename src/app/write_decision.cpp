@@ -91,7 +91,7 @@ bool write_decision(Context& ctx, std::string* error) {
 
   // The draft, composed into the suggestion file. What was composed is kept
   // even when composing stops at a missing value.
-  Composition composition = compose_decision(ctx.facts, rt.today());
+  Composition composition = compose_decision(ctx.facts, rt.today(), ctx.paragraphs_left_out());
   std::string reason;
   if (!files.write_atomic(kSuggestionFile, composition.text, &reason)) {
     return fail(std::string(kSuggestionFile) + ": " + reason);

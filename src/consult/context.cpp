@@ -3,8 +3,59 @@
 #include "consult/decision_text.h"
 #include "consult/establish.h"
 #include "consult/years.h"
+#include "law/attached.h"
+#include "law/findings.h"
 
 namespace kovi {
+
+void Context::take_up() {
+  taken_up_.clear();
+  kept_paragraphs_.clear();
+  // Only the records the consultation itself makes can be met again: its
+  // findings, answers, value records, refusals and marks; not the case
+  // values and exhibits.
+  for (const Kind kind : {Kind::fact, Kind::nofact, Kind::ruleexists}) {
+    for (const Record& record : facts.records(kind)) {
+      if (record.size() > 0 && declared_role(record.at(0))) taken_up_.push_back({record});
+    }
+  }
+  for (const Record& record : facts.records(Kind::logtext)) {
+    if (record.size() > 0) kept_paragraphs_.emplace(record.at(0));
+  }
+}
+
+bool Context::kept_paragraph(std::string_view name) const {
+  return kept_paragraphs_.find(name) != kept_paragraphs_.end();
+}
+
+std::set<std::string> Context::paragraphs_left_out() const {
+  std::set<std::string> left_out;
+  if (kept_paragraphs_.empty()) return left_out;
+  const std::optional<std::set<std::string>> on_the_road = attached_paragraphs(facts);
+  if (!on_the_road) return left_out;
+  for (const std::string& name : kept_paragraphs_) {
+    if (attached_by_consultation(name) && on_the_road->count(name) == 0) left_out.insert(name);
+  }
+  return left_out;
+}
+
+bool Context::meets_taken_up(const Record& record) {
+  for (TakenUp& taken : taken_up_) {
+    if (!taken.met && taken.record == record) {
+      taken.met = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Context::add_front(Record record) {
+  if (!meets_taken_up(record)) facts.add_front(std::move(record));
+}
+
+void Context::add_end(Record record) {
+  if (!meets_taken_up(record)) facts.add_end(std::move(record));
+}
 
 bool Context::establish(const Finding& finding) {
   return establish_finding(*this, finding);

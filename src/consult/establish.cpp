@@ -70,7 +70,7 @@ bool establish_finding(Context& ctx, const Finding& finding) {
   if (facts.fact(finding)) return true;
   // Derived by the rule table.
   if (!facts.known_false(finding) && apply_rules(ctx, finding)) {
-    facts.add_front(make_fact(finding));
+    ctx.add_front(make_fact(finding));
     offer_suggested_text(ctx, finding, "inferred");
     return true;
   }
@@ -108,32 +108,32 @@ bool ask_yes_no(Context& ctx, const Finding& finding) {
   ctx.rt.write("Is " + list + " a fact ?\n");
   const std::string line = ctx.rt.read_line();
   if (line == "yes") {
-    ctx.facts.add_front(make_fact(finding));
+    ctx.add_front(make_fact(finding));
     ctx.rt.write("** You answered that " + list + " is 'yes'\n");
     return true;
   }
-  ctx.facts.add_front(make_nofact(finding));
+  ctx.add_front(make_nofact(finding));
   ctx.rt.write("** You answered that " + list + " is 'no'\n");
   return false;
 }
 
 void record_answer(Context& ctx, std::string_view name, std::string_view answer) {
   if (answer == "yes") {
-    ctx.facts.add_front(Record(Kind::fact, {name}));
+    ctx.add_front(Record(Kind::fact, {name}));
   } else {
-    ctx.facts.add_front(Record(Kind::fact, {name, answer}));
+    ctx.add_front(Record(Kind::fact, {name, answer}));
   }
 }
 
 void record_selection(Context& ctx, std::string_view name, const Strings& numbers) {
   if (numbers.empty()) {
-    ctx.facts.add_front(Record(Kind::nofact, {name}));
+    ctx.add_front(Record(Kind::nofact, {name}));
     return;
   }
-  ctx.facts.add_front(Record(Kind::fact, {name}));
+  ctx.add_front(Record(Kind::fact, {name}));
   Strings value{std::string(name)};
   value.insert(value.end(), numbers.begin(), numbers.end());
-  ctx.facts.add_front(make_fact(value));
+  ctx.add_front(make_fact(value));
 }
 
 }  // namespace kovi

@@ -22,7 +22,8 @@ constexpr std::string_view kDefaultJudge = "ANSEL V. MORROWAY";
 // name of the first required value found missing.
 class Composer {
  public:
-  Composer(const FactBase& facts, const Date& today) : facts_(facts), today_(today) {}
+  Composer(const FactBase& facts, const Date& today, const std::set<std::string>& left_out)
+      : facts_(facts), today_(today), left_out_(left_out) {}
 
   Composition compose() {
     Composition composition;
@@ -269,6 +270,7 @@ class Composer {
   // The recorded paragraphs, newest of each name, already filled.
   void findings() {
     for (std::string_view key : findings_order()) {
+      if (left_out_.count(std::string(key)) != 0) continue;
       std::optional<std::string> text = facts_.first_logtext(key);
       if (!text) continue;
       write(*text);
@@ -354,14 +356,16 @@ class Composer {
 
   const FactBase& facts_;
   const Date today_;
+  const std::set<std::string>& left_out_;
   std::string out_;
   std::string missing_;
 };
 
 }  // namespace
 
-Composition compose_decision(const FactBase& facts, const Date& today) {
-  return Composer(facts, today).compose();
+Composition compose_decision(const FactBase& facts, const Date& today,
+                             const std::set<std::string>& left_out) {
+  return Composer(facts, today, left_out).compose();
 }
 
 }  // namespace kovi

@@ -51,8 +51,8 @@ std::optional<double> decimal_value(std::string_view text) {
     return std::nullopt;
   }
   double value = 0;
-  const auto [rest, error] =
-      std::from_chars(figure.data(), figure.data() + figure.size(), value, std::chars_format::fixed);
+  const auto [rest, error] = std::from_chars(figure.data(), figure.data() + figure.size(), value,
+                                             std::chars_format::fixed);
   if (error != std::errc() || rest != figure.data() + figure.size()) return std::nullopt;
   return value;
 }
