@@ -61,8 +61,8 @@ class Walk : public Inquiry {
   // The years as recorded; the paragraph of the years dialogue is the one
   // for the figure found: uncontested (cme1) or changed (cme2).
   std::optional<std::string> years_of_employment() override {
-    const std::optional<std::string> claimed = case_value(facts_, "years_cme_claimed");
-    const std::optional<std::string> found = case_value(facts_, names::cme);
+    std::optional<std::string> claimed = case_value(facts_, "years_cme_claimed");
+    std::optional<std::string> found = case_value(facts_, names::cme);
     if (!found) return claimed;
     reached.emplace(claimed && *claimed == *found ? names::cme1 : names::cme2);
     return found;
