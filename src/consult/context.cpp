@@ -3,7 +3,8 @@
 #include "consult/decision_text.h"
 #include "consult/establish.h"
 #include "consult/years.h"
-#include "law/attached.h"
+#include "law/road.h"
+#include "facts/case_record.h"
 #include "law/findings.h"
 
 namespace kovi {
@@ -74,6 +75,7 @@ std::optional<std::string> Context::years_of_employment() {
 }
 
 void Context::ask(const Finding& finding) {
+  if (!finding.empty() && case_value(facts, finding.front())) return;
   ask_finding(*this, finding);
 }
 

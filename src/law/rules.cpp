@@ -99,7 +99,6 @@ bool miner_found_dead(const Inquiry& inq) {
 // The number of dependents, asked once the claimant is found entitled,
 // unless it is already known; Esc leaves it unanswered.
 void ask_dependents(Inquiry& inq) {
-  if (case_value(inq.fact_base(), n::no_of_dependents)) return;
   inq.ask({std::string(n::no_of_dependents)});
 }
 
