@@ -1,20 +1,26 @@
 #include "app/write_decision.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
+#include "app/review.h"
 #include "base/trim.h"
 #include "base/utf8.h"
 #include "document/compose.h"
 #include "document/docx.h"
 #include "facts/case_record.h"
 #include "facts/record_text.h"
+#include "platform/keys.h"
 #include "ui/editor.h"
 #include "ui/windows.h"
 
 namespace kovi {
 
 namespace {
+
+// F4 in the decision editor reviews the answers.
+constexpr int kReviewKey = 4;
 
 // A character that may not stand in a file name of the current folder.
 bool unsafe_in_file_name(char32_t c) {
@@ -68,6 +74,75 @@ bool write_docx_beside(Files& files, const std::string& decision_file, std::stri
   return false;
 }
 
+// The name a new file would take: base + extension, or with the first free
+// number put in, as Files::write_new names it.
+std::string free_name(Files& files, const std::string& base, const std::string& extension) {
+  std::string ignored;
+  std::string name = base + extension;
+  for (int number = 1; files.read(name, &ignored); ++number) {
+    name = base;
+    name += std::to_string(number);
+    name += extension;
+  }
+  return name;
+}
+
+// Asks a question of Y or N in a window over the screen; true for Y.
+bool confirm(Runtime& rt, const std::string& question) {
+  open_window(rt, windows::kConfirm, "");
+  const Size size = rt.window_size();
+  rt.write_field(size.rows / 2, 1, size.cols - 2, question);
+  rt.set_cursor(size.rows / 2, std::min(size.cols - 1, static_cast<int>(question.size()) + 2));
+  const Key key = read_key(rt);
+  rt.remove_window();
+  return key.kind == KeyKind::chr && (key.ch == U'Y' || key.ch == U'y');
+}
+
+// The decision editor on the draft until the judge is done: the text it
+// gives back, however the editing ends. F4 reviews the answers; when a
+// review changes one, nullopt: the edits of the draft were kept in a .BAK
+// file, and the decision is to be composed again.
+std::optional<std::string> edit_decision(Context& ctx, const std::string& draft,
+                                         const std::string& decision_file,
+                                         const std::string& stem) {
+  Runtime& rt = ctx.rt;
+  std::string text = draft;
+  std::size_t cursor = 0;
+  for (;;) {
+    open_window(rt, windows::kDecisionEditor, "Edit the decision before saving");
+    EditRequest request;
+    request.text = text;
+    request.left_header = "Suggested decision";
+    request.right_header = decision_file;
+    request.message = "Edit this decision and then press F10";
+    request.start = cursor;
+    request.help_file = kHelpFile;
+    request.exit_fkeys = {kReviewKey};
+    const EditResult edited = edit_text(rt, request);
+    rt.remove_window();
+    if (edited.end != EditEnd::exit_key) return edited.text;
+
+    text = edited.text;
+    cursor = edited.cursor;
+    const bool edits = text != draft;
+    const std::string kept = free_name(rt.files(), stem + "D", ".BAK");
+    if (edits &&
+        !confirm(rt, "Your edits of the draft are kept in " + kept + ". Review answers? (Y/N)")) {
+      continue;
+    }
+    // The edits are kept before the change replaces the draft.
+    const auto keep_edits = [&] {
+      if (!edits) return true;
+      std::string reason;
+      if (rt.files().write_new(stem + "D", ".BAK", text, &reason)) return true;
+      confirm(rt, "The edits cannot be kept in " + kept + ": " + reason);
+      return false;
+    };
+    if (!review_answers(ctx, keep_edits)) continue;
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> file_stem(std::string_view case_number) {
@@ -89,57 +164,53 @@ bool write_decision(Context& ctx, std::string* error) {
     return false;
   };
 
-  // The draft, composed into the suggestion file. What was composed is kept
-  // even when composing stops at a missing value.
-  Composition composition = compose_decision(ctx.facts, rt.today(), ctx.paragraphs_left_out());
-  std::string reason;
-  if (!files.write_atomic(kSuggestionFile, composition.text, &reason)) {
-    return fail(std::string(kSuggestionFile) + ": " + reason);
-  }
-  if (!composition.complete) return fail(compose_failure(ctx.facts, composition.missing));
-  std::string draft = std::move(composition.text);
+  // Composed again each time a review of the answers changes one.
+  for (;;) {
+    // The draft, composed into the suggestion file. What was composed is
+    // kept even when composing stops at a missing value.
+    Composition composition = compose_decision(ctx.facts, rt.today(), ctx.paragraphs_left_out());
+    std::string reason;
+    if (!files.write_atomic(kSuggestionFile, composition.text, &reason)) {
+      return fail(std::string(kSuggestionFile) + ": " + reason);
+    }
+    if (!composition.complete) return fail(compose_failure(ctx.facts, composition.missing));
+    const std::string draft = std::move(composition.text);
 
-  std::optional<std::string> case_number = case_value(ctx.facts, "case_number");
-  if (!case_number) return fail(compose_failure(ctx.facts, "case_number"));
-  std::optional<std::string> stem = file_stem(*case_number);
-  if (!stem) {
-    return fail(std::string(kCaseFileName) + ": the case number " + quoted(*case_number) +
-                " is too short to name the decision files (case_number needs at least six "
-                "characters)");
-  }
-  const std::string decision_file = *stem + "D.KVI";
-  const std::string fact_file = *stem + "F.KVI";
+    std::optional<std::string> case_number = case_value(ctx.facts, "case_number");
+    if (!case_number) return fail(compose_failure(ctx.facts, "case_number"));
+    std::optional<std::string> stem = file_stem(*case_number);
+    if (!stem) {
+      return fail(std::string(kCaseFileName) + ": the case number " + quoted(*case_number) +
+                  " is too short to name the decision files (case_number needs at least six "
+                  "characters)");
+    }
+    const std::string decision_file = *stem + "D.KVI";
+    const std::string fact_file = *stem + "F.KVI";
 
-  // The fact base as it stands at the end of the consultation, before any
-  // editing, so that it is kept however the editing ends.
-  if (!files.write_atomic(fact_file, format_fact_base(ctx.facts), &reason)) {
-    return fail(fact_file + ": " + reason);
-  }
+    // The fact base as it stands at the end of the consultation, before any
+    // editing, so that it is kept however the editing ends.
+    if (!files.write_atomic(fact_file, format_fact_base(ctx.facts), &reason)) {
+      return fail(fact_file + ": " + reason);
+    }
 
-  open_window(rt, windows::kDecisionEditor, "Edit the decision before saving");
-  EditRequest request;
-  request.text = std::move(draft);
-  request.left_header = "Suggested decision";
-  request.right_header = decision_file;
-  request.message = "Edit this decision and then press F10";
-  request.start = 0;
-  request.help_file = kHelpFile;
-  // However the editing ends, the text the editor gives back is the decision.
-  const EditResult edited = edit_text(rt, request);
+    const std::optional<std::string> edited = edit_decision(ctx, draft, decision_file, *stem);
+    // A review changed an answer: the decision is composed again.
+    if (!edited) continue;
 
-  const bool saved = files.write_atomic(decision_file, edited.text, &reason);
-  rt.remove_window();
-  if (saved) return write_docx_beside(files, decision_file, edited.text, error);
-  // The judge's edits are not lost with the decision file: they go to a new
-  // file beside it, never over an existing one.
-  std::string message = decision_file + ": " + reason;
-  std::string rescue_error;
-  if (std::optional<std::string> rescued =
-          files.write_new(*stem + "D", ".SAV", edited.text, &rescue_error)) {
-    return fail(message + "; the edited decision was saved to " + *rescued);
+    if (files.write_atomic(decision_file, *edited, &reason)) {
+      return write_docx_beside(files, decision_file, *edited, error);
+    }
+    // The judge's edits are not lost with the decision file: they go to a
+    // new file beside it, never over an existing one.
+    std::string message = decision_file + ": " + reason;
+    std::string rescue_error;
+    if (std::optional<std::string> rescued =
+            files.write_new(*stem + "D", ".SAV", *edited, &rescue_error)) {
+      return fail(message + "; the edited decision was saved to " + *rescued);
+    }
+    return fail(message +
+                "; the edited decision could not be saved elsewhere either: " + rescue_error);
   }
-  return fail(message +
-              "; the edited decision could not be saved elsewhere either: " + rescue_error);
 }
 
 }  // namespace kovi

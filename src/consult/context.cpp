@@ -1,11 +1,13 @@
 #include "consult/context.h"
 
+#include <algorithm>
+
 #include "consult/decision_text.h"
 #include "consult/establish.h"
 #include "consult/years.h"
-#include "law/road.h"
 #include "facts/case_record.h"
 #include "law/findings.h"
+#include "law/road.h"
 
 namespace kovi {
 
@@ -23,6 +25,29 @@ void Context::take_up() {
   for (const Record& record : facts.records(Kind::logtext)) {
     if (record.size() > 0) kept_paragraphs_.emplace(record.at(0));
   }
+  if (!taken_up_once_) {
+    for (const TakenUp& taken : taken_up_) case_file_records_.push_back(taken.record);
+    taken_up_once_ = true;
+  }
+}
+
+void Context::forget_paragraphs(const std::set<std::string>& names) {
+  for (const std::string& name : names) {
+    kept_paragraphs_.erase(name);
+    forgotten_paragraphs_.insert(name);
+  }
+}
+
+bool Context::starts_afresh(std::string_view name) {
+  const auto forgotten = forgotten_paragraphs_.find(name);
+  if (forgotten == forgotten_paragraphs_.end()) return false;
+  forgotten_paragraphs_.erase(forgotten);
+  return true;
+}
+
+bool Context::from_case_file(const Record& record) const {
+  return std::find(case_file_records_.begin(), case_file_records_.end(), record) !=
+         case_file_records_.end();
 }
 
 bool Context::kept_paragraph(std::string_view name) const {
@@ -31,10 +56,11 @@ bool Context::kept_paragraph(std::string_view name) const {
 
 std::set<std::string> Context::paragraphs_left_out() const {
   std::set<std::string> left_out;
-  if (kept_paragraphs_.empty()) return left_out;
+  if (!taken_up_once_ || !facts.has(Kind::logtext)) return left_out;
   const std::optional<std::set<std::string>> on_the_road = attached_paragraphs(facts);
   if (!on_the_road) return left_out;
-  for (const std::string& name : kept_paragraphs_) {
+  for (const Record& record : facts.records(Kind::logtext)) {
+    const std::string name(record.at(0));
     if (attached_by_consultation(name) && on_the_road->count(name) == 0) left_out.insert(name);
   }
   return left_out;

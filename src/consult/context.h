@@ -37,8 +37,18 @@ class Context : public Inquiry {
   void take_up();
   // The paragraph of that name came with the case file.
   bool kept_paragraph(std::string_view name) const;
-  // The names of the paragraphs that came with the case file and are not on
-  // the road the consultation took: the decision leaves them out.
+  // The paragraphs of those names are no longer kept: the consultation offers
+  // them again when it comes to them (an answer they followed was changed).
+  void forget_paragraphs(const std::set<std::string>& names);
+  // True once for a paragraph forgotten so: its text as kept is not the
+  // start of the paragraph made now.
+  bool starts_afresh(std::string_view name);
+  // The record came with the case file this run started from (not only with
+  // a case taken up again in the run).
+  bool from_case_file(const Record& record) const;
+  // The names of the paragraphs kept in the fact base that are not on the
+  // road the consultation took (since the case was taken up): the decision
+  // leaves them out.
   std::set<std::string> paragraphs_left_out() const;
 
   // Inquiry
@@ -62,7 +72,10 @@ class Context : public Inquiry {
     bool met = false;
   };
   std::vector<TakenUp> taken_up_;
+  std::vector<Record> case_file_records_;
+  bool taken_up_once_ = false;
   std::set<std::string, std::less<>> kept_paragraphs_;
+  std::set<std::string, std::less<>> forgotten_paragraphs_;
 };
 
 }  // namespace kovi

@@ -60,7 +60,8 @@ bool add_decision_text(Context& ctx, std::string_view name, const Strings& lines
   if (mode == kNoPrompt) {
     // Unseen: extends the newest paragraph of the name, or starts one.
     const std::string joined = join_with_blank(lines);
-    const std::optional<std::string> old = ctx.facts.first_logtext(name);
+    const std::optional<std::string> old =
+        ctx.starts_afresh(name) ? std::nullopt : ctx.facts.first_logtext(name);
     const std::string text = old ? *old + joined : joined;
     ctx.facts.add_front(make_logtext(name, reflow_text(text)));
     return true;

@@ -62,7 +62,8 @@ class Walk : public Inquiry {
   void add_paragraph(std::string_view name, const Strings& lines, ParagraphMode mode) override {
     road.paragraphs.emplace(name);
     if (mode == ParagraphMode::prompt) {
-      road.offered.emplace(std::string(name), reflow_text(join_with_blank(lines)));
+      road.offered.emplace(std::string(name),
+                           OfferedParagraph{"", reflow_text(join_with_blank(lines))});
     }
   }
   void offer_paragraph(const Finding& finding, std::string_view selector) override {
@@ -70,7 +71,9 @@ class Walk : public Inquiry {
     const std::optional<Suggestion> suggestion = lookup_suggestion(finding.front(), selector);
     if (!suggestion) return;
     road.paragraphs.insert(finding.front());
-    road.offered.emplace(finding.front(), reflow_text(join_with_blank(suggestion->lines)));
+    road.offered.emplace(finding.front(),
+                         OfferedParagraph{std::string(suggestion->title),
+                                          reflow_text(join_with_blank(suggestion->lines))});
   }
 
   // The years as recorded; the paragraph of the years dialogue is the one

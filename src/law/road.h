@@ -33,14 +33,21 @@ struct RoadQuestion {
   bool answered;        // the fact base records an answer
 };
 
+// A paragraph offered for editing: the title of its window (empty for a
+// paragraph a rule builds) and the text the editor starts from, filled as
+// the editor shows it.
+struct OfferedParagraph {
+  std::string title;
+  std::string text;
+};
+
 struct Road {
   // The questions in the order the consultation puts them, each once.
   std::vector<RoadQuestion> questions;
   // The names of the paragraphs attached.
   std::set<std::string> paragraphs;
-  // The text each paragraph offered for editing starts from (the stock
-  // paragraph, or the one the rule builds), filled as the editor shows it.
-  std::map<std::string, std::string> offered;
+  // The paragraphs offered for editing, by name.
+  std::map<std::string, OfferedParagraph> offered;
 };
 
 // The road; nullopt when no consultation runs on this fact base (no case

@@ -53,6 +53,12 @@ bool EditorBuffer::blank_line(std::size_t index) const {
   return std::all_of(lines_[index].begin(), lines_[index].end(), is_blank);
 }
 
+std::size_t EditorBuffer::cursor_offset() const {
+  std::size_t offset = 0;
+  for (std::size_t i = 0; i < cursor_.line; ++i) offset += lines_[i].size() + 1;
+  return offset + cursor_.col;
+}
+
 // --- Cursor moves ---
 
 void EditorBuffer::set_offset(std::size_t offset) {

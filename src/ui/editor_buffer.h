@@ -35,6 +35,8 @@ class EditorBuffer {
   std::size_t line_count() const { return lines_.size(); }
   const std::u32string& line(std::size_t index) const { return lines_[index]; }
   TextPosition cursor() const { return cursor_; }
+  // The cursor as a character offset, a line break counting one.
+  std::size_t cursor_offset() const;
   // Screen column (from 0) of character col of a line, tabs expanded.
   static std::size_t display_column(const std::u32string& line, std::size_t col);
   std::size_t cursor_column() const { return display_column(lines_[cursor_.line], cursor_.col); }

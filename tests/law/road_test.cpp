@@ -63,8 +63,8 @@ TEST(Road, HasTheQuestionsARunPutInTheirOrderAndItsParagraphs) {
     std::string keys;
   };
   std::vector<Case> cases;
-  for (const char* example : {"typical-road", "survivor-204", "rebuttal-410", "xray-conflict",
-                              "named-employer"}) {
+  for (const char* example :
+       {"typical-road", "survivor-204", "rebuttal-410", "xray-conflict", "named-employer"}) {
     cases.push_back({example, example_file(example, "answers.keys")});
   }
   // The X-ray question left open (Esc), then the road through Part 410.
@@ -109,7 +109,8 @@ TEST(Road, MarksTheQuestionLeftOpenAndWhatIsAnswered) {
   EXPECT_FALSE(road->questions[1].answered);
   for (std::size_t i = 2; i < road->questions.size(); ++i) EXPECT_TRUE(road->questions[i].answered);
   // The paragraphs offered start from the stock text.
-  EXPECT_EQ(road->offered.at("x_ray_conflict").substr(0, 30), "\tThere is conflict between dif");
+  EXPECT_EQ(road->offered.at("x_ray_conflict").text.substr(0, 30),
+            "\tThere is conflict between dif");
 }
 
 TEST(Road, NoneWithoutAConsultation) {
