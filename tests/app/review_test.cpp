@@ -236,8 +236,8 @@ const std::vector<ExampleSheet>& sheets() {
        {{{"Is the X-ray evidence positive?", "yes"},
          {"Please enter the number of dependents", "1"}},
         {},
-        "19"}},
-      {"named-employer", {{{"Please enter the number of dependents", "3"}}, {}, "22"}},
+        "22"}},
+      {"named-employer", {{{"Please enter the number of dependents", "3"}}, {}, "18"}},
   };
   return all;
 }
@@ -370,7 +370,7 @@ TEST(Review, AQuestionLeftUnansweredAndTheYesNoLineCanBeChanged) {
        {{{"Is the X-ray evidence positive?", std::string(kEsc)},
          {"Does circuit require Sec. 410.490 for claims prior to 4/1/80?", "yes"}},
         {},
-        "19"},
+        "22"},
        {"Is the X-ray evidence positive?", "yes", {}}},
       // Fewer than 10 years and no miner to name in the paragraph: the
       // finding is put as a yes/no line.
