@@ -80,8 +80,8 @@ BENCHMARK(BM_WeighAllExhibits)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
-// The counting step alone over the X-ray list, the part that was quadratic
-// when every label scanned the whole case record.
+// The counting step alone over the X-ray list: each selected reading is
+// judged by itself.
 void BM_CountPositiveXRays(benchmark::State& state) {
   const int records = static_cast<int>(state.range(0));
   const FactBase facts = make_case(records);
@@ -89,9 +89,9 @@ void BM_CountPositiveXRays(benchmark::State& state) {
   rt.open_window(1, 49, 73, "1234567890JANE Q. SAMPLE", 13, 0, 11, 80);
   FactBase scratch = facts;
   Context ctx{scratch, rt};
-  const Strings exhibits = select_x_ray_exhibits(ctx).value_or(Strings{});
+  const ExhibitList exhibits = select_x_ray_exhibits(ctx).value_or(ExhibitList{});
   for (auto _ : state) {
-    benchmark::DoNotOptimize(count_positive_x_rays(facts, exhibits));
+    benchmark::DoNotOptimize(count_positive_x_rays(exhibits));
   }
   state.SetComplexityN(records);
 }

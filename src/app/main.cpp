@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/export.h"
 #include "app/program.h"
 #include "platform/batch_runtime.h"
 #include "platform/posix_files.h"
@@ -75,7 +76,8 @@ int main(int argc, char** argv) {
   signals.install_handlers();
   open_standard_streams();
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  switch (kovi::parse_arguments(arguments)) {
+  const kovi::Command command = kovi::parse_arguments(arguments);
+  switch (command) {
     case kovi::Command::help:
       print(stdout, kovi::usage_text());
       return kovi::kStatusWritten;
@@ -90,6 +92,7 @@ int main(int argc, char** argv) {
       return kovi::kStatusBadInput;
     }
     case kovi::Command::consult:
+    case kovi::Command::export_docx:
       break;
   }
   // Output to a reader that has gone (a closed pipe) fails like any other
@@ -103,6 +106,13 @@ int main(int argc, char** argv) {
   }
   kovi::PosixFiles files;
   files.watch_stops(&signals);
+  if (command == kovi::Command::export_docx) {
+    const kovi::ExportEnd end = kovi::export_decision(files, std::string(arguments[1]));
+    print(stdout, end.out);
+    print(stderr, end.err);
+    signals.ignore_stops();
+    return end.status;
+  }
   // What a run killed outright left behind in this folder.
   files.remove_stale_temporaries();
   const int status = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) ? run_interactive(files, signals)

@@ -139,11 +139,15 @@ Command parse_arguments(const std::vector<std::string_view>& arguments) {
   if (arguments.empty()) return Command::consult;
   if (arguments.size() == 1 && arguments[0] == "--help") return Command::help;
   if (arguments.size() == 1 && arguments[0] == "--version") return Command::version;
+  if (arguments.size() == 2 && arguments[0] == "--export" && !arguments[1].empty()) {
+    return Command::export_docx;
+  }
   return Command::refuse;
 }
 
 std::string_view usage_text() {
   return "Usage: kovi [--help | --version]\n"
+         "       kovi --export FILE\n"
          "\n"
          "Drafts a Decision and Order on a black-lung benefits claim. Run it without\n"
          "arguments in the folder that holds the case file blcase.kvi. It asks what the\n"
@@ -154,6 +158,10 @@ std::string_view usage_text() {
          "  <stem>D.KVI    the decision as edited and saved\n"
          "The stem is the case number's first two characters and its characters from\n"
          "the seventh on: 86-ABC-123 gives 86-123F.KVI and 86-123D.KVI.\n"
+         "\n"
+         "kovi --export FILE writes the decision file FILE (86-123D.KVI, or one edited\n"
+         "in another editor) as a document for a word processor beside it: FILE with\n"
+         ".docx in place of its extension (86-123D.docx).\n"
          "\n"
          "With a terminal on standard input and output the consultation runs on the\n"
          "screen. Otherwise (batch mode) the keys are read from standard input as the\n"
@@ -173,11 +181,12 @@ std::string_view usage_text() {
          "whether to stop; Y saves the same way.\n"
          "\n"
          "Exit status:\n"
-         "  0    the decision file was written\n"
+         "  0    the decision file was written (with --export: its .docx)\n"
          "  1    the decision could not be written: a case value missing (the answers\n"
          "       are saved to <stem>F.SAV), a case number too short to name the files,\n"
          "       a file that cannot be written, or memory ran out\n"
-         "  2    the case file is missing or cannot be read, or a bad argument\n"
+         "  2    the case file is missing or cannot be read, or a bad argument; with\n"
+         "       --export: FILE cannot be read or its .docx cannot be written\n"
          "  3    batch input ended before the decision was saved\n"
          "  129  stopped from outside; what it held was saved to .SAV files\n"
          "  130  stopped with Ctrl-C; what it held was saved to .SAV files\n";

@@ -21,8 +21,9 @@ struct ProgramEnd {
   std::string message;
 };
 
-// What the command line asks for. The consultation itself takes no argument.
-enum class Command { consult, help, version, refuse };
+// What the command line asks for. The consultation itself takes no argument;
+// export_docx is `--export FILE`, FILE being the second argument.
+enum class Command { consult, help, version, export_docx, refuse };
 Command parse_arguments(const std::vector<std::string_view>& arguments);
 // The text of --help: what the program reads and writes, the keys, the exit
 // statuses.

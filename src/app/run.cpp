@@ -25,6 +25,9 @@ RunOutcome run_consultation(Context& ctx, bool interactive) {
   // A case file that cannot be read ends the run before anything is written.
   std::string error;
   if (!load_case_file(ctx.rt.files(), ctx.facts, &error)) return {kStatusBadInput, error, {}};
+  // The case file may be the fact file of an earlier run: the case is taken
+  // up where it stood.
+  ctx.take_up();
 
   // Whether or not the consultation gets through, the decision writer works
   // from what the case record and the fact base hold.

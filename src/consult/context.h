@@ -4,9 +4,12 @@
 // again, ask the judge or offer a paragraph for editing.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "facts/fact_base.h"
 #include "law/inquiry.h"
@@ -23,16 +26,56 @@ class Context : public Inquiry {
   FactBase& facts;
   Runtime& rt;
 
+  // Taking a case up where it stood. The case file may be the fact file (or
+  // a .SAV file) of an earlier run: what the fact base holds now is what
+  // that run recorded. The consultation then runs again from the start over
+  // it: a record it would add that the file already holds is not stored a
+  // second time, and a paragraph the file already holds is kept as it
+  // stands (neither offered again nor extended). A paragraph kept from a
+  // road the consultation no longer takes (a question left open then and
+  // answered now) stays in the fact base but is left out of the decision.
+  void take_up();
+  // The paragraph of that name came with the case file.
+  bool kept_paragraph(std::string_view name) const;
+  // The paragraphs of those names are no longer kept: the consultation offers
+  // them again when it comes to them (an answer they followed was changed).
+  void forget_paragraphs(const std::set<std::string>& names);
+  // True once for a paragraph forgotten so: its text as kept is not the
+  // start of the paragraph made now.
+  bool starts_afresh(std::string_view name);
+  // The record came with the case file this run started from (not only with
+  // a case taken up again in the run).
+  bool from_case_file(const Record& record) const;
+  // The names of the paragraphs kept in the fact base that are not on the
+  // road the consultation took (since the case was taken up): the decision
+  // leaves them out.
+  std::set<std::string> paragraphs_left_out() const;
+
   // Inquiry
   const FactBase& fact_base() const override { return facts; }
   bool establish(const Finding& finding) override;
-  void add_front(Record record) override { facts.add_front(std::move(record)); }
-  void add_end(Record record) override { facts.add_end(std::move(record)); }
+  void add_front(Record record) override;
+  void add_end(Record record) override;
   void write(std::string_view text) override { rt.write(text); }
   void add_paragraph(std::string_view name, const Strings& lines, ParagraphMode mode) override;
   void offer_paragraph(const Finding& finding, std::string_view selector) override;
   std::optional<std::string> years_of_employment() override;
   void ask(const Finding& finding) override;
+
+ private:
+  // True when the record came with the case file and was not met yet: the
+  // consultation meets it again instead of storing it twice.
+  bool meets_taken_up(const Record& record);
+
+  struct TakenUp {
+    Record record;
+    bool met = false;
+  };
+  std::vector<TakenUp> taken_up_;
+  std::vector<Record> case_file_records_;
+  bool taken_up_once_ = false;
+  std::set<std::string, std::less<>> kept_paragraphs_;
+  std::set<std::string, std::less<>> forgotten_paragraphs_;
 };
 
 }  // namespace kovi

@@ -49,15 +49,19 @@ void offer_suggested_text(Context& ctx, const Finding& finding, std::string_view
   if (finding.empty()) return;
   const std::optional<Suggestion> suggestion = lookup_suggestion(finding.front(), selector);
   if (!suggestion) return;
+  // A paragraph the case file brought (a case taken up) is kept as it stands.
+  if (ctx.kept_paragraph(finding.front())) return;
   edit_paragraph(ctx, suggestion->title, finding.front(), join_with_blank(suggestion->lines));
 }
 
 bool add_decision_text(Context& ctx, std::string_view name, const Strings& lines,
                        std::string_view mode) {
+  if ((mode == kNoPrompt || mode == kPrompt) && ctx.kept_paragraph(name)) return true;
   if (mode == kNoPrompt) {
     // Unseen: extends the newest paragraph of the name, or starts one.
     const std::string joined = join_with_blank(lines);
-    const std::optional<std::string> old = ctx.facts.first_logtext(name);
+    const std::optional<std::string> old =
+        ctx.starts_afresh(name) ? std::nullopt : ctx.facts.first_logtext(name);
     const std::string text = old ? *old + joined : joined;
     ctx.facts.add_front(make_logtext(name, reflow_text(text)));
     return true;

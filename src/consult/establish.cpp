@@ -31,10 +31,7 @@ bool ask_single(Context& ctx, const Finding& finding) {
   if (!chosen) return false;
   const std::optional<std::string> answer = nth_string(*chosen, question->choices);
   if (!answer) return false;  // Esc: nothing is stored
-  record_answer(ctx, name, *answer);
-  ctx.rt.write("** You answered " + *answer + " to the question:\n   " +
-               std::string(question->text) + "\n");
-  offer_suggested_text(ctx, finding, *answer);
+  answer_single(ctx, finding, *question, *answer);
   return true;
 }
 
@@ -54,12 +51,7 @@ bool ask_multiple(Context& ctx, const Finding& finding) {
                     question->choices, question->text, {});
   ctx.rt.remove_window();
   if (!chosen) return false;
-  record_selection(ctx, name, numbers_to_strings(*chosen));
-  const std::optional<Strings> statements = pick_strings(*chosen, question->choices);
-  if (!statements) return false;
-  ctx.rt.write("** You selected:\n   " + join_with_indent(*statements) + "\n");
-  offer_rebuttal_texts(ctx, *statements);
-  return true;
+  return answer_selection(ctx, finding, *question, *chosen);
 }
 
 }  // namespace
@@ -70,7 +62,7 @@ bool establish_finding(Context& ctx, const Finding& finding) {
   if (facts.fact(finding)) return true;
   // Derived by the rule table.
   if (!facts.known_false(finding) && apply_rules(ctx, finding)) {
-    facts.add_front(make_fact(finding));
+    ctx.add_front(make_fact(finding));
     offer_suggested_text(ctx, finding, "inferred");
     return true;
   }
@@ -106,34 +98,57 @@ bool ask_finding(Context& ctx, const Finding& finding) {
 bool ask_yes_no(Context& ctx, const Finding& finding) {
   const std::string list = list_notation(finding);
   ctx.rt.write("Is " + list + " a fact ?\n");
-  const std::string line = ctx.rt.read_line();
-  if (line == "yes") {
-    ctx.facts.add_front(make_fact(finding));
+  const bool yes = ctx.rt.read_line() == "yes";
+  answer_yes_no(ctx, finding, yes);
+  return yes;
+}
+
+void answer_single(Context& ctx, const Finding& finding, const Question& question,
+                   const std::string& answer) {
+  record_answer(ctx, finding_name(finding), answer);
+  ctx.rt.write("** You answered " + answer + " to the question:\n   " + std::string(question.text) +
+               "\n");
+  offer_suggested_text(ctx, finding, answer);
+}
+
+bool answer_selection(Context& ctx, const Finding& finding, const Question& question,
+                      const std::vector<int>& chosen) {
+  record_selection(ctx, finding_name(finding), numbers_to_strings(chosen));
+  const std::optional<Strings> statements = pick_strings(chosen, question.choices);
+  if (!statements) return false;
+  ctx.rt.write("** You selected:\n   " + join_with_indent(*statements) + "\n");
+  offer_rebuttal_texts(ctx, *statements);
+  return true;
+}
+
+void answer_yes_no(Context& ctx, const Finding& finding, bool yes) {
+  const std::string list = list_notation(finding);
+  if (yes) {
+    ctx.add_front(make_fact(finding));
     ctx.rt.write("** You answered that " + list + " is 'yes'\n");
-    return true;
+  } else {
+    ctx.add_front(make_nofact(finding));
+    ctx.rt.write("** You answered that " + list + " is 'no'\n");
   }
-  ctx.facts.add_front(make_nofact(finding));
-  ctx.rt.write("** You answered that " + list + " is 'no'\n");
-  return false;
 }
 
 void record_answer(Context& ctx, std::string_view name, std::string_view answer) {
   if (answer == "yes") {
-    ctx.facts.add_front(Record(Kind::fact, {name}));
+    ctx.add_front(Record(Kind::fact, {name}));
   } else {
-    ctx.facts.add_front(Record(Kind::fact, {name, answer}));
+    ctx.add_front(Record(Kind::fact, {name, answer}));
   }
 }
 
 void record_selection(Context& ctx, std::string_view name, const Strings& numbers) {
   if (numbers.empty()) {
-    ctx.facts.add_front(Record(Kind::nofact, {name}));
+    ctx.add_front(Record(Kind::nofact, {name}));
     return;
   }
-  ctx.facts.add_front(Record(Kind::fact, {name}));
+  ctx.add_front(Record(Kind::fact, {name}));
   Strings value{std::string(name)};
   value.insert(value.end(), numbers.begin(), numbers.end());
-  ctx.facts.add_front(make_fact(value));
+  ctx.add_front(make_fact(value));
 }
 
 }  // namespace kovi

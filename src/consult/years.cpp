@@ -34,13 +34,13 @@ std::optional<std::string> coal_mine_years(Context& ctx) {
       line_input(ctx.rt, ctx.facts, w.row, w.col, kLength, w.screen_attr, w.frame_attr,
                  kYearsPrompt, *claimed);
   if (found) {
-    ctx.facts.add_front(Record(Kind::fact, {names::cme, *found}));
+    ctx.add_front(Record(Kind::fact, {names::cme, *found}));
     if (record_cme_text(ctx, *claimed, *found)) return found;
   }
 
   // Left with Esc, or no miner to name in the paragraph: the claimed years
   // stand, without a paragraph.
-  ctx.facts.add_front(Record(Kind::fact, {names::cme, *claimed}));
+  ctx.add_front(Record(Kind::fact, {names::cme, *claimed}));
   return claimed;
 }
 

@@ -7,6 +7,7 @@
 #include "base/date_words.h"
 #include "base/reflow.h"
 #include "base/trim.h"
+#include "base/utf8.h"
 #include "facts/case_record.h"
 #include "law/findings_order.h"
 
@@ -21,7 +22,8 @@ constexpr std::string_view kDefaultJudge = "ANSEL V. MORROWAY";
 // name of the first required value found missing.
 class Composer {
  public:
-  Composer(const FactBase& facts, const Date& today) : facts_(facts), today_(today) {}
+  Composer(const FactBase& facts, const Date& today, const std::set<std::string>& left_out)
+      : facts_(facts), today_(today), left_out_(left_out) {}
 
   Composition compose() {
     Composition composition;
@@ -84,6 +86,32 @@ class Composer {
     std::optional<std::string> employer = case_value(facts_, "employer");
     if (employer && !is_blank_field(*employer)) return employer;
     return std::nullopt;
+  }
+
+  // The judge who signs, as the caption names them: the judge value without
+  // its trailing blanks; the default judge when the field is blank (or the
+  // case record has none: composing then stops at the signature).
+  std::string judge_named() const {
+    const std::optional<std::string> judge = case_value(facts_, "judge");
+    if (!judge || blank_fact("judge")) return std::string(kDefaultJudge);
+    std::string name = trim_trailing_blanks(*judge);
+    if (name.find_first_not_of(' ') == std::string::npos) return std::string(kDefaultJudge);
+    return name;
+  }
+
+  // The reference initials: the first letter of each word of the name.
+  static std::string initials(std::string_view name) {
+    std::string out;
+    bool word_start = true;
+    for (std::size_t i = 0; i < name.size(); i += utf8::char_length(name, i)) {
+      if (name[i] == ' ') {
+        word_start = true;
+        continue;
+      }
+      if (word_start) out.append(name.substr(i, utf8::char_length(name, i)));
+      word_start = false;
+    }
+    return out;
   }
 
   void paragraph(const Strings& parts) { write(paragraph_text(parts)); }
@@ -158,7 +186,9 @@ class Composer {
     write("\n\t\tFor the ");
     write(no_employer() ? "Respondent\n\n" : "Party-In-Interest\n\n");
 
-    write("Before:  ANSEL V. MORROWAY\n\t\tAdministrative Law Judge\n");
+    write("Before:  ");
+    write(judge_named());
+    write("\n\t\tAdministrative Law Judge\n");
     write("\n\n\t\tDECISION AND ORDER -- ");
     return true;
   }
@@ -240,6 +270,7 @@ class Composer {
   // The recorded paragraphs, newest of each name, already filled.
   void findings() {
     for (std::string_view key : findings_order()) {
+      if (left_out_.count(std::string(key)) != 0) continue;
       std::optional<std::string> text = facts_.first_logtext(key);
       if (!text) continue;
       write(*text);
@@ -312,7 +343,9 @@ class Composer {
     write(blank_fact("judge") ? kDefaultJudge : std::string_view(*judge));
     write("\n");
     write("\t\t\t\t\t\tAdministrative Law Judge\n\n\n");
-    write("Pellmarsh\nAVM:\n\n\n");
+    write("Pellmarsh\n");
+    write(initials(judge_named()));
+    write(":\n\n\n");
     write("NOTICE OF APPEAL RIGHTS:  Any party dissatisfied with this Decision and\n");
     write("Order may appeal it to the Benefits Review Board within 30 days from\n");
     write("the date of this Decision, by filing a Notice of Appeal with the Benefits\n");
@@ -323,14 +356,16 @@ class Composer {
 
   const FactBase& facts_;
   const Date today_;
+  const std::set<std::string>& left_out_;
   std::string out_;
   std::string missing_;
 };
 
 }  // namespace
 
-Composition compose_decision(const FactBase& facts, const Date& today) {
-  return Composer(facts, today).compose();
+Composition compose_decision(const FactBase& facts, const Date& today,
+                             const std::set<std::string>& left_out) {
+  return Composer(facts, today, left_out).compose();
 }
 
 }  // namespace kovi

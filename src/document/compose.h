@@ -2,6 +2,7 @@
 // consultation recorded.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "base/date.h"
@@ -22,7 +23,10 @@ struct Composition {
 };
 
 // The draft as of today: the date of issue and the order's commencing month
-// are today's. Reads the fact base and changes nothing.
-Composition compose_decision(const FactBase& facts, const Date& today);
+// are today's. Reads the fact base and changes nothing. The findings section
+// leaves out the paragraphs of the names in left_out (paragraphs kept from
+// a road the consultation no longer takes).
+Composition compose_decision(const FactBase& facts, const Date& today,
+                             const std::set<std::string>& left_out = {});
 
 }  // namespace kovi

@@ -19,6 +19,23 @@ Strings collect_exhibits(const FactBase& facts, const Pattern& pattern) {
   return exhibits;
 }
 
+ExhibitList collect_exhibit_list(const FactBase& facts, const Pattern& pattern,
+                                 std::size_t value_position) {
+  ExhibitList list;
+  FactMatches matches = facts.match_facts(pattern);
+  while (const Record* record = matches.next()) {
+    if (record->size() < 2 || record->size() < value_position) continue;
+    list.labels.emplace_back(record->at(1));
+    list.values.emplace_back(record->at(value_position - 1));
+  }
+  return list;
+}
+
+void ExhibitList::append(const ExhibitList& more) {
+  labels.insert(labels.end(), more.labels.begin(), more.labels.end());
+  values.insert(values.end(), more.values.begin(), more.values.end());
+}
+
 std::string exhibit_list_term(const Strings& exhibits) {
   return list_notation(exhibits);
 }

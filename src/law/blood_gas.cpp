@@ -6,7 +6,6 @@
 #include "facts/exhibits.h"
 #include "law/findings.h"
 #include "law/judging.h"
-#include "law/positive_labels.h"
 #include "law/trace_lines.h"
 #include "law/weighing.h"
 
@@ -15,7 +14,6 @@ namespace kovi {
 namespace {
 
 constexpr std::string_view kBloodGas = "blood_gas_evidence";
-constexpr std::string_view kPositive = "YES";
 
 // [blood_gas_evidence, _, _, _, _, _, _], exactly 7 strings: kind, exhibit,
 // four unread, positive flag.
@@ -29,16 +27,16 @@ Pattern all_studies() {
 
 bool weigh_blood_gas_evidence(Inquiry& inquiry) {
   inquiry.write(trace::kBloodGasEntry);
-  const std::optional<Strings> exhibits = select_blood_gas_exhibits(inquiry);
-  if (!exhibits) return false;
-  const Counts counts = count_positive_blood_gas(inquiry.fact_base(), *exhibits);
-  return judge_blood_gas_counts(inquiry, *exhibits, counts);
+  const std::optional<ExhibitList> selected = select_blood_gas_exhibits(inquiry);
+  if (!selected) return false;
+  const Counts counts = count_positive_blood_gas(*selected);
+  return judge_blood_gas_counts(inquiry, selected->labels, counts);
 }
 
-std::optional<Strings> select_blood_gas_exhibits(Inquiry& inquiry) {
+std::optional<ExhibitList> select_blood_gas_exhibits(Inquiry& inquiry) {
   const FactBase& facts = inquiry.fact_base();
   if (exhibit_exists(facts, all_studies())) {
-    Strings exhibits = collect_exhibits(facts, all_studies());
+    ExhibitList exhibits = collect_exhibit_list(facts, all_studies(), 7);
     inquiry.write(trace::kBloodGasAll);
     return exhibits;
   }
@@ -46,16 +44,15 @@ std::optional<Strings> select_blood_gas_exhibits(Inquiry& inquiry) {
   return std::nullopt;
 }
 
-// An entry is positive when any study of its exhibit has positive flag
-// "YES". The positive exhibits are found in one pass over the studies, so the
-// count stays linear in the case file.
-Counts count_positive_blood_gas(const FactBase& facts, const Strings& exhibits) {
-  PositiveLabels positives;
-  FactMatches studies = facts.match_facts(all_studies());
-  while (const Record* study = studies.next()) {
-    if (study->at(6) == kPositive) positives.add(study->at(1));
+// Each study counts by its own positive flag, whatever another study under
+// the same label says.
+Counts count_positive_blood_gas(const ExhibitList& selected) {
+  Counts counts;
+  for (const std::string& flag : selected.values) {
+    ++counts.total;
+    if (positive_flag(flag)) ++counts.positive;
   }
-  return positives.count(exhibits);
+  return counts;
 }
 
 bool judge_blood_gas_counts(Inquiry& inquiry, const Strings& exhibits, Counts counts) {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "law/rebuttal.h"
+
 namespace kovi {
 
 namespace {
@@ -62,6 +64,26 @@ constexpr std::array kDeclared = {
 
 std::span<const DeclaredName> declared_names() {
   return kDeclared;
+}
+
+bool attached_by_consultation(std::string_view name) {
+  // Names of the catalogues that no rule of this rule base asks for or
+  // attaches a paragraph under.
+  constexpr std::array kNeverAttached = {one_x_ray,          one_ventilatory, one_blood_gas,
+                                         quorvanite,         one_biopsy,      one_autopsy,
+                                         one_other_medical,  one_lay,         due_to_cwp,
+                                         partially_disabled, totally_disabled};
+  for (std::string_view never : kNeverAttached) {
+    if (never == name) return false;
+  }
+  for (const RebuttalStatement& s : kRebuttalAlive) {
+    if (s.text == name) return true;
+  }
+  for (const RebuttalStatement& s : kRebuttalDead) {
+    if (s.text == name) return true;
+  }
+  const std::optional<NameRole> role = declared_role(name);
+  return role == NameRole::finding || role == NameRole::paragraph;
 }
 
 std::optional<NameRole> declared_role(std::string_view name) {

@@ -95,4 +95,10 @@ std::span<const DeclaredName> declared_names();
 // The role of a declared name; nullopt for a name that is not declared.
 std::optional<NameRole> declared_role(std::string_view name);
 
+// True for a name under which the consultation of this rule base attaches
+// a paragraph of decision text (a rebuttal statement included); false for
+// the places of the findings order and the stock paragraphs it never fills
+// (e.g. one_x_ray), whose paragraphs can only come from the case file.
+bool attached_by_consultation(std::string_view name);
+
 }  // namespace kovi

@@ -44,7 +44,8 @@ class Inquiry {
   // shows the claimed figure the first time. nullopt when the case record
   // claims no years.
   virtual std::optional<std::string> years_of_employment() = 0;
-  // Puts the finding's question to the judge and records the answer.
+  // Puts the finding's question to the judge and records the answer, unless
+  // a value of the finding is recorded already ([name, value]).
   virtual void ask(const Finding& finding) = 0;
 };
 

@@ -1,8 +1,10 @@
 #include "law/rules.h"
 
 #include <array>
+#include <charconv>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "base/date.h"
 #include "base/trim.h"
@@ -35,25 +37,56 @@ void add_ruleexists(Inquiry& inq, std::string_view name) {
   inq.add_front(Record(Kind::ruleexists, {name}));
 }
 
-// The years of coal-mine employment found, as a whole number; nullopt when
-// none are claimed or the figure is not a whole number.
-std::optional<long long> years_found(Inquiry& inq) {
+// A figure of digits with a decimal fraction ("12.5"), blanks allowed after
+// it, by its value.
+std::optional<double> decimal_value(std::string_view text) {
+  const std::size_t end = text.find_last_not_of(' ') + 1;
+  const std::string_view figure = text.substr(0, end);
+  const std::size_t point = figure.find('.');
+  const auto all_digits = [](std::string_view digits) {
+    return !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (point == std::string_view::npos || !all_digits(figure.substr(0, point)) ||
+      !all_digits(figure.substr(point + 1))) {
+    return std::nullopt;
+  }
+  double value = 0;
+  const auto [rest, error] = std::from_chars(figure.data(), figure.data() + figure.size(), value,
+                                             std::chars_format::fixed);
+  if (error != std::errc() || rest != figure.data() + figure.size()) return std::nullopt;
+  return value;
+}
+
+// The years of coal-mine employment found, by value: a whole number, or a
+// figure with a decimal fraction; nullopt when none are claimed or the
+// figure is no number.
+std::optional<double> years_found(Inquiry& inq) {
   const std::optional<std::string> years = inq.years_of_employment();
   if (!years) return std::nullopt;
-  return text_to_integer(*years);
+  if (const std::optional<long long> whole = text_to_integer(*years)) {
+    return static_cast<double>(*whole);
+  }
+  return decimal_value(*years);
 }
 
 bool at_least(Inquiry& inq, const YearsThreshold& threshold) {
-  const std::optional<long long> years = years_found(inq);
+  const std::optional<double> years = years_found(inq);
   return years && *years >= threshold.years;
 }
 
-// The date text of a case-record field is strictly before the date.
-bool date_before(const Inquiry& inq, std::string_view field, const Date& date) {
+// The date number of a case-record date and of a fixed date; nullopt when
+// either cannot be read.
+struct DatePair {
+  double day;
+  double boundary;
+};
+std::optional<DatePair> date_and_boundary(const Inquiry& inq, std::string_view field,
+                                          const Date& date) {
   const std::optional<std::string> text = case_value(inq.fact_base(), field);
   const std::optional<double> day = text ? text_date_number(*text) : std::nullopt;
   const std::optional<double> boundary = date_number(date.year, date.month, date.day);
-  return day && boundary && *day < *boundary;
+  if (!day || !boundary) return std::nullopt;
+  return DatePair{*day, *boundary};
 }
 
 // The miner has died: the finding miner_dead as established. The route of
@@ -66,7 +99,6 @@ bool miner_found_dead(const Inquiry& inq) {
 // The number of dependents, asked once the claimant is found entitled,
 // unless it is already known; Esc leaves it unanswered.
 void ask_dependents(Inquiry& inq) {
-  if (case_value(inq.fact_base(), n::no_of_dependents)) return;
   inq.ask({std::string(n::no_of_dependents)});
 }
 
@@ -75,7 +107,7 @@ void ask_dependents(Inquiry& inq) {
 // Sec. 727.204: the survivors of a miner who died on or before March 1, 1978
 // after 25 or more years of coal-mine employment before June 30, 1971 are
 // entitled, unless the miner was not even partially disabled by
-// pneumoconiosis.
+// pneumoconiosis. The award states by how many dependents it is augmented.
 bool invoked_by_727_204(Inquiry& inq) {
   if (!establish(inq, n::miner_dead) || !establish(inq, n::dead_before_3_1_78) ||
       !establish(inq, n::cme_25_or_more) || !establish(inq, n::years_25_prior_to_6_30_71) ||
@@ -84,6 +116,7 @@ bool invoked_by_727_204(Inquiry& inq) {
   }
   inq.add_front(Record(Kind::fact, {n::interim_presumption, n::sec204}));
   inq.write(trace::kInvokedBy727_204);
+  ask_dependents(inq);
   return true;
 }
 
@@ -139,9 +172,12 @@ constexpr std::array kMinerDead = {
     Alternative{"", "the case record gives a date of death", death_recorded},
 };
 
-// Sec. 727.204: the miner died before March 1, 1978.
+// Sec. 727.204: the miner died on or before March 1, 1978 (the finding's name
+// and its trace lines say "before", as they always have).
 bool died_before_march_1978(Inquiry& inq) {
-  if (!date_before(inq, "date_of_death", thresholds::kDeath727_204.date)) return false;
+  const std::optional<DatePair> death =
+      date_and_boundary(inq, "date_of_death", thresholds::kDeath727_204.date);
+  if (!death || death->day > death->boundary) return false;
   inq.write(trace::kDiedBefore);
   return true;
 }
@@ -152,7 +188,7 @@ void not_died_before_march_1978(Inquiry& inq) {
 }
 
 constexpr std::array kDeadBefore = {
-    Alternative{thresholds::kDeath727_204.citation, "the miner died before March 1, 1978",
+    Alternative{thresholds::kDeath727_204.citation, "the miner died on or before March 1, 1978",
                 died_before_march_1978},
 };
 

@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "base/lists.h"
 #include "facts/exhibits.h"
 #include "law/findings.h"
 #include "law/judging.h"
-#include "law/positive_labels.h"
 #include "law/trace_lines.h"
 #include "law/weighing.h"
 
@@ -19,7 +17,6 @@ namespace {
 
 constexpr std::string_view kVentilatory = "ventilatory_evidence";
 constexpr std::string_view kValid = "YES";
-constexpr std::string_view kPositive = "YES";
 constexpr std::string_view kPoor = "POOR";
 
 // [ventilatory_evidence, _, _, _, R1, R2, "YES"], 7 strings or more.
@@ -44,13 +41,11 @@ Pattern valid_rated_studies(std::string_view first, std::string_view second) {
       true};
 }
 
-// [ventilatory_evidence, _, _, _, _, _, _, _, _, _], exactly 10 strings: kind,
-// exhibit, two unread, the two effort ratings, validity, two unread, positive
-// flag.
-Pattern full_studies() {
-  Pattern pattern{std::vector<std::optional<std::string>>(10), true};
-  pattern.positions[0] = std::string(kVentilatory);
-  return pattern;
+// The exhibits of the full studies (10 strings: kind, exhibit, two unread,
+// the two effort ratings, validity, two unread, positive flag) that are
+// valid and rated so, each with its positive flag.
+ExhibitList studies(const FactBase& facts, std::string_view first, std::string_view second) {
+  return collect_exhibit_list(facts, valid_rated_studies(first, second), 10);
 }
 
 // Some valid study of 7 strings or more without a "POOR" rating; its ratings
@@ -67,29 +62,28 @@ bool valid_study_without_poor(const FactBase& facts) {
 
 bool weigh_ventilatory_evidence(Inquiry& inquiry) {
   inquiry.write(trace::kVentilatoryEntry);
-  const std::optional<Strings> exhibits = select_ventilatory_exhibits(inquiry);
-  if (!exhibits) return false;
-  const Counts counts = count_positive_ventilatory(inquiry.fact_base(), *exhibits);
-  return judge_ventilatory_counts(inquiry, *exhibits, counts);
+  const std::optional<ExhibitList> selected = select_ventilatory_exhibits(inquiry);
+  if (!selected) return false;
+  const Counts counts = count_positive_ventilatory(*selected);
+  return judge_ventilatory_counts(inquiry, selected->labels, counts);
 }
 
 // The tests accept studies of 7 strings or more, the lists take full studies
 // only; so a test can hold while its list is empty.
-std::optional<Strings> select_ventilatory_exhibits(Inquiry& inquiry) {
+std::optional<ExhibitList> select_ventilatory_exhibits(Inquiry& inquiry) {
   const FactBase& facts = inquiry.fact_base();
 
   if (exhibit_exists(facts, valid_rated_at_least_7("GOOD", "GOOD"))) {
-    Strings exhibits = collect_exhibits(facts, valid_rated_studies("GOOD", "GOOD"));
+    ExhibitList exhibits = studies(facts, "GOOD", "GOOD");
     inquiry.write(trace::kVentilatoryGood);
     return exhibits;
   }
 
   if (valid_study_without_poor(facts)) {
     // The studies whose first rating is the better one come first.
-    Strings exhibits =
-        append_lists(append_lists(collect_exhibits(facts, valid_rated_studies("GOOD", "FAIR")),
-                                  collect_exhibits(facts, valid_rated_studies("FAIR", "GOOD"))),
-                     collect_exhibits(facts, valid_rated_studies("FAIR", "FAIR")));
+    ExhibitList exhibits = studies(facts, "GOOD", "FAIR");
+    exhibits.append(studies(facts, "FAIR", "GOOD"));
+    exhibits.append(studies(facts, "FAIR", "FAIR"));
     inquiry.write(trace::kVentilatoryOther);
     return exhibits;
   }
@@ -98,22 +92,25 @@ std::optional<Strings> select_ventilatory_exhibits(Inquiry& inquiry) {
   return std::nullopt;
 }
 
-// An entry is positive when any full study of its exhibit has positive flag
-// "YES", whatever its ratings and validity. The positive exhibits are found
-// in one pass over the studies, so the count stays linear in the case file.
-Counts count_positive_ventilatory(const FactBase& facts, const Strings& exhibits) {
-  PositiveLabels positives;
-  FactMatches studies = facts.match_facts(full_studies());
-  while (const Record* study = studies.next()) {
-    if (study->at(9) == kPositive) positives.add(study->at(1));
+// Each selected study counts by its own positive flag, whatever another
+// study under the same label (an invalid one, say) says.
+Counts count_positive_ventilatory(const ExhibitList& selected) {
+  Counts counts;
+  for (const std::string& flag : selected.values) {
+    ++counts.total;
+    if (positive_flag(flag)) ++counts.positive;
   }
-  return positives.count(exhibits);
+  return counts;
 }
 
 bool judge_ventilatory_counts(Inquiry& inquiry, const Strings& exhibits, Counts counts) {
   return judge_counts(inquiry, exhibits, counts,
                       {names::positive_ventilatory_evidence, names::ventilatory_conflict,
                        names::ventilatory_evidence_judge});
+}
+
+bool positive_flag(std::string_view flag) {
+  return flag == "YES";
 }
 
 }  // namespace kovi

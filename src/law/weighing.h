@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/lists.h"
+#include "facts/exhibits.h"
 #include "facts/fact_base.h"
 #include "law/inquiry.h"
 
@@ -28,16 +29,26 @@ bool weigh_x_ray_evidence(Inquiry& inquiry);
 bool weigh_ventilatory_evidence(Inquiry& inquiry);
 bool weigh_blood_gas_evidence(Inquiry& inquiry);
 
-std::optional<Strings> select_x_ray_exhibits(Inquiry& inquiry);
-Counts count_positive_x_rays(const FactBase& facts, const Strings& exhibits);
+// Each step of a weighing: the selection gives the exhibit list of the
+// records that count, or nullopt when there is none at all; the counting
+// judges each selected record by its own reading or flag (another record
+// under the same label does not count for it); the judging turns the counts
+// into the conclusion.
+std::optional<ExhibitList> select_x_ray_exhibits(Inquiry& inquiry);
+Counts count_positive_x_rays(const ExhibitList& selected);
 bool judge_x_ray_counts(Inquiry& inquiry, const Strings& exhibits, Counts counts);
 
-std::optional<Strings> select_ventilatory_exhibits(Inquiry& inquiry);
-Counts count_positive_ventilatory(const FactBase& facts, const Strings& exhibits);
+std::optional<ExhibitList> select_ventilatory_exhibits(Inquiry& inquiry);
+Counts count_positive_ventilatory(const ExhibitList& selected);
 bool judge_ventilatory_counts(Inquiry& inquiry, const Strings& exhibits, Counts counts);
 
-std::optional<Strings> select_blood_gas_exhibits(Inquiry& inquiry);
-Counts count_positive_blood_gas(const FactBase& facts, const Strings& exhibits);
+std::optional<ExhibitList> select_blood_gas_exhibits(Inquiry& inquiry);
+Counts count_positive_blood_gas(const ExhibitList& selected);
 bool judge_blood_gas_counts(Inquiry& inquiry, const Strings& exhibits, Counts counts);
+
+// A reading of an X-ray is positive unless it begins with "0"; an empty
+// reading is not positive. A study is positive when its flag is "YES".
+bool positive_reading(std::string_view reading);
+bool positive_flag(std::string_view flag);
 
 }  // namespace kovi

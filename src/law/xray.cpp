@@ -8,7 +8,6 @@
 #include "facts/exhibits.h"
 #include "law/findings.h"
 #include "law/judging.h"
-#include "law/positive_labels.h"
 #include "law/rule_paragraphs.h"
 #include "law/trace_lines.h"
 #include "law/weighing.h"
@@ -35,49 +34,54 @@ Pattern all_readings() {
   return Pattern{{std::string(kXRay), std::nullopt, std::nullopt, std::nullopt}, true};
 }
 
+// The exhibits of the readings that fit, each with its reading.
+ExhibitList readings(const FactBase& facts, const Pattern& pattern) {
+  return collect_exhibit_list(facts, pattern, 3);
+}
+
 }  // namespace
 
 bool weigh_x_ray_evidence(Inquiry& inquiry) {
   inquiry.write(trace::kXRayEntry);
-  const std::optional<Strings> exhibits = select_x_ray_exhibits(inquiry);
-  if (!exhibits) return false;
-  const Counts counts = count_positive_x_rays(inquiry.fact_base(), *exhibits);
-  return judge_x_ray_counts(inquiry, *exhibits, counts);
+  const std::optional<ExhibitList> selected = select_x_ray_exhibits(inquiry);
+  if (!selected) return false;
+  const Counts counts = count_positive_x_rays(*selected);
+  return judge_x_ray_counts(inquiry, selected->labels, counts);
 }
 
 // The tiers of readers, best first. A tier is taken when some reading has
 // its qualification; its list is then built from scratch, and no lower tier
 // is looked at.
-std::optional<Strings> select_x_ray_exhibits(Inquiry& inquiry) {
+std::optional<ExhibitList> select_x_ray_exhibits(Inquiry& inquiry) {
   const FactBase& facts = inquiry.fact_base();
   const auto selection_paragraph = [&](const Strings& lines) {
     inquiry.add_paragraph(names::x_ray_selection, lines, ParagraphMode::no_prompt);
   };
 
   if (exhibit_exists(facts, readings_by(kBoardAndB))) {
-    Strings exhibits = collect_exhibits(facts, readings_by(kBoardAndB));
+    ExhibitList exhibits = readings(facts, readings_by(kBoardAndB));
     inquiry.write(trace::kXRayBoardAndB);
     selection_paragraph(paragraphs::x_ray_board_and_b());
     return exhibits;
   }
 
   if (exhibit_exists(facts, readings_by(kBoard))) {
-    Strings exhibits = append_lists(collect_exhibits(facts, readings_by(kBoard)),
-                                    collect_exhibits(facts, readings_by(kBReader)));
+    ExhibitList exhibits = readings(facts, readings_by(kBoard));
+    exhibits.append(readings(facts, readings_by(kBReader)));
     inquiry.write(trace::kXRayBoardOrB);
     selection_paragraph(paragraphs::x_ray_board_or_b());
     return exhibits;
   }
 
   if (exhibit_exists(facts, readings_by(kBReader))) {
-    Strings exhibits = collect_exhibits(facts, readings_by(kBReader));
+    ExhibitList exhibits = readings(facts, readings_by(kBReader));
     inquiry.write(trace::kXRayBReader);
     selection_paragraph(paragraphs::x_ray_b_reader());
     return exhibits;
   }
 
   if (exhibit_exists(facts, all_readings())) {
-    Strings exhibits = collect_exhibits(facts, all_readings());
+    ExhibitList exhibits = readings(facts, all_readings());
     inquiry.write(trace::kXRayNeither);
     return exhibits;
   }
@@ -86,18 +90,19 @@ std::optional<Strings> select_x_ray_exhibits(Inquiry& inquiry) {
   return std::nullopt;
 }
 
-// An entry is positive when any 4-string reading of its exhibit, whatever
-// the reader's qualification, has a reading that does not begin with "0" (an
-// empty reading is not positive). The positive exhibits are found in one
-// pass over the readings, so the count stays linear in the case file.
-Counts count_positive_x_rays(const FactBase& facts, const Strings& exhibits) {
-  PositiveLabels positives;
-  FactMatches readings = facts.match_facts(all_readings());
-  while (const Record* reading = readings.next()) {
-    const std::string_view text = reading->at(2);
-    if (!text.empty() && text.front() != '0') positives.add(reading->at(1));
+// Each selected reading counts by its own reading, whatever another
+// reading of the same exhibit says.
+Counts count_positive_x_rays(const ExhibitList& selected) {
+  Counts counts;
+  for (const std::string& reading : selected.values) {
+    ++counts.total;
+    if (positive_reading(reading)) ++counts.positive;
   }
-  return positives.count(exhibits);
+  return counts;
+}
+
+bool positive_reading(std::string_view reading) {
+  return !reading.empty() && reading.front() != '0';
 }
 
 bool judge_x_ray_counts(Inquiry& inquiry, const Strings& exhibits, Counts counts) {

@@ -99,10 +99,19 @@ class Editor {
       for (;;) {
         draw();
         const Key key = read_key(rt_);
-        if (key.is_fkey(10)) return {buffer_.text(), EditEnd::finished};
+        if (key.is_fkey(10)) return result(EditEnd::finished);
         if (key.kind == KeyKind::esc) {
-          if (!changed() || confirm_abandon()) return {request_.text, EditEnd::abandoned};
+          if (!changed() || confirm_abandon()) {
+            return {request_.text, EditEnd::abandoned, 0, buffer_.cursor_offset(), false};
+          }
           continue;
+        }
+        if (key.kind == KeyKind::fkey &&
+            std::find(request_.exit_fkeys.begin(), request_.exit_fkeys.end(), key.fkey) !=
+                request_.exit_fkeys.end()) {
+          EditResult exit = result(EditEnd::exit_key);
+          exit.fkey = key.fkey;
+          return exit;
         }
         if (key.is_fkey(1)) {
           show_help();
@@ -121,6 +130,15 @@ class Editor {
 
  private:
   bool changed() const { return buffer_.can_undo() && buffer_.text() != request_.text; }
+
+  EditResult result(EditEnd end) const {
+    EditResult out;
+    out.text = buffer_.text();
+    out.end = end;
+    out.cursor = buffer_.cursor_offset();
+    out.changed = out.text != request_.text;
+    return out;
+  }
 
   void apply(const Key& key) {
     const auto page = static_cast<long>(text_rows_);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace kovi {
 
@@ -19,16 +20,22 @@ struct EditRequest {
   // Character offset of the cursor into the text when the editor opens.
   std::size_t start = 0;
   std::string help_file;
+  // Function keys (besides F1 and F10) that end the editing and give the
+  // text as it stands, for the caller to act on and open the editor again.
+  std::vector<int> exit_fkeys;
 };
 
-enum class EditEnd { finished, abandoned };
+enum class EditEnd { finished, abandoned, exit_key };
 
 struct EditResult {
   std::string text;  // the edited text; after an abandon, the text as opened
   EditEnd end = EditEnd::finished;
+  int fkey = 0;            // for exit_key: the function key
+  std::size_t cursor = 0;  // the cursor's character offset into the text
+  bool changed = false;    // the text differs from the text as opened
 };
 
-// Runs the editor until F10 (or a confirmed abandon). When a RunAborted
+// Runs the editor until F10, a confirmed abandon or an exit key. When a RunAborted
 // passes through it, the editor puts the text being edited into the
 // exception's edited_text and lets it go on.
 EditResult edit_text(Runtime& rt, const EditRequest& request);

@@ -53,9 +53,16 @@ bool EditorBuffer::blank_line(std::size_t index) const {
   return std::all_of(lines_[index].begin(), lines_[index].end(), is_blank);
 }
 
+std::size_t EditorBuffer::cursor_offset() const {
+  std::size_t offset = 0;
+  for (std::size_t i = 0; i < cursor_.line; ++i) offset += lines_[i].size() + 1;
+  return offset + cursor_.col;
+}
+
 // --- Cursor moves ---
 
 void EditorBuffer::set_offset(std::size_t offset) {
+  end_run();
   goal_column_.reset();
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     if (offset <= lines_[i].size()) {
@@ -68,6 +75,7 @@ void EditorBuffer::set_offset(std::size_t offset) {
 }
 
 void EditorBuffer::move_left() {
+  end_run();
   goal_column_.reset();
   if (cursor_.col > 0) {
     --cursor_.col;
@@ -78,6 +86,7 @@ void EditorBuffer::move_left() {
 }
 
 void EditorBuffer::move_right() {
+  end_run();
   goal_column_.reset();
   if (cursor_.col < lines_[cursor_.line].size()) {
     ++cursor_.col;
@@ -88,6 +97,7 @@ void EditorBuffer::move_right() {
 }
 
 void EditorBuffer::move_lines(long delta) {
+  end_run();
   const std::size_t goal = goal_column_.value_or(cursor_column());
   const long last = static_cast<long>(lines_.size()) - 1;
   cursor_.line =
@@ -108,27 +118,32 @@ void EditorBuffer::move_lines(long delta) {
 }
 
 void EditorBuffer::move_home() {
+  end_run();
   goal_column_.reset();
   cursor_.col = 0;
 }
 
 void EditorBuffer::move_end() {
+  end_run();
   goal_column_.reset();
   cursor_.col = lines_[cursor_.line].size();
 }
 
 void EditorBuffer::move_text_start() {
+  end_run();
   goal_column_.reset();
   cursor_ = {0, 0};
 }
 
 void EditorBuffer::move_text_end() {
+  end_run();
   goal_column_.reset();
   cursor_.line = lines_.size() - 1;
   cursor_.col = lines_.back().size();
 }
 
 void EditorBuffer::word_right() {
+  end_run();
   goal_column_.reset();
   const std::u32string* line = &lines_[cursor_.line];
   while (cursor_.col < line->size() && !is_blank((*line)[cursor_.col])) ++cursor_.col;
@@ -146,6 +161,7 @@ void EditorBuffer::word_right() {
 }
 
 void EditorBuffer::word_left() {
+  end_run();
   goal_column_.reset();
   for (;;) {
     if (cursor_.col == 0) {
@@ -163,10 +179,17 @@ void EditorBuffer::word_left() {
 
 // --- Edits ---
 
+void EditorBuffer::start_step(Run run) {
+  if (run == Run::alone || run_ != run) ++step_;
+  run_ = run;
+  if (run == Run::alone) run_.reset();
+}
+
 void EditorBuffer::replace_in_line(std::size_t line, std::size_t col, std::size_t count,
                                    const std::u32string& text, TextPosition cursor_before) {
   std::u32string& target = lines_[line];
-  undo_.push_back({cursor_before, InLineEdit{line, col, target.substr(col, count), text.size()}});
+  undo_.push_back(
+      {cursor_before, InLineEdit{line, col, target.substr(col, count), text.size()}, step_});
   target.replace(col, count, text);
 }
 
@@ -187,11 +210,12 @@ void EditorBuffer::replace_lines(std::size_t first, std::size_t count,
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(first + common),
                  lines_.begin() + static_cast<std::ptrdiff_t>(first + count));
   }
-  undo_.push_back({cursor_before, LinesEdit{first, std::move(removed), inserted}});
+  undo_.push_back({cursor_before, LinesEdit{first, std::move(removed), inserted}, step_});
 }
 
 void EditorBuffer::insert_char(char32_t c) {
   goal_column_.reset();
+  start_step(Run::typing);
   const TextPosition before = cursor_;
   replace_in_line(cursor_.line, cursor_.col, 0, std::u32string(1, c), before);
   ++cursor_.col;
@@ -199,6 +223,7 @@ void EditorBuffer::insert_char(char32_t c) {
 
 void EditorBuffer::overwrite_char(char32_t c) {
   goal_column_.reset();
+  start_step(Run::typing);
   const TextPosition before = cursor_;
   const std::size_t count = cursor_.col < lines_[cursor_.line].size() ? 1 : 0;
   replace_in_line(cursor_.line, cursor_.col, count, std::u32string(1, c), before);
@@ -207,6 +232,7 @@ void EditorBuffer::overwrite_char(char32_t c) {
 
 void EditorBuffer::split_line() {
   goal_column_.reset();
+  start_step(Run::alone);
   const TextPosition before = cursor_;
   const std::u32string& line = lines_[cursor_.line];
   std::vector<std::u32string> parts = {line.substr(0, cursor_.col), line.substr(cursor_.col)};
@@ -216,6 +242,7 @@ void EditorBuffer::split_line() {
 
 void EditorBuffer::delete_before() {
   goal_column_.reset();
+  start_step(Run::deleting);
   const TextPosition before = cursor_;
   if (cursor_.col > 0) {
     replace_in_line(cursor_.line, cursor_.col - 1, 1, U"", before);
@@ -230,6 +257,7 @@ void EditorBuffer::delete_before() {
 
 void EditorBuffer::delete_under() {
   goal_column_.reset();
+  start_step(Run::deleting);
   const TextPosition before = cursor_;
   if (cursor_.col < lines_[cursor_.line].size()) {
     replace_in_line(cursor_.line, cursor_.col, 1, U"", before);
@@ -240,6 +268,7 @@ void EditorBuffer::delete_under() {
 
 void EditorBuffer::delete_line() {
   goal_column_.reset();
+  start_step(Run::alone);
   const TextPosition before = cursor_;
   if (lines_.size() > 1) {
     replace_lines(cursor_.line, 1, {}, before);
@@ -298,6 +327,7 @@ bool EditorBuffer::refill_paragraph(const std::function<std::string(std::string_
   }
 
   goal_column_.reset();
+  start_step(Run::alone);
   const TextPosition before = cursor_;
   replace_lines(first, last - first + 1, std::move(filled), before);
   cursor_ = after;
@@ -306,20 +336,24 @@ bool EditorBuffer::refill_paragraph(const std::function<std::string(std::string_
 
 bool EditorBuffer::undo() {
   if (undo_.empty()) return false;
-  Change change = std::move(undo_.back());
-  undo_.pop_back();
-  if (auto* in_line = std::get_if<InLineEdit>(&change.edit)) {
-    lines_[in_line->line].replace(in_line->col, in_line->inserted, in_line->removed);
-  } else {
-    auto& lines = std::get<LinesEdit>(change.edit);
-    const auto begin = lines_.begin() + static_cast<std::ptrdiff_t>(lines.first);
-    lines_.erase(begin, begin + static_cast<std::ptrdiff_t>(lines.inserted));
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(lines.first),
-                  std::make_move_iterator(lines.removed.begin()),
-                  std::make_move_iterator(lines.removed.end()));
+  const std::size_t step = undo_.back().step;
+  while (!undo_.empty() && undo_.back().step == step) {
+    Change change = std::move(undo_.back());
+    undo_.pop_back();
+    if (auto* in_line = std::get_if<InLineEdit>(&change.edit)) {
+      lines_[in_line->line].replace(in_line->col, in_line->inserted, in_line->removed);
+    } else {
+      auto& lines = std::get<LinesEdit>(change.edit);
+      const auto begin = lines_.begin() + static_cast<std::ptrdiff_t>(lines.first);
+      lines_.erase(begin, begin + static_cast<std::ptrdiff_t>(lines.inserted));
+      lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(lines.first),
+                    std::make_move_iterator(lines.removed.begin()),
+                    std::make_move_iterator(lines.removed.end()));
+    }
+    cursor_ = change.cursor_before;
   }
-  cursor_ = change.cursor_before;
   goal_column_.reset();
+  end_run();
   return true;
 }
 

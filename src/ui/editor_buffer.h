@@ -35,6 +35,8 @@ class EditorBuffer {
   std::size_t line_count() const { return lines_.size(); }
   const std::u32string& line(std::size_t index) const { return lines_[index]; }
   TextPosition cursor() const { return cursor_; }
+  // The cursor as a character offset, a line break counting one.
+  std::size_t cursor_offset() const;
   // Screen column (from 0) of character col of a line, tabs expanded.
   static std::size_t display_column(const std::u32string& line, std::size_t col);
   std::size_t cursor_column() const { return display_column(lines_[cursor_.line], cursor_.col); }
@@ -67,7 +69,10 @@ class EditorBuffer {
   // character. False, changing nothing, on a blank line or when the refilled
   // lines are the ones there.
   bool refill_paragraph(const std::function<std::string(std::string_view)>& reflow);
-  // Takes back the last edit, cursor included; false when none is left.
+  // Takes back the last step, cursor included; false when none is left. A
+  // step is a run of typing or a run of deletions, broken by a cursor move,
+  // by a switch between typing and deleting and by an undo; a line split,
+  // a refill and a deleted line are steps of their own.
   bool undo();
   bool can_undo() const { return !undo_.empty(); }
 
@@ -89,7 +94,15 @@ class EditorBuffer {
   struct Change {
     TextPosition cursor_before;
     std::variant<InLineEdit, LinesEdit> edit;
+    std::size_t step;  // the changes of one step undo together
   };
+  enum class Run { typing, deleting, alone };
+
+  // Starts the step of the next change: a new one unless the change goes on
+  // a run of the same kind.
+  void start_step(Run run);
+  // A cursor move ends the run of typing or deleting.
+  void end_run() { run_.reset(); }
 
   void replace_in_line(std::size_t line, std::size_t col, std::size_t count,
                        const std::u32string& text, TextPosition cursor_before);
@@ -101,6 +114,8 @@ class EditorBuffer {
   TextPosition cursor_;
   std::optional<std::size_t> goal_column_;
   std::vector<Change> undo_;
+  std::size_t step_ = 0;
+  std::optional<Run> run_;
 };
 
 }  // namespace kovi

@@ -127,7 +127,7 @@ std::optional<int> single_menu(Runtime& rt, int row, int col, int window_attr, i
 std::optional<std::vector<int>> multiple_menu(Runtime& rt, int row, int col, int window_attr,
                                               int frame_attr, const Strings& items,
                                               std::string_view header,
-                                              std::vector<int> initial_selection) {
+                                              std::vector<int> initial_selection, bool* escaped) {
   if (items.empty()) return std::nullopt;
   const MenuWindow menu = open_menu(rt, row, col, window_attr, frame_attr, items, header);
   const int n = menu.count;
@@ -155,6 +155,7 @@ std::optional<std::vector<int>> multiple_menu(Runtime& rt, int row, int col, int
     }
   }
   rt.remove_window();
+  if (escaped != nullptr) *escaped = status == MenuStatus::esc;
   if (status == MenuStatus::esc) return std::vector<int>{};
   return selection;
 }

@@ -44,6 +44,10 @@ inline constexpr WindowSpec kMultipleMenu{81, 4, 10, 4, 10, 0, 0};
 inline constexpr WindowSpec kYearsInput{81, 2, 14, 18, 20, 3, 27};
 // The help file over an editor, inside the decision's editing window.
 inline constexpr WindowSpec kEditorHelp{82, 112, 112, 1, 1, 22, 78};
+// The judge's answers, for review, over the decision's editing window.
+inline constexpr WindowSpec kReview{83, 31, 30, 1, 1, 22, 78};
+// A question put over the decision's editing window.
+inline constexpr WindowSpec kConfirm{84, 79, 78, 9, 4, 5, 72};
 
 // Menus and the line input share one number: they are never open at once.
 inline constexpr int kPopUp = 81;

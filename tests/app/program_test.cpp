@@ -69,13 +69,16 @@ TEST_F(ProgramTest, TypicalRoadWritesTheThreeFiles) {
   // Where the work went.
   EXPECT_EQ(end.message,
             "kovi: the decision saved to 86-123D.KVI\n"
+            "kovi: the decision for a word processor saved to 86-123D.docx\n"
             "kovi: the fact file saved to 86-123F.KVI\n"
             "kovi: the draft saved to SUGGESTN.KVI\n");
   const MemoryFiles& files = rt.memory_files();
   EXPECT_TRUE(files.get("SUGGESTN.KVI").find("AWARDING BENEFITS") != std::string::npos);
   EXPECT_EQ(files.get("86-123D.KVI"), files.get("SUGGESTN.KVI"));
   EXPECT_TRUE(has_record("86-123F.KVI", make_fact({"no_of_dependents", "2"})));
-  EXPECT_EQ(files.all().size(), 4u);
+  // The case file, the three files and the decision for a word processor.
+  EXPECT_TRUE(files.exists("86-123D.docx"));
+  EXPECT_EQ(files.all().size(), 5u);
 }
 
 TEST_F(ProgramTest, EndOfInputStopsWithoutWritingMore) {

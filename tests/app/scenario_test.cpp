@@ -162,7 +162,8 @@ TEST_F(Scenario, ChangedYearsOpenTheDiscussionParagraph) {
 
 // A survivor's claim: the miner died on February 28, 1978 after 25 years.
 TEST_F(Scenario, SurvivorAwardedBySection727204) {
-  run(case_record("022878  ", "25"), {keys::enter, "y", "n", keys::f10});
+  // The award states its dependents: asked right after the route's trace.
+  run(case_record("022878  ", "25"), {keys::enter, "y", "n", keys::f10, "1"});
   EXPECT_EQ(c.rt.transcript(),
             ">> miner is dead\n"
             ">> miner died before March 1, 1978\n"
@@ -170,9 +171,11 @@ TEST_F(Scenario, SurvivorAwardedBySection727204) {
             ">> miner had 25 or more years of CME\n" +
                 answered("yes", "Did the miner have 25 years of CME prior to June 30,1971?") +
                 answered("no", "Was miner not disabled (even partially) due to pneumoconiosis?") +
-                s(kIncluded) + ">> the interim presumption is invoked by 727.204\n");
+                s(kIncluded) + ">> the interim presumption is invoked by 727.204\n" +
+                answered("1", "Please enter the number of dependents"));
   EXPECT_EQ(findings(),
             "fact([\"eligible\"])\n"
+            "fact([\"no_of_dependents\",\"1\"])\n"
             "fact([\"interim_presumption\",\"sec204\"])\n"
             "fact([\"not_disabled_due_to_cmp\",\"no\"])\n"
             "fact([\"years_25_prior_to_6_30_71\"])\n"

@@ -82,7 +82,8 @@ TEST_F(WriteDecisionTest, WritesTheDraftTheFactFileAndTheEditedDecision) {
   EXPECT_EQ(files().get("SUGGESTN.KVI"), draft);
   EXPECT_EQ(files().get("85-0042F.KVI"), format_fact_base(facts));
   EXPECT_EQ(files().get("85-0042D.KVI"), "Draft of " + draft);
-  EXPECT_EQ(files().all().size(), 3u);
+  EXPECT_TRUE(files().exists("85-0042D.docx"));
+  EXPECT_EQ(files().all().size(), 4u);
   EXPECT_EQ(rt.current_window(), 0);
   EXPECT_FALSE(rt.keys_left());
   EXPECT_TRUE(rt.transcript().empty());
@@ -267,6 +268,18 @@ TEST_F(WriteDecisionTest, WriteFailureKeepsTheEarlierFile) {
   }
 }
 
+// The decision file is written; the .docx beside it is not, says so, and
+// the .docx of an earlier run is kept whole.
+TEST_F(WriteDecisionTest, ADocxThatCannotBeWrittenIsNamedAndTheDecisionKept) {
+  rt.memory_files().put("85-0042D.docx", "the earlier run's docx");
+  rt.memory_files().fail_writes_to("85-0042D.docx");
+  rt.push_keys("new " + std::string(key_bytes::f10));
+  EXPECT_FALSE(run());
+  EXPECT_EQ(error, "85-0042D.docx: No space left on device");
+  EXPECT_EQ(files().get("85-0042D.KVI"), "new " + draft);
+  EXPECT_EQ(files().get("85-0042D.docx"), "the earlier run's docx");
+}
+
 TEST_F(WriteDecisionTest, SecondRunReplacesTheThreeFiles) {
   rt.push_keys("first " + std::string(key_bytes::f10));
   ASSERT_TRUE(run()) << error;
@@ -274,9 +287,10 @@ TEST_F(WriteDecisionTest, SecondRunReplacesTheThreeFiles) {
   ASSERT_TRUE(run()) << error;
   EXPECT_EQ(files().get("85-0042D.KVI"), "second " + draft);
   EXPECT_EQ(files().get("SUGGESTN.KVI"), draft);
+  EXPECT_TRUE(files().exists("85-0042D.docx"));
   // The earlier decision, which differs, is kept beside them.
   EXPECT_EQ(files().get("85-0042D.BAK"), "first " + draft);
-  EXPECT_EQ(files().all().size(), 4u);
+  EXPECT_EQ(files().all().size(), 5u);
 }
 
 // An earlier decision file is kept as D.BAK (numbered, never over a file)
@@ -305,15 +319,16 @@ TEST_F(WriteDecisionTest, AnEarlierDecisionThatDiffersIsKept) {
     ASSERT_TRUE(write_decision(ctx, &error, &writing)) << error;
     EXPECT_EQ(fresh.memory_files().get("85-0042D.KVI"), "x" + draft);
     std::string closing =
-        "kovi: the decision saved to 85-0042D.KVI\nkovi: the fact file saved to "
-        "85-0042F.KVI\nkovi: the draft saved to SUGGESTN.KVI\n";
+        "kovi: the decision saved to 85-0042D.KVI\nkovi: the decision for a word processor "
+        "saved to 85-0042D.docx\nkovi: the fact file saved to 85-0042F.KVI\nkovi: the draft "
+        "saved to SUGGESTN.KVI\n";
     if (c.kept) {
       EXPECT_EQ(fresh.memory_files().get(*c.kept), *c.earlier);
       closing += "kovi: the earlier decision kept as " + *c.kept + "\n";
     }
     EXPECT_EQ(writing.closing, closing);
     for (const std::string& name : c.taken) EXPECT_EQ(fresh.memory_files().get(name), "taken");
-    EXPECT_EQ(fresh.memory_files().all().size(), 3 + c.taken.size() + (c.kept ? 1u : 0u));
+    EXPECT_EQ(fresh.memory_files().all().size(), 4 + c.taken.size() + (c.kept ? 1u : 0u));
   }
 }
 

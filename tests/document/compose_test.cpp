@@ -274,24 +274,49 @@ TEST_F(ComposeTest, ClaimantWithoutCounselIsUnrepresented) {
             "parties were represented by counsel. \n\n");
 }
 
-TEST_F(ComposeTest, SignatureNamesTheJudge) {
-  const std::string notice =
-      "\t\t\t\t\t\tAdministrative Law Judge\n\n\n"
-      "Pellmarsh\nAVM:\n\n\n"
+// The judge who signs is the judge the caption names, and the reference
+// initials under the place are that judge's: the first letter of each word.
+TEST_F(ComposeTest, SignatureCaptionAndInitialsNameTheJudge) {
+  const std::string tail =
+      "\n\n\n"
       "NOTICE OF APPEAL RIGHTS:  Any party dissatisfied with this Decision and\n"
       "Order may appeal it to the Benefits Review Board within 30 days from\n"
       "the date of this Decision, by filing a Notice of Appeal with the Benefits\n"
       "Review Board, Corbel Row, N.W., Suite 757, Pellmarsh 47110.\n\n";
   const std::string line = "\t\t\t\t\t\t______________________________\n\t\t\t\t\t\t";
-  {
+  const std::string office = "\n\t\t\t\t\t\tAdministrative Law Judge\n\n\nPellmarsh\n";
+  struct Case {
+    std::string judge;
+    std::string signed_as;  // as the signature writes the value
+    std::string caption;
+    std::string initials;
+  };
+  const Case cases[] = {
+      {kBlank30, "ANSEL V. MORROWAY", "ANSEL V. MORROWAY", "AVM"},
+      {pad30("R. S. ARBITER"), pad30("R. S. ARBITER"), "R. S. ARBITER", "RSA"},
+      {pad30("CAROLINE P. DUMAS"), pad30("CAROLINE P. DUMAS"), "CAROLINE P. DUMAS", "CPD"},
+      {"\xc3\x89MILE  ZOLA", "\xc3\x89MILE  ZOLA", "\xc3\x89MILE  ZOLA", "\xc3\x89Z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    SetUp();
+    facts.clear();
+    set("judge", c.judge);
     const std::string draft = compose();
-    EXPECT_TRUE(draft.ends_with(line + "ANSEL V. MORROWAY\n" + notice)) << draft;
+    EXPECT_TRUE(draft.ends_with(line + c.signed_as + office + c.initials + ":" + tail)) << draft;
+    EXPECT_NE(draft.find("\n\nBefore:  " + c.caption + "\n\t\tAdministrative Law Judge\n"),
+              std::string::npos)
+        << draft;
   }
+  // Without a judge at all the caption names the default judge and the
+  // draft stops at the signature, as before.
   SetUp();
   facts.clear();
-  set("judge", pad30("R. S. ARBITER"));
-  const std::string draft = compose();
-  EXPECT_TRUE(draft.ends_with(line + pad30("R. S. ARBITER") + "\n" + notice)) << draft;
+  remove("judge");
+  const std::string draft = compose(false);
+  EXPECT_EQ(missing, "judge");
+  EXPECT_NE(draft.find("Before:  ANSEL V. MORROWAY\n"), std::string::npos);
+  EXPECT_TRUE(draft.ends_with("denied. \n\n\n\n")) << draft;
 }
 
 TEST_F(ComposeTest, Sec204ParagraphTakesThePlaceOfTheFindings) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "document/docx.h"
 #include "e2e/e2e_support.h"
 #include "facts/record_text.h"
 #include "support/key_bytes.h"
@@ -40,9 +41,11 @@ TEST_P(ExampleTest, AnswersGiveTheTranscriptAndTheThreeFiles) {
   EXPECT_EQ(run.out, read_file(golden(example.name + ".out")));
 
   const std::string d_file = example.stem + "D.KVI", f_file = example.stem + "F.KVI";
-  EXPECT_EQ(scratch.files(), (std::set<std::string>{"blcase.kvi", "SUGGESTN.KVI", d_file, f_file}));
+  EXPECT_EQ(scratch.files(), decision_files(example.stem));
   const std::string decision = scratch.file("SUGGESTN.KVI");
   EXPECT_EQ(scratch.file(d_file), decision) << "the editor was left with F10 at once";
+  // The decision for a word processor is made from the decision file.
+  EXPECT_EQ(scratch.file(example.stem + "D.docx"), decision_docx(scratch.file(d_file)));
   std::size_t at = 0;
   for (const std::string& text : example.decision) {
     const std::size_t found = decision.find(text, at);
@@ -72,10 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "augmented by 2 dependents,", "ANSEL V. MORROWAY\n"}},
         Example{"survivor-204",
                 "86-0417",
-                {"DECISION AND ORDER -- AWARDING BENEFITS",
+                {"Before:  CAROLINE P. DUMAS\n", "DECISION AND ORDER -- AWARDING BENEFITS",
                  "the \nMiner RAYMOND J. HOLLOWAY hearafter referred to as the Miner,  was",
                  "\tThe Miner died on or before March 1, 1978 and had", "\t\t\t\tORDER",
-                 "Claimant of all benefits,  to which", "CAROLINE P. DUMAS             \n"}},
+                 "Claimant of all benefits,  to which", "augmented by 1 dependents,",
+                 "CAROLINE P. DUMAS             \n", "Pellmarsh\nCPD:\n"}},
         Example{"rebuttal-410",
                 "87-0733",
                 {"DECISION AND ORDER -- AWARDING BENEFITS", "present and  unrepresented.",
@@ -151,10 +155,12 @@ TEST(TypicalRoadTest, SecondRunReplacesTheThreeFiles) {
   // The first run's edited decision is kept, and named.
   EXPECT_EQ(scratch.file("86-123D.BAK"), first);
   EXPECT_EQ(second.err, closing("86-123") + "kovi: the earlier decision kept as 86-123D.BAK\n");
-  EXPECT_EQ(scratch.files().size(), 5u);
+  std::set<std::string> with_backup = decision_files("86-123");
+  with_backup.insert("86-123D.BAK");
+  EXPECT_EQ(scratch.files(), with_backup);
   // A third run with the same text keeps nothing more.
   ASSERT_EQ(run_kovi(scratch, keys).status, 0);
-  EXPECT_EQ(scratch.files().size(), 5u);
+  EXPECT_EQ(scratch.files(), with_backup);
 }
 
 // The trace on standard output is a by-product: a reader that has gone away
@@ -166,8 +172,7 @@ TEST(TypicalRoadTest, StandardOutputWithoutAReaderStillGivesTheDecision) {
                                Stdout::reader_gone);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, closing("86-123"));
-  EXPECT_EQ(scratch.files(),
-            (std::set<std::string>{"blcase.kvi", "SUGGESTN.KVI", "86-123F.KVI", "86-123D.KVI"}));
+  EXPECT_EQ(scratch.files(), decision_files("86-123"));
 }
 
 // Each way of ending without a decision file: its status, its message on

@@ -40,6 +40,13 @@ inline fs::path example_dir(const std::string& example) {
   return fs::path(KOVI_SOURCE_DIR) / "examples" / example;
 }
 
+// The files a run that writes its decision leaves in the case folder besides
+// the case file: the draft, the fact file, the decision and the decision for
+// a word processor.
+inline std::set<std::string> decision_files(const std::string& stem) {
+  return {"blcase.kvi", "SUGGESTN.KVI", stem + "F.KVI", stem + "D.KVI", stem + "D.docx"};
+}
+
 inline fs::path golden(const std::string& name) {
   return fs::path(KOVI_SOURCE_DIR) / "tests" / "e2e" / "golden" / name;
 }
@@ -152,7 +159,9 @@ inline Date local_today() {
 
 // What the program says at the end of a run that wrote its decision.
 inline std::string closing(const std::string& stem) {
-  return "kovi: the decision saved to " + stem + "D.KVI\nkovi: the fact file saved to " + stem +
+  return "kovi: the decision saved to " + stem +
+         "D.KVI\nkovi: the decision for a word processor saved to " + stem +
+         "D.docx\nkovi: the fact file saved to " + stem +
          "F.KVI\nkovi: the draft saved to SUGGESTN.KVI\n";
 }
 

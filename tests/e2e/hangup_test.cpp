@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 
 #include "e2e/e2e_support.h"
@@ -322,7 +323,7 @@ TEST(HangupTest, ControlCharactersOfTheCaseAreDrawnAsStandIns) {
 // its message line, and F10 tries again once there is room.
 TEST(HangupTest, AFullDiskKeepsTheDecisionEditorOpenUntilThereIsRoom) {
   Scratch scratch;
-  if (geteuid() != 0 || mount("tmpfs", scratch.dir.c_str(), "tmpfs", 0, "size=16k") != 0) {
+  if (geteuid() != 0 || mount("tmpfs", scratch.dir.c_str(), "tmpfs", 0, "size=256k") != 0) {
     GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root)";
   }
   struct Unmount {
@@ -330,8 +331,6 @@ TEST(HangupTest, AFullDiskKeepsTheDecisionEditorOpenUntilThereIsRoom) {
     ~Unmount() { umount2(dir.c_str(), MNT_DETACH); }
   } unmount{scratch.dir};
   scratch.copy_case("typical-road");
-  // What takes the room; removed once the editor says the disk is full.
-  write_file(scratch.dir / "filler", std::string(4096, 'f'));
   PtyKovi kovi(scratch.dir);
   ASSERT_TRUE(kovi.started());
   ASSERT_TRUE(kovi.wait_for("Enter correct CME")) << kovi.output();
@@ -340,6 +339,13 @@ TEST(HangupTest, AFullDiskKeepsTheDecisionEditorOpenUntilThereIsRoom) {
   ASSERT_TRUE(kovi.wait_for("Edit the decision before saving")) << kovi.output();
   kovi.send("Signed_by_hand ");
   ASSERT_TRUE(kovi.wait_for("Signed_by_hand")) << kovi.output();
+  {
+    // What takes the room that is left; removed once the editor says so.
+    std::ofstream filler(scratch.dir / "filler", std::ios::binary);
+    const std::string page(4096, 'f');
+    while (filler.write(page.data(), static_cast<std::streamsize>(page.size())) && filler.flush()) {
+    }
+  }
   kovi.send(kb::f10);
   ASSERT_TRUE(kovi.wait_for("86-123D.KVI: No space left on device - F10 tries again"))
       << kovi.output();

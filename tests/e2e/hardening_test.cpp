@@ -408,7 +408,7 @@ TEST(HardeningTest, ByteThreeAsksToStopAndYStopsWithStatus130) {
     std::set<std::string> files;
   };
   const std::string all = answers("typical-road");
-  const std::set<std::string> three = {"blcase.kvi", "SUGGESTN.KVI", "86-123F.KVI", "86-123D.KVI"};
+  const std::set<std::string> three = decision_files("86-123");
   const std::vector<Case> cases = {
       {"Y in the years dialogue",
        std::string(kb::ctrl_c) + "Y",

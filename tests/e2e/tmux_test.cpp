@@ -108,5 +108,46 @@ TEST(TmuxTest, ConsultationOnTheTerminalEndsWithTheDecisionFile) {
   EXPECT_EQ(tmux.screen().find("Edit the decision before saving"), std::string::npos);
 }
 
+// F4 in the decision editor: the answers in a list, one changed, and the
+// new draft in the editor.
+TEST(TmuxTest, ReviewOfTheAnswersChangesTheDependents) {
+  if (!shell("tmux -V").ok) GTEST_SKIP() << "tmux is not installed";
+  Scratch scratch;
+  scratch.copy_case("typical-road");
+  Tmux tmux(scratch.dir);
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.wait_for("e2e-prompt$")) << tmux.screen();
+  tmux.type(KOVI_BINARY);
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.wait_for("Enter correct CME : 12")) << tmux.screen();
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.wait_for("Provide text for X-ray evidence")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("When completed press the F10 key")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("Provide text for rebuttal")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("Please enter the number of dependents")) << tmux.screen();
+  tmux.type("2");
+  ASSERT_TRUE(tmux.wait_for("Edit the decision before saving")) << tmux.screen();
+
+  tmux.key("F4");
+  ASSERT_TRUE(tmux.wait_for("Review your answers")) << tmux.screen();
+  const std::string list = tmux.screen();
+  EXPECT_NE(list.find("Years of coal mine employment (the Claimant claimed 12)"), std::string::npos)
+      << list;
+  EXPECT_NE(list.find("none of the statements"), std::string::npos) << list;
+  EXPECT_NE(list.find("Please enter the number of dependents"), std::string::npos) << list;
+  // The last row, and the whole question below the list.
+  tmux.key("End");
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.wait_for("Please enter the number of dependents")) << tmux.screen();
+  tmux.type("3");
+  ASSERT_TRUE(tmux.wait_for("Edit the decision before saving")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("e2e-prompt$")) << tmux.screen();
+  EXPECT_NE(scratch.file("86-123D.KVI").find("augmented by 3 dependents,"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kovi::e2e

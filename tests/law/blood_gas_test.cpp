@@ -70,14 +70,16 @@ std::vector<WeighingCase> blood_gas_cases() {
        kEntry + kStudiesTrace + ">> Considering following exhibits : [\"DX-20\"]\n" +
            ">> 0 out of 1 are positive.\n" + kInput + kNegative,
        {"positive_blood_gas_evidence"}},
-      {"repeated_label_positive_in_any_study",
+      // Each study counts by its own flag: two studies under one label, one
+      // negative and one positive, conflict.
+      {"studies_under_one_label_count_by_their_own_flags",
        {study("DX-20", "NO"), study("DX-20", "YES")},
-       kAccept,
-       Counts{2, 2},
-       true,
+       judge_answers('n'),
+       Counts{2, 1},
+       false,
        kEntry + kStudiesTrace + ">> Considering following exhibits : [\"DX-20\",\"DX-20\"]\n" +
-           ">> 2 out of 2 are positive.\n" + kInput,
-       {"positive_blood_gas_evidence"}},
+           ">> 1 out of 2 are positive.\n" + kInput + kJudgedNo + kInput + kNegative,
+       {"blood_gas_evidence_judge", "blood_gas_conflict"}},
       {"studies_of_six_or_eight_strings_only",
        {{"blood_gas_evidence", "DX-20", "62", "38", "rest", "YES"},
         {"blood_gas_evidence", "DX-21", "62", "38", "rest", "", "YES", "extra"}},

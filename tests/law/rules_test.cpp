@@ -91,7 +91,8 @@ TEST_P(DeathDates, MinerDeadAndDeadBeforeMarch1978) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DeathDates,
     ::testing::Values(DateCase{"february_28_1978", "022878  ", true, true},
-                      DateCase{"march_1_1978", "030178  ", true, false},
+                      DateCase{"march_1_1978_is_on_or_before", "030178  ", true, true},
+                      DateCase{"march_2_1978", "030278  ", true, false},
                       DateCase{"four_digit_year", "02281978", true, true},
                       DateCase{"two_digits_without_blanks_are_year_78", "022878", true, true},
                       DateCase{"eight_blanks_is_alive", std::string(8, ' '), false, false},
@@ -138,7 +139,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(YearsCase{"25", true, true}, YearsCase{"24", false, true},
                       YearsCase{"25  ", true, true}, YearsCase{"10", false, true},
                       YearsCase{"9", false, false}, YearsCase{" 30", false, false},
-                      YearsCase{"10.5", false, false}, YearsCase{"", false, false}));
+                      YearsCase{"", false, false},
+                      // A figure with a decimal fraction counts by its value.
+                      YearsCase{"10.5", false, true}, YearsCase{"12.5", false, true},
+                      YearsCase{"25.0  ", true, true}, YearsCase{"24.9", false, true},
+                      YearsCase{"9.99", false, false},
+                      // Other texts are no number, as before.
+                      YearsCase{".5", false, false}, YearsCase{"12.", false, false},
+                      YearsCase{"12,5", false, false}, YearsCase{"1e2", false, false},
+                      YearsCase{"12.5x", false, false}, YearsCase{"-12.5", false, false}));
 
 TEST(CmeTenOrMore, TheParagraphsOfBothOutcomes) {
   Consultation c;

@@ -100,13 +100,15 @@ std::vector<WeighingCase> ventilatory_cases() {
            ">> Considering following exhibits : [\"DX-11\",\"DX-12\",\"DX-10\"]\n" +
            ">> 3 out of 3 are positive.\n" + kInput,
        {"positive_ventilatory_evidence"}},
-      {"invalid_positive_study_makes_exhibit_positive",
+      // The selected study counts by its own flag: an invalid positive study
+      // under the same label does not make it positive.
+      {"invalid_positive_study_does_not_count_for_the_selected_one",
        {study("DX-10", "GOOD", "GOOD", "YES", "NO"), study("DX-10", "POOR", "POOR", "NO", "YES")},
        kAccept,
-       Counts{1, 1},
-       true,
+       Counts{1, 0},
+       false,
        kEntry + kGoodTrace + ">> Considering following exhibits : [\"DX-10\"]\n" +
-           ">> 1 out of 1 are positive.\n" + kInput,
+           ">> 0 out of 1 are positive.\n" + kInput + kNegative,
        {"positive_ventilatory_evidence"}},
       {"study_of_eleven_strings_is_not_counted",
        {study("DX-10", "GOOD", "GOOD", "YES", "NO"),

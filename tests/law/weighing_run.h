@@ -67,8 +67,8 @@ enum class MarkPlace { front, end };
 // name of its selection paragraph (empty when it writes none).
 struct Weighing {
   bool (*rule)(Inquiry&);
-  std::optional<Strings> (*select)(Inquiry&);
-  Counts (*count)(const FactBase&, const Strings&);
+  std::optional<ExhibitList> (*select)(Inquiry&);
+  Counts (*count)(const ExhibitList&);
   std::string_view finding;
   MarkPlace mark;
   std::string_view selection_paragraph = {};
@@ -122,9 +122,9 @@ inline std::optional<Counts> select_and_count(const std::vector<Strings>& record
   open_consultation_window(rt);
   load_case(facts, records);
   Context ctx{facts, rt};
-  std::optional<Strings> exhibits = weighing.select(ctx);
+  std::optional<ExhibitList> exhibits = weighing.select(ctx);
   if (!exhibits) return std::nullopt;
-  return weighing.count(facts, *exhibits);
+  return weighing.count(*exhibits);
 }
 
 // Runs the weighing's rule over the case and checks the keys it read, the

@@ -135,22 +135,26 @@ std::vector<WeighingCase> x_ray_cases() {
            ">> 3 out of 3 are positive.\n" + kInput,
        {"positive_x_ray_evidence"},
        std::nullopt},
-      {"exhibit_read_twice_counts_twice",
+      // One film read twice by the best-qualified readers, once negative and
+      // once positive: each reading counts by itself, so they conflict.
+      {"each_reading_of_one_exhibit_counts_by_itself",
        {reading("DX-7", "0/0", "1,2     "), reading("DX-7", "1/1", "1,2     ")},
-       kAccept,
-       Counts{2, 2},
+       judge_answers('y'),
+       Counts{2, 1},
        true,
        kEntry + kBothTrace + ">> Considering following exhibits : [\"DX-7\",\"DX-7\"]\n" +
-           ">> 2 out of 2 are positive.\n" + kInput,
-       {"positive_x_ray_evidence", "x_ray_selection"},
+           ">> 1 out of 2 are positive.\n" + kInput + kJudgedYes + kInput,
+       {"x_ray_evidence_judge", "x_ray_conflict", "x_ray_selection"},
        kBothParagraph},
-      {"unselected_positive_reading_makes_exhibit_positive",
+      // A negative qualified reading stays negative although an unqualified
+      // reader read the same film as positive: the rest is ignored.
+      {"unselected_positive_reading_does_not_count",
        {reading("DX-5", "0/0", "1,2     "), reading("DX-5", "1/0", "        ")},
        kAccept,
-       Counts{1, 1},
-       true,
+       Counts{1, 0},
+       false,
        kEntry + kBothTrace + ">> Considering following exhibits : [\"DX-5\"]\n" +
-           ">> 1 out of 1 are positive.\n" + kInput,
+           ">> 0 out of 1 are positive.\n" + kInput + kNegative,
        {"positive_x_ray_evidence", "x_ray_selection"},
        kBothParagraph},
       {"blank_reading_is_positive_empty_reading_is_not",

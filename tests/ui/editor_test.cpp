@@ -195,14 +195,43 @@ TEST_F(EditorTest, UndoGoesBackAsFarAsTheOpening) {
   EXPECT_EQ(result.text, "fir!st line\nsecond line\n\nlast");
 }
 
-TEST_F(EditorTest, UndoTakesBackOneChangeAtATime) {
-  EXPECT_EQ(edit("abc", 3, keys({"de", kb::ctrl_z, kb::f10})).text, "abcd");
-  EXPECT_EQ(edit("a\nb\nc", 2, keys({kb::ctrl_y, kb::ctrl_y, kb::ctrl_z, kb::f10})).text, "a\nc");
-  EXPECT_EQ(edit("abcd", 2, keys({kb::enter, kb::ctrl_z, "X", kb::f10})).text, "abXcd");
-  EXPECT_EQ(edit("ab\ncd", 3, keys({kb::backspace, kb::ctrl_z, "X", kb::f10})).text, "ab\nXcd");
-  EXPECT_EQ(edit("xyz", 0, keys({kb::ins, "ab", kb::ctrl_z, kb::f10})).text, "ayz");
-  // Moves are not changes: the undo after them takes back the typing.
-  EXPECT_EQ(edit("xyz", 0, keys({"a", kb::end, kb::ctrl_z, kb::f10})).text, "xyz");
+// Ctrl-Z takes back a step: a run of typing or a run of deletions, broken by
+// a cursor move, a switch between typing and deleting, Enter, Ctrl-B or
+// Ctrl-Y; still as far back as the editor was opened.
+TEST_F(EditorTest, UndoTakesBackOneStepAtATime) {
+  struct Case {
+    std::string text;
+    std::size_t start;
+    std::string keys;
+    std::string result;
+  };
+  const Case cases[] = {
+      // A typed sentence goes in one press.
+      {"abc", 3, keys({" typed a sentence.", kb::ctrl_z, kb::f10}), "abc"},
+      {"a\nb\nc", 2, keys({kb::ctrl_y, kb::ctrl_y, kb::ctrl_z, kb::f10}), "a\nc"},
+      {"abcd", 2, keys({kb::enter, kb::ctrl_z, "X", kb::f10}), "abXcd"},
+      {"ab\ncd", 3, keys({kb::backspace, kb::ctrl_z, "X", kb::f10}), "ab\nXcd"},
+      // Overwriting is typing.
+      {"xyz", 0, keys({kb::ins, "ab", kb::ctrl_z, kb::f10}), "xyz"},
+      // Moves are not changes, but they end a run: the undo after them
+      // takes back the typing before.
+      {"xyz", 0, keys({"a", kb::end, kb::ctrl_z, kb::f10}), "xyz"},
+      {"", 0, keys({"one", kb::left, kb::right, "two", kb::ctrl_z, kb::f10}), "one"},
+      // A run of deletions, then typing: two steps.
+      {"abcdef", 6, keys({kb::backspace, kb::backspace, "XY", kb::ctrl_z, kb::f10}), "abcd"},
+      {"abcdef", 6, keys({kb::backspace, kb::backspace, "XY", kb::ctrl_z, kb::ctrl_z, kb::f10}),
+       "abcdef"},
+      // Backspace and Del are one run of deletions.
+      {"abcdef", 3, keys({kb::backspace, kb::del, kb::ctrl_z, kb::f10}), "abcdef"},
+      // Enter breaks a run of typing into the steps before and after it.
+      {"", 0, keys({"one", kb::enter, "two", kb::ctrl_z, kb::ctrl_z, kb::f10}), "one"},
+      // No further back than the text as opened.
+      {"abc", 3, keys({"d", kb::ctrl_z, kb::ctrl_z, kb::ctrl_z, kb::f10}), "abc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    EXPECT_EQ(edit(c.text, c.start, c.keys).text, c.result);
+  }
 }
 
 TEST_F(EditorTest, CtrlBRefillsTheParagraphUnderTheCursor) {

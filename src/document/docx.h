@@ -1,0 +1,30 @@
+// The decision as a word-processor document: an Office Open XML package
+// (.docx) made from the decision text as decision_layout.h reads it. US
+// Letter pages with one-inch margins, Times New Roman at 12 points, the page
+// number centred in the footer. The caption is a table of two columns meeting
+// at the bar, each row a line of the text, each piece of text at its column;
+// lines of dots are set so that they reach the bar. Flowing paragraphs fill
+// the width of the page; a tab stop of the text is half an inch; centred
+// titles are bold.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kovi {
+
+// The bytes of the .docx; nullopt only when the decision is too large for a
+// zip archive (4 GiB).
+std::optional<std::string> decision_docx(std::string_view decision_text);
+
+// The main part of the package, word/document.xml.
+std::string decision_document_xml(std::string_view decision_text);
+
+// The name of the .docx beside a decision file: its extension (the last "."
+// of its last path component and what follows, unless that "." begins the
+// component) replaced by ".docx", or ".docx" added: "86-123D.KVI" gives
+// "86-123D.docx".
+std::string docx_file_name(std::string_view decision_file);
+
+}  // namespace kovi

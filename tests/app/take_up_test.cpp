@@ -1,0 +1,263 @@
+// Taking a case up where it stood: the fact file of a finished run, and the
+// .SAV file of a run cut off at any of its questions, given as the case file
+// of a later run, lead to the decision the run that was never cut off wrote;
+// nothing is asked twice, no paragraph kept is offered again, and no record
+// is stored a second time.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "facts/record_text.h"
+#include "platform/decoder.h"
+#include "platform/memory_runtime.h"
+#include "support/key_bytes.h"
+
+namespace kovi {
+namespace {
+
+namespace kb = key_bytes;
+
+std::string example_file(const std::string& example, const std::string& name) {
+  std::ifstream in(std::string(KOVI_SOURCE_DIR) + "/examples/" + example + "/" + name,
+                   std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+// Counts the questions put (the pop-up window of a menu or line input) and
+// the paragraphs offered (the text window), and hangs up when the question
+// of a given number waits for its first key.
+class CountingRuntime : public MemoryRuntime {
+ public:
+  explicit CountingRuntime(int hang_up_at_question = -1) : hang_up_at_(hang_up_at_question) {}
+
+  void open_window(int number, int screen_attr, int frame_attr, std::string_view title, int row,
+                   int col, int height, int width) override {
+    if (number == 81) {
+      ++questions;
+      question_titles.emplace_back(title);
+    }
+    if (number == 5) ++paragraphs_offered;
+    MemoryRuntime::open_window(number, screen_attr, frame_attr, title, row, col, height, width);
+  }
+  int read_char() override {
+    if (questions == hang_up_at_ && current_window() == 81) {
+      throw RunAborted{RunAborted::Reason::hangup, std::nullopt};
+    }
+    ++codes_read;
+    return MemoryRuntime::read_char();
+  }
+
+  int questions = 0;
+  int paragraphs_offered = 0;
+  int codes_read = 0;
+  std::vector<std::string> question_titles;
+
+ private:
+  int hang_up_at_;
+};
+
+// The bytes of the keys left after the first `codes` key codes: the shortest
+// prefix of the bytes that decodes to exactly those codes is taken away.
+std::string keys_after(const std::string& keys, int codes) {
+  const std::vector<int> all = decode_batch(keys);
+  const std::vector<int> wanted(all.begin(), all.begin() + codes);
+  for (std::size_t n = 0; n <= keys.size(); ++n) {
+    if (decode_batch(keys.substr(0, n)) == wanted) return keys.substr(n);
+  }
+  ADD_FAILURE() << "no prefix of the keys gives " << codes << " codes";
+  return "";
+}
+
+struct RunResult {
+  ProgramEnd end;
+  std::map<std::string, std::string> files;
+  int questions = 0;
+  int paragraphs_offered = 0;
+  std::vector<std::string> question_titles;
+  bool keys_left = false;
+};
+
+RunResult run_case(const std::string& case_file, const std::string& keys, int hang_up_at = -1) {
+  CountingRuntime rt(hang_up_at);
+  rt.memory_files().put("blcase.kvi", case_file);
+  rt.push_keys(keys);
+  RunResult out;
+  out.end = run_kovi(rt, false);
+  out.files = rt.memory_files().all();
+  out.questions = rt.questions;
+  out.paragraphs_offered = rt.paragraphs_offered;
+  out.question_titles = rt.question_titles;
+  out.keys_left = rt.keys_left();
+  if (hang_up_at >= 0) out.files["codes read"] = std::to_string(rt.codes_read);
+  return out;
+}
+
+const std::vector<std::string> kExamples = {"typical-road", "survivor-204",  "rebuttal-410",
+                                            "late-claim",   "xray-conflict", "named-employer"};
+
+std::string stem_of(const RunResult& r) {
+  for (const auto& [name, content] : r.files) {
+    if (name.size() > 5 && name.ends_with("D.KVI")) return name.substr(0, name.size() - 5);
+  }
+  return "";
+}
+
+TEST(TakeUp, TheFactFileOfAFinishedRunChangesNothing) {
+  struct Case {
+    std::string example;
+    std::string keys;
+  };
+  std::vector<Case> cases;
+  for (const std::string& example : kExamples) {
+    cases.push_back({example, example_file(example, "answers.keys")});
+  }
+  // A denial after the whole consultation: rebutted ("Claimant does not
+  // have CWP"), and not eligible under Part 410. The rules that gave up run
+  // again when it is taken up, and store nothing a second time.
+  const std::string f10(kb::f10);
+  cases.push_back({"rebuttal-410", std::string(kb::enter) + f10 + std::string(kb::down) +
+                                       std::string(kb::down) + std::string(kb::down) +
+                                       std::string(kb::enter) + f10 + f10 + "y" + f10 + "n" + f10});
+  ASSERT_NE(run_case(example_file("rebuttal-410", "blcase.kvi"), cases.back().keys)
+                .files.at("87-0733D.KVI")
+                .find("DENIAL OF BENEFITS"),
+            std::string::npos);
+  for (const auto& [example, keys] : cases) {
+    SCOPED_TRACE(example);
+    const RunResult first = run_case(example_file(example, "blcase.kvi"), keys);
+    ASSERT_EQ(first.end.status, 0) << first.end.message;
+    ASSERT_FALSE(first.keys_left);
+    const std::string stem = stem_of(first);
+    // Taken up from its fact file: only the decision editor waits.
+    const RunResult again = run_case(first.files.at(stem + "F.KVI"), std::string(kb::f10));
+    ASSERT_EQ(again.end.status, 0) << again.end.message;
+    EXPECT_EQ(again.questions, 0);
+    EXPECT_EQ(again.paragraphs_offered, 0);
+    for (const std::string name : {"SUGGESTN.KVI", "F.KVI", "D.KVI", "D.docx"}) {
+      const std::string file = std::string(name) == "SUGGESTN.KVI" ? name : stem + name;
+      EXPECT_EQ(again.files.at(file), first.files.at(file)) << file;
+    }
+  }
+}
+
+// Cut off at each question in turn (a hang-up while it waits), taken up from
+// the .SAV file with the keys that remained: the same decision, the same fact
+// file, and the questions after the cut each put once.
+TEST(TakeUp, ARunCutOffAtAnyQuestionEndsAsIfNeverCutOff) {
+  for (const std::string& example : kExamples) {
+    const std::string case_file = example_file(example, "blcase.kvi");
+    const std::string keys = example_file(example, "answers.keys");
+    const RunResult whole = run_case(case_file, keys);
+    ASSERT_EQ(whole.end.status, 0) << example;
+    const std::string stem = stem_of(whole);
+    for (int cut = 1; cut <= whole.questions; ++cut) {
+      SCOPED_TRACE(example + ", cut at question " + std::to_string(cut));
+      const RunResult stopped = run_case(case_file, keys, cut);
+      ASSERT_EQ(stopped.end.status, kStatusStopped) << stopped.end.message;
+      const std::string saved = stopped.files.at(stem + "F.SAV");
+      const std::string rest = keys_after(keys, std::stoi(stopped.files.at("codes read")));
+
+      const RunResult resumed = run_case(saved, rest);
+      ASSERT_EQ(resumed.end.status, 0) << resumed.end.message;
+      EXPECT_FALSE(resumed.keys_left);
+      EXPECT_EQ(resumed.files.at(stem + "D.KVI"), whole.files.at(stem + "D.KVI"));
+      EXPECT_EQ(resumed.files.at("SUGGESTN.KVI"), whole.files.at("SUGGESTN.KVI"));
+      EXPECT_EQ(resumed.files.at(stem + "F.KVI"), whole.files.at(stem + "F.KVI"));
+      // Nothing asked twice: the questions from the cut on, in order.
+      EXPECT_EQ(resumed.question_titles,
+                std::vector<std::string>(whole.question_titles.begin() + (cut - 1),
+                                         whole.question_titles.end()));
+    }
+  }
+}
+
+// The conflicting X-rays of xray-conflict, with the judge's question left
+// open (Esc): the claim goes on to Part 410. Taken up and answered then, the
+// decision is the one of a run in which it was answered at once: the
+// paragraphs of the road no longer taken ("none of the medical standards",
+// Part 410) are left out, and stay in the fact file.
+TEST(TakeUp, AQuestionLeftOpenIsAskedAgainAndItsAnswerCarriesThrough) {
+  const std::string case_file = example_file("xray-conflict", "blcase.kvi");
+  const std::string f10(kb::f10);
+  // Years, the conflict paragraph, Esc on "Is the X-ray evidence positive?",
+  // no biopsy, the paragraph of the answer, no other medical evidence, its
+  // paragraph; then Part 410: the circuit requires Sec. 410.490, its
+  // paragraph, the claimant is not eligible; the decision editor.
+  const std::string open_keys = std::string(kb::enter) + "My own words on the conflict." + f10 +
+                                std::string(kb::esc) + "n" + f10 + "n" + f10 + "y" + f10 + "n" +
+                                f10;
+  const RunResult first = run_case(case_file, open_keys);
+  ASSERT_EQ(first.end.status, 0) << first.end.message;
+  ASSERT_FALSE(first.keys_left);
+  const std::string denial = first.files.at("86-0952D.KVI");
+  ASSERT_NE(denial.find("DENIAL OF BENEFITS"), std::string::npos);
+  ASSERT_NE(denial.find("none of the medical standards"), std::string::npos);
+
+  // Answered at once: yes, its paragraph, nothing rebuts, the paragraph, one
+  // dependent.
+  const std::string answer_keys = "y" + f10 + f10 + f10 + "1" + f10;
+  const RunResult at_once = run_case(
+      case_file, std::string(kb::enter) + "My own words on the conflict." + f10 + answer_keys);
+  ASSERT_EQ(at_once.end.status, 0) << at_once.end.message;
+
+  const RunResult taken_up = run_case(first.files.at("86-0952F.KVI"), answer_keys);
+  ASSERT_EQ(taken_up.end.status, 0) << taken_up.end.message;
+  EXPECT_FALSE(taken_up.keys_left);
+  const std::string award = taken_up.files.at("86-0952D.KVI");
+  EXPECT_EQ(award, at_once.files.at("86-0952D.KVI"));
+  EXPECT_NE(award.find("AWARDING BENEFITS"), std::string::npos);
+  EXPECT_EQ(award.find("none of the medical standards"), std::string::npos);
+  EXPECT_EQ(award.find("Sec. 410.490"), std::string::npos);
+  // The judge's words stand, once; the selection sentence is there once.
+  EXPECT_NE(award.find("My own words on the conflict."), std::string::npos);
+  const std::string selection = "All other evidence is ignored.";
+  EXPECT_EQ(award.find(selection), award.rfind(selection));
+  // The conflict paragraph is not offered again: the judge's question, its
+  // paragraph, the rebuttal's paragraph.
+  EXPECT_EQ(taken_up.question_titles.front(), "Is the X-ray evidence positive?");
+  EXPECT_EQ(taken_up.paragraphs_offered, 2);
+  // What the road no longer taken wrote stays in the fact file.
+  const std::string facts = taken_up.files.at("86-0952F.KVI");
+  EXPECT_NE(facts.find("logtext(\"no_727_203a\""), std::string::npos);
+  EXPECT_NE(facts.find("logtext(\"part_410_490\""), std::string::npos);
+}
+
+// A run stopped while the judge typed in a paragraph: the .SAV file holds
+// the words, and the case taken up keeps them as the paragraph, without
+// offering the stock text again or repeating the selection sentence.
+TEST(TakeUp, AParagraphBeingEditedWhenStoppedKeepsItsWords) {
+  const std::string case_file = example_file("typical-road", "blcase.kvi");
+  class HangUp : public CountingRuntime {
+   public:
+    int read_char() override {
+      if (!keys_left()) throw RunAborted{RunAborted::Reason::hangup, std::nullopt};
+      return CountingRuntime::read_char();
+    }
+  } stopping;
+  stopping.memory_files().put("blcase.kvi", case_file);
+  stopping.push_keys(std::string(kb::enter) + "Typed before the stop. ");
+  ASSERT_EQ(run_kovi(stopping, false).status, kStatusStopped);
+
+  const std::string f10(kb::f10);
+  const RunResult taken_up =
+      run_case(stopping.memory_files().get("86-123F.SAV"), f10 + f10 + "2" + f10);
+  ASSERT_EQ(taken_up.end.status, 0) << taken_up.end.message;
+  EXPECT_FALSE(taken_up.keys_left);
+  const std::string decision = taken_up.files.at("86-123D.KVI");
+  EXPECT_NE(decision.find("Typed before the stop."), std::string::npos);
+  const std::string selection = "All other evidence is ignored.";
+  EXPECT_EQ(decision.find(selection), decision.rfind(selection));
+  EXPECT_EQ(taken_up.question_titles,
+            (std::vector<std::string>{"Which of the following are true?",
+                                      "Please enter the number of dependents"}));
+}
+
+}  // namespace
+}  // namespace kovi
