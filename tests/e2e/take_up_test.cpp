@@ -4,9 +4,14 @@
 // of a run in which it was answered at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "app/program.h"
 #include "e2e/e2e_support.h"
+#include "platform/decoder.h"
+#include "platform/memory_runtime.h"
 #include "support/key_bytes.h"
 
 namespace kovi::e2e {
@@ -41,6 +46,107 @@ TEST(TakeUpTest, AQuestionLeftOpenIsAskedAgainAndItsAnswerCarriesThrough) {
       << again.out;
   EXPECT_EQ(scratch.file("86-0952D.KVI"), at_once.file("86-0952D.KVI"));
   EXPECT_EQ(scratch.file("SUGGESTN.KVI"), at_once.file("SUGGESTN.KVI"));
+}
+
+// The keys of an example cut into the keys of one prompt each (a question
+// or an editor), each marked whether it answers a question (a menu or a
+// line input), as the example's run in memory shows.
+struct Prompt {
+  std::string keys;
+  bool question;
+};
+
+class PromptRecorder : public MemoryRuntime {
+ public:
+  void open_window(int number, int screen_attr, int frame_attr, std::string_view title, int row,
+                   int col, int height, int width) override {
+    ++opened_;
+    MemoryRuntime::open_window(number, screen_attr, frame_attr, title, row, col, height, width);
+  }
+  int read_char() override {
+    reads.push_back({current_window(), opened_});
+    return MemoryRuntime::read_char();
+  }
+  struct Read {
+    int window;
+    int opened;  // windows opened before the code was read
+  };
+  std::vector<Read> reads;  // one for each key code read
+
+ private:
+  int opened_ = 0;
+};
+
+std::vector<Prompt> prompts_of(const std::string& example) {
+  const std::string keys = read_file(example_dir(example) / "answers.keys");
+  PromptRecorder rt;
+  rt.memory_files().put("blcase.kvi", read_file(example_dir(example) / "blcase.kvi"));
+  rt.push_keys(keys);
+  run_kovi(rt, false);
+  const std::vector<int> all = decode_batch(keys);
+  // The byte that ends the first n codes, for each n that ends a key (the
+  // two codes of an extended key end together).
+  std::vector<std::size_t> ends(all.size() + 1, std::string::npos);
+  ends[0] = 0;
+  for (std::size_t end = 1; end <= keys.size(); ++end) {
+    const std::vector<int> codes = decode_batch(keys.substr(0, end));
+    if (std::equal(codes.begin(), codes.end(), all.begin()) &&
+        ends[codes.size()] == std::string::npos) {
+      ends[codes.size()] = end;
+    }
+  }
+  // A prompt begins where a code is read in another window than the one
+  // before it, or after a window was opened.
+  std::vector<Prompt> prompts;
+  std::size_t begin = 0;
+  for (std::size_t n = 0; n < all.size() && n < rt.reads.size(); ++n) {
+    const bool starts = n == 0 || rt.reads[n].window != rt.reads[n - 1].window ||
+                        rt.reads[n].opened != rt.reads[n - 1].opened;
+    if (starts && n > 0) {
+      prompts.push_back(
+          {keys.substr(ends[begin], ends[n] - ends[begin]), rt.reads[begin].window == 81});
+      begin = n;
+    }
+  }
+  prompts.push_back({keys.substr(ends[begin]), rt.reads[begin].window == 81});
+  return prompts;
+}
+
+// On the real program: stopped with Ctrl-C and Y at each question of each
+// example, the .SAV file taken up with the keys that remained writes the
+// decision of the run that was never stopped.
+TEST(TakeUpTest, StoppedAtAnyQuestionAndTakenUpGivesTheSameDecision) {
+  int cuts = 0;
+  for (const char* example :
+       {"typical-road", "survivor-204", "rebuttal-410", "xray-conflict", "named-employer"}) {
+    const std::vector<Prompt> prompts = prompts_of(example);
+    std::string all;
+    for (const Prompt& p : prompts) all += p.keys;
+    Scratch whole;
+    whole.copy_case(example);
+    ASSERT_EQ(run_kovi(whole, all).status, 0) << example;
+    std::string stem;
+    for (const std::string& name : whole.files()) {
+      if (name.ends_with("D.KVI")) stem = name.substr(0, name.size() - 5);
+    }
+    std::string before;
+    for (std::size_t cut = 0; cut < prompts.size(); before += prompts[cut].keys, ++cut) {
+      if (!prompts[cut].question) continue;
+      SCOPED_TRACE(std::string(example) + ", stopped before prompt " + std::to_string(cut));
+      Scratch scratch;
+      scratch.copy_case(example);
+      const Outcome stopped = run_kovi(scratch, before + std::string(kb::ctrl_c) + "Y");
+      ASSERT_EQ(stopped.status, 130) << stopped.err;
+      fs::copy_file(scratch.dir / (stem + "F.SAV"), scratch.dir / "blcase.kvi",
+                    fs::copy_options::overwrite_existing);
+      const Outcome again = run_kovi(scratch, all.substr(before.size()));
+      ASSERT_EQ(again.status, 0) << again.err;
+      EXPECT_EQ(scratch.file(stem + "D.KVI"), whole.file(stem + "D.KVI"));
+      EXPECT_EQ(scratch.file(stem + "F.KVI"), whole.file(stem + "F.KVI"));
+      ++cuts;
+    }
+  }
+  EXPECT_EQ(cuts, 19);  // every question of the five examples
 }
 
 }  // namespace
