@@ -1,4 +1,5 @@
-// The pop-up menus that answer catalogue questions.
+// The pop-up menus that answer catalogue questions. While a menu is open the
+// bottom line of the screen shows its keys.
 #pragma once
 
 #include <optional>
@@ -20,11 +21,13 @@ int reversed_attribute(int attr);
 std::optional<int> single_menu(Runtime& rt, int row, int col, int window_attr, int frame_attr,
                                const Strings& items, std::string_view header, int start_choice);
 
-// The selection, the item chosen last first; the empty list after Esc.
-// nullopt, opening nothing, when there are no items.
+// The selection, the item chosen last first; the empty list after Esc (and
+// *escaped, when given, says whether the menu was left with Esc rather than
+// F10). nullopt, opening nothing, when there are no items.
 std::optional<std::vector<int>> multiple_menu(Runtime& rt, int row, int col, int window_attr,
                                               int frame_attr, const Strings& items,
                                               std::string_view header,
-                                              std::vector<int> initial_selection);
+                                              std::vector<int> initial_selection,
+                                              bool* escaped = nullptr);
 
 }  // namespace kovi
