@@ -9,6 +9,7 @@
 #include "law/positive_labels.h"
 #include "law/trace_lines.h"
 #include "law/weighing.h"
+#include "law/weighing_report.h"
 
 namespace kovi {
 
@@ -30,8 +31,12 @@ Pattern all_studies() {
 bool weigh_blood_gas_evidence(Inquiry& inquiry) {
   inquiry.write(trace::kBloodGasEntry);
   const std::optional<Strings> exhibits = select_blood_gas_exhibits(inquiry);
-  if (!exhibits) return false;
+  if (!exhibits) {
+    inquiry.weighed(Evidence::blood_gas, nullptr);
+    return false;
+  }
   const Counts counts = count_positive_blood_gas(inquiry.fact_base(), *exhibits);
+  inquiry.weighed(Evidence::blood_gas, &counts);
   return judge_blood_gas_counts(inquiry, *exhibits, counts);
 }
 

@@ -12,6 +12,7 @@
 #include "law/positive_labels.h"
 #include "law/trace_lines.h"
 #include "law/weighing.h"
+#include "law/weighing_report.h"
 
 namespace kovi {
 
@@ -68,8 +69,12 @@ bool valid_study_without_poor(const FactBase& facts) {
 bool weigh_ventilatory_evidence(Inquiry& inquiry) {
   inquiry.write(trace::kVentilatoryEntry);
   const std::optional<Strings> exhibits = select_ventilatory_exhibits(inquiry);
-  if (!exhibits) return false;
+  if (!exhibits) {
+    inquiry.weighed(Evidence::ventilatory, nullptr);
+    return false;
+  }
   const Counts counts = count_positive_ventilatory(inquiry.fact_base(), *exhibits);
+  inquiry.weighed(Evidence::ventilatory, &counts);
   return judge_ventilatory_counts(inquiry, *exhibits, counts);
 }
 

@@ -12,6 +12,7 @@
 #include "law/rule_paragraphs.h"
 #include "law/trace_lines.h"
 #include "law/weighing.h"
+#include "law/weighing_report.h"
 
 namespace kovi {
 
@@ -40,8 +41,12 @@ Pattern all_readings() {
 bool weigh_x_ray_evidence(Inquiry& inquiry) {
   inquiry.write(trace::kXRayEntry);
   const std::optional<Strings> exhibits = select_x_ray_exhibits(inquiry);
-  if (!exhibits) return false;
+  if (!exhibits) {
+    inquiry.weighed(Evidence::x_ray, nullptr);
+    return false;
+  }
   const Counts counts = count_positive_x_rays(inquiry.fact_base(), *exhibits);
+  inquiry.weighed(Evidence::x_ray, &counts);
   return judge_x_ray_counts(inquiry, *exhibits, counts);
 }
 
