@@ -19,12 +19,12 @@ bool consult(Context& ctx) {
   if (!claimant) return false;
   open_window(ctx.rt, windows::kConsultation, *case_number + trim_trailing_blanks(*claimant));
   if (!check_claim_date(ctx)) return false;
-  return establish_finding(ctx, {std::string(names::eligible)});
+  return ctx.establish({std::string(names::eligible)});
 }
 
 bool check_claim_date(Context& ctx) {
   if (filed_in_interim_period(ctx.facts)) return true;
-  ctx.rt.write(trace::kLateClaim);
+  ctx.write(trace::kLateClaim);
   return false;
 }
 

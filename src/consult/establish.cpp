@@ -30,12 +30,20 @@ bool ask_single(Context& ctx, const Finding& finding) {
       windows::kSingleMenu.frame_attr, question->choices, question->text, 0);
   if (!chosen) return false;
   const std::optional<std::string> answer = nth_string(*chosen, question->choices);
+  ctx.record.answered(question->text, answer);
   if (!answer) return false;  // Esc: nothing is stored
   record_answer(ctx, name, *answer);
-  ctx.rt.write("** You answered " + *answer + " to the question:\n   " +
-               std::string(question->text) + "\n");
+  ctx.write("** You answered " + *answer + " to the question:\n   " + std::string(question->text) +
+            "\n");
   offer_suggested_text(ctx, finding, *answer);
   return true;
+}
+
+// The statements selected, as the record of the consultation keeps them.
+std::string join_statements(const Strings& statements) {
+  std::string out;
+  for (const std::string& s : statements) out += (out.empty() ? "" : "; ") + s;
+  return out;
 }
 
 // A multiple-selection question, with its help lines in window 3; false when
@@ -48,16 +56,21 @@ bool ask_multiple(Context& ctx, const Finding& finding) {
   open_window(ctx.rt, windows::kSelectionHelp, " ");
   ctx.rt.write("Make selection(s), if applicable, using the RETURN key\n");
   ctx.rt.write("When completed press the F10 key");
+  bool escaped = false;
   const std::optional<std::vector<int>> chosen =
       multiple_menu(ctx.rt, windows::kMultipleMenu.row, windows::kMultipleMenu.col,
                     windows::kMultipleMenu.screen_attr, windows::kMultipleMenu.frame_attr,
-                    question->choices, question->text, {});
+                    question->choices, question->text, {}, &escaped);
   ctx.rt.remove_window();
   if (!chosen) return false;
   record_selection(ctx, name, numbers_to_strings(*chosen));
   const std::optional<Strings> statements = pick_strings(*chosen, question->choices);
+  ctx.record.answered(
+      question->text,
+      escaped ? std::nullopt
+              : std::optional<std::string>(join_statements(statements.value_or(Strings{}))));
   if (!statements) return false;
-  ctx.rt.write("** You selected:\n   " + join_with_indent(*statements) + "\n");
+  ctx.write("** You selected:\n   " + join_with_indent(*statements) + "\n");
   offer_rebuttal_texts(ctx, *statements);
   return true;
 }
@@ -105,15 +118,17 @@ bool ask_finding(Context& ctx, const Finding& finding) {
 
 bool ask_yes_no(Context& ctx, const Finding& finding) {
   const std::string list = list_notation(finding);
-  ctx.rt.write("Is " + list + " a fact ?\n");
-  const std::string line = ctx.rt.read_line();
+  const std::string question = "Is " + list + " a fact ?";
+  ctx.write(question + "\n");
+  const std::string line = ctx.read_line();
+  ctx.record.answered(question, line);
   if (line == "yes") {
     ctx.facts.add_front(make_fact(finding));
-    ctx.rt.write("** You answered that " + list + " is 'yes'\n");
+    ctx.write("** You answered that " + list + " is 'yes'\n");
     return true;
   }
   ctx.facts.add_front(make_nofact(finding));
-  ctx.rt.write("** You answered that " + list + " is 'no'\n");
+  ctx.write("** You answered that " + list + " is 'no'\n");
   return false;
 }
 
