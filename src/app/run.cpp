@@ -4,6 +4,7 @@
 #include "app/write_decision.h"
 #include "consult/case_file.h"
 #include "consult/driver.h"
+#include "consult/explain_keys.h"
 
 namespace kovi {
 
@@ -19,6 +20,8 @@ RunOutcome run_consultation(Context& ctx) {
   std::string error;
   if (!load_case_file(ctx.rt.files(), ctx.facts, &error)) return {kStatusBadInput, error};
 
+  // F2 and F3 explain the consultation wherever a key is read.
+  const ExplainKeys explain(ctx);
   // Whether or not the consultation gets through, the decision writer works
   // from what the case record and the fact base hold.
   consult(ctx);

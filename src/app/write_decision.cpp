@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/reasons_file.h"
 #include "base/trim.h"
 #include "base/utf8.h"
 #include "document/compose.h"
@@ -103,6 +104,7 @@ bool write_decision(Context& ctx, std::string* error) {
     return fail(fact_file + ": " + reason);
   }
 
+  const DecisionReasons reasons(ctx, *stem);  // F2 in the editor shows them
   open_window(rt, windows::kDecisionEditor, "Edit the decision before saving");
   EditRequest request;
   request.text = std::move(draft);
@@ -116,7 +118,7 @@ bool write_decision(Context& ctx, std::string* error) {
 
   const bool saved = files.write_atomic(decision_file, edited.text, &reason);
   rt.remove_window();
-  if (saved) return true;
+  if (saved) return reasons.write(files, decision_file, error);  // beside the decision
   // The judge's edits are not lost with the decision file: they go to a new
   // file beside it, never over an existing one.
   std::string message = decision_file + ": " + reason;

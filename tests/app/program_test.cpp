@@ -71,7 +71,9 @@ TEST_F(ProgramTest, TypicalRoadWritesTheThreeFiles) {
   EXPECT_TRUE(files.get("SUGGESTN.KVI").find("AWARDING BENEFITS") != std::string::npos);
   EXPECT_EQ(files.get("86-123D.KVI"), files.get("SUGGESTN.KVI"));
   EXPECT_TRUE(has_record("86-123F.KVI", make_fact({"no_of_dependents", "2"})));
-  EXPECT_EQ(files.all().size(), 4u);
+  // The case file, the three files and the reasons beside the decision.
+  EXPECT_TRUE(files.get("86-123R.KVI").starts_with("REASONS FOR THE DECISION\n"));
+  EXPECT_EQ(files.all().size(), 5u);
 }
 
 TEST_F(ProgramTest, EndOfInputStopsWithoutWritingMore) {

@@ -82,7 +82,9 @@ TEST_F(WriteDecisionTest, WritesTheDraftTheFactFileAndTheEditedDecision) {
   EXPECT_EQ(files().get("SUGGESTN.KVI"), draft);
   EXPECT_EQ(files().get("85-0042F.KVI"), format_fact_base(facts));
   EXPECT_EQ(files().get("85-0042D.KVI"), "Draft of " + draft);
-  EXPECT_EQ(files().all().size(), 3u);
+  // The reasons beside the decision.
+  EXPECT_TRUE(files().get("85-0042R.KVI").starts_with("REASONS FOR THE DECISION\n"));
+  EXPECT_EQ(files().all().size(), 4u);
   EXPECT_EQ(rt.current_window(), 0);
   EXPECT_FALSE(rt.keys_left());
   EXPECT_TRUE(rt.transcript().empty());
@@ -223,7 +225,7 @@ TEST_F(WriteDecisionTest, SecondRunReplacesTheThreeFiles) {
   ASSERT_TRUE(run()) << error;
   EXPECT_EQ(files().get("85-0042D.KVI"), "second " + draft);
   EXPECT_EQ(files().get("SUGGESTN.KVI"), draft);
-  EXPECT_EQ(files().all().size(), 3u);
+  EXPECT_EQ(files().all().size(), 4u);  // with the reasons
 }
 
 }  // namespace

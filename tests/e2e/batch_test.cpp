@@ -40,7 +40,9 @@ TEST_P(ExampleTest, AnswersGiveTheTranscriptAndTheThreeFiles) {
   EXPECT_EQ(run.out, read_file(golden(example.name + ".out")));
 
   const std::string d_file = example.stem + "D.KVI", f_file = example.stem + "F.KVI";
-  EXPECT_EQ(scratch.files(), (std::set<std::string>{"blcase.kvi", "SUGGESTN.KVI", d_file, f_file}));
+  const std::string r_file = example.stem + "R.KVI";
+  EXPECT_EQ(scratch.files(),
+            (std::set<std::string>{"blcase.kvi", "SUGGESTN.KVI", d_file, f_file, r_file}));
   const std::string decision = scratch.file("SUGGESTN.KVI");
   EXPECT_EQ(scratch.file(d_file), decision) << "the editor was left with F10 at once";
   std::size_t at = 0;
@@ -146,7 +148,7 @@ TEST(TypicalRoadTest, SecondRunReplacesTheThreeFiles) {
   ASSERT_EQ(run_kovi(scratch, first_keys).status, 0);
   ASSERT_EQ(run_kovi(scratch, keys).status, 0);
   EXPECT_EQ(scratch.file("86-123D.KVI"), scratch.file("SUGGESTN.KVI"));
-  EXPECT_EQ(scratch.files().size(), 4u);
+  EXPECT_EQ(scratch.files().size(), 5u);  // with the reasons beside the decision
 }
 
 // The trace on standard output is a by-product: a reader that has gone away
@@ -158,8 +160,8 @@ TEST(TypicalRoadTest, StandardOutputWithoutAReaderStillGivesTheDecision) {
                                Stdout::reader_gone);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(scratch.files(),
-            (std::set<std::string>{"blcase.kvi", "SUGGESTN.KVI", "86-123F.KVI", "86-123D.KVI"}));
+  EXPECT_EQ(scratch.files(), (std::set<std::string>{"blcase.kvi", "SUGGESTN.KVI", "86-123F.KVI",
+                                                    "86-123D.KVI", "86-123R.KVI"}));
 }
 
 // Each way of ending without a decision file: its status, its message on
