@@ -146,8 +146,12 @@ class Reasons {
     if (g.settled == Settled::answered && answers_with_a_value(g) && g.answer) {
       return "Answered: " + std::string(words.decides) + ": " + g.answer->answer + ".";
     }
+    // A finding without a provision of its own (the judge's finding under
+    // Part 410) takes that of the alternative it served.
+    const std::string_view citation =
+        words.citation.empty() && g.serves != nullptr ? g.serves->citation : words.citation;
     return std::string(g.holds ? "Established: " : "Not established: ") +
-           std::string(words.decides) + cited(words.citation) + ".";
+           std::string(words.decides) + cited(citation) + ".";
   }
 
   void header() {
@@ -180,9 +184,10 @@ class Reasons {
     if (!c) {
       if (!filed_in_interim_period(facts_)) {
         const std::optional<std::string> filed = case_value(facts_, "date_claim_filed");
-        text_.line("Route: none. The claim was filed " +
-                       (filed ? "on " + quoted(*filed) + ", " : std::string()) +
-                       "not before April 1, 1980: the interim presumption covers only the claims "
+        text_.line("Route: none. " +
+                       (filed ? "The claim was filed on " + quoted(*filed) + ", not"
+                              : std::string("The case record gives no filing date")) +
+                       " before April 1, 1980: the interim presumption covers only the claims "
                        "filed before then" +
                        cited(thresholds::kClaimsFiledBefore.citation) +
                        ". The consultation did not run.",
@@ -211,7 +216,7 @@ class Reasons {
         line += "held: " + std::string(alternative.summary) + route_detail(used);
       } else {
         line += "did not hold: " + that_statement(goal_or_earlier(used.back())) + " (" +
-                conclusions_named({number(used.back())}) + ")";
+                conclusions_named({number(used.back())}) + ")" + invoked_before(used);
       }
       text_.line(line + ".", 0, 9);
     }
@@ -224,6 +229,19 @@ class Reasons {
   }
 
   const Goal& goal_or_earlier(int id) const { return goal(std::max(record_.settling_goal(id), 0)); }
+
+  // For a route that stopped after a medical standard was met (the
+  // presumption rebutted): the standard that had invoked it.
+  std::string invoked_before(const std::vector<int>& used) const {
+    for (int child : used) {
+      const Goal& g = goal_or_earlier(child);
+      if (name_of(g) == n::meets_727_203a && g.held != nullptr && child != used.back()) {
+        return "; the interim presumption had been invoked: " + std::string(g.held->summary) +
+               cited(g.held->citation) + " (" + conclusions_named({number(child)}) + ")";
+      }
+    }
+    return "";
+  }
 
   // The medical standard that invoked the presumption, and the conclusions
   // the route used.
@@ -238,6 +256,8 @@ class Reasons {
     }
     std::vector<int> numbers;
     for (int child : used) numbers.push_back(number(child));
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     if (!numbers.empty()) out += " (" + conclusions_named(numbers) + ")";
     return out;
   }
@@ -288,6 +308,7 @@ class Reasons {
         }
       }
     }
+    std::sort(numbers.begin(), numbers.end());
     return numbers.empty() ? "" : "; using " + conclusions_named(numbers);
   }
 
@@ -368,7 +389,11 @@ class Reasons {
     title[0] = static_cast<char>(title[0] >= 'a' ? title[0] - 32 : title[0]);
     text_.line(title + cited(evidence_citation(w.evidence)) + " (conclusion " +
                std::to_string(conclusion) + ")");
-    text_.line("Selected: " + std::string(w.selection) + ".", 2, 10);
+    if (w.weighed) {
+      text_.line("Selected: " + std::string(w.selection) + ".", 2, 10);
+    } else {
+      text_.line("Not weighed: " + std::string(w.selection) + ".", 2, 13);
+    }
     if (w.records_total > 0) {
       // Exhibit, what the record gives, who read it or how it was made,
       // selected, positive.
@@ -411,10 +436,7 @@ class Reasons {
                      " not weighed.",
                  2, 2);
     }
-    if (!w.weighed) {
-      text_.line("Counted: nothing; not established.", 2, 2);
-      return;
-    }
+    if (!w.weighed) return;
     std::string counted = "Counted: " + std::to_string(w.counts.positive) + " of " +
                           std::to_string(w.counts.total) + " positive: ";
     if (w.counts.total > 0 && w.counts.positive == w.counts.total) {
@@ -459,7 +481,8 @@ class Reasons {
       if (!a.unanswered) continue;
       any = true;
       const bool years = a.question.starts_with("The years of coal-mine employment");
-      std::string line = "! " + (years ? a.question : quoted(a.question)) + " was left with Esc: ";
+      std::string line = "! " + (years ? a.question + " were" : quoted(a.question) + " was") +
+                         " left with Esc: ";
       if (years) {
         line += "the years claimed stand as found.";
       } else {

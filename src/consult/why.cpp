@@ -31,10 +31,13 @@ std::string capitalized(std::string text) {
 }
 
 // The provision a goal applies at the moment: the alternative its rule
-// tries, else the provision of its finding.
+// tries, else the provision of its finding, else that of the alternative it
+// serves.
 std::string_view goal_citation(const Goal& goal) {
   if (goal.trying != nullptr) return goal.trying->citation;
-  return finding_words(name_of(goal)).citation;
+  const std::string_view own = finding_words(name_of(goal)).citation;
+  if (!own.empty() || goal.serves == nullptr) return own;
+  return goal.serves->citation;
 }
 
 // The citation of a rebuttal statement; nullopt for any other text.
@@ -58,16 +61,15 @@ std::string statements_cited(std::string_view question) {
   return "Sec. " + std::string(from) + " to " + std::string(to);
 }
 
+bool resolves_a_conflict(const ConsultationRecord& record, const Goal& goal);
+
 // What is asked of the judge for the goal.
 std::string question_line(const ConsultationRecord& record, const Goal& goal) {
   const std::string_view name = name_of(goal);
   // A conflict of the exhibits the goal above weighed.
-  if (goal.parent >= 0) {
-    const Goal& parent = goal_at(record, goal.parent);
-    if (parent.weighing && parent.weighing->weighed &&
-        evidence_finding(parent.weighing->evidence) == name_of(parent)) {
-      return weighing_sentence(*parent.weighing) + ": you are asked to resolve them.";
-    }
+  if (resolves_a_conflict(record, goal)) {
+    return weighing_sentence(*goal_at(record, goal.parent).weighing) +
+           ": you are asked to resolve them.";
   }
   if (const std::optional<Question> q = lookup_question_any_kind(name)) {
     if (q->kind == QuestionKind::multiple) {
@@ -81,6 +83,22 @@ std::string question_line(const ConsultationRecord& record, const Goal& goal) {
          " is a fact: no rule and no question of the catalogue settle it.";
 }
 
+// The goal's question weighs a conflict of the exhibits its parent weighed.
+bool resolves_a_conflict(const ConsultationRecord& record, const Goal& goal) {
+  if (goal.parent < 0) return false;
+  const Goal& parent = goal_at(record, goal.parent);
+  return parent.weighing && parent.weighing->weighed &&
+         evidence_finding(parent.weighing->evidence) == name_of(parent);
+}
+
+// A question that decides a finding of its own: not the judge's answer to a
+// conflict (the conflict says what it decides) nor a number.
+bool decides_itself(const ConsultationRecord& record, const Goal& goal) {
+  if (resolves_a_conflict(record, goal)) return false;
+  const std::optional<Question> q = lookup_question_any_kind(name_of(goal));
+  return !q || q->kind == QuestionKind::multiple || q->choices == Strings{"yes", "no"};
+}
+
 // The chain from the goal up to the claim: what each goal does for the goal
 // it serves. The first line begins "That" unless lines before it already
 // lead into it.
@@ -90,8 +108,10 @@ void add_chain(const ConsultationRecord& record, int from, bool that, Strings& l
     if (goal.parent < 0) break;
     const Goal& parent = goal_at(record, goal.parent);
     const GoalLink link = goal_link(name_of(goal), name_of(parent), parent.trying);
-    lines.push_back((that ? "That " : "which ") + link.words + cited(link.citation) + ",");
-    that = false;
+    if (!link.words.empty()) {
+      lines.push_back((that ? "That " : "which ") + link.words + cited(link.citation) + ",");
+      that = false;
+    }
     if (link.last) break;
     child = goal.parent;
   }
@@ -181,8 +201,18 @@ Why why_now(const ConsultationRecord& record) {
                         cited(goal_citation(goal)) + ",");
     add_chain(record, top, false, why.lines);
   } else {
-    why.lines.push_back(question_line(record, goal_at(record, top)));
-    add_chain(record, top, true, why.lines);
+    const Goal& goal = goal_at(record, top);
+    why.lines.push_back(question_line(record, goal));
+    // What the question decides, unless the line before says it (a conflict
+    // of the exhibits) or its answer is a number.
+    if (decides_itself(record, goal)) {
+      why.lines.push_back("That decides whether " +
+                          std::string(finding_words(name_of(goal)).decides) +
+                          cited(goal_citation(goal)) + ",");
+      add_chain(record, top, false, why.lines);
+    } else {
+      add_chain(record, top, true, why.lines);
+    }
   }
   // The chain ends with the claim: its last line with a full stop.
   std::string& last = why.lines.back();

@@ -59,7 +59,7 @@ constexpr std::array kWords = {
     Words{n::eligible_410, "the claimant is entitled under Part 410", ""},
     Words{n::part_410_490,
           "the circuit requires Sec. 410.490 for claims filed before April 1, 1980", "410.490"},
-    Words{n::eligible_410_judge, "the claimant is eligible for benefits under Part 410", "410.490"},
+    Words{n::eligible_410_judge, "the claimant is eligible for benefits under Part 410", ""},
     Words{n::no_of_dependents, "how many dependents augment the benefits", ""},
 };
 
@@ -80,16 +80,24 @@ constexpr std::string_view kNone = "-";
 constexpr std::array kLinks = {
     // The claim: the three routes.
     Link{n::miner_dead, n::eligible, "727.204",
-         "would, with the other conditions of Sec. 727.204, entitle the claimant to benefits", ""},
+         "would, with the other conditions of the survivors' route, entitle the claimant to "
+         "benefits",
+         ""},
     Link{n::dead_before_3_1_78, n::eligible, "727.204",
-         "would, with the other conditions of Sec. 727.204, entitle the claimant to benefits", ""},
+         "would, with the other conditions of the survivors' route, entitle the claimant to "
+         "benefits",
+         ""},
     Link{n::cme_25_or_more, n::eligible, "727.204",
-         "would, with the other conditions of Sec. 727.204, entitle the claimant to benefits", ""},
+         "would, with the other conditions of the survivors' route, entitle the claimant to "
+         "benefits",
+         ""},
     Link{n::years_25_prior_to_6_30_71, n::eligible, "727.204",
-         "would, with the other conditions of Sec. 727.204, entitle the claimant to benefits", ""},
+         "would, with the other conditions of the survivors' route, entitle the claimant to "
+         "benefits",
+         ""},
     Link{n::not_disabled_due_to_cmp, n::eligible, "727.204",
-         "would, if so, defeat the claimant's entitlement under Sec. 727.204 (left unanswered, "
-         "it counts as not so)",
+         "would, if so, defeat the claimant's entitlement by the survivors' route (left "
+         "unanswered, it counts as not so)",
          ""},
     Link{n::miner_dead, n::eligible, "727.203(a)",
          "decides which medical standards and rebuttal statements apply to the claim", "727.203"},
@@ -102,8 +110,8 @@ constexpr std::array kLinks = {
     Link{n::rebutted, n::eligible, "727.203(a)",
          "would, if so, defeat the claim under the interim presumption and leave it to Part 410",
          "727.203(b)"},
-    Link{n::eligible_410, n::eligible, "410.490",
-         "would entitle the claimant to benefits under Part 410", "410.490"},
+    Link{n::eligible_410, n::eligible, "410.490", "would entitle the claimant to benefits",
+         "410.490"},
     // The medical standards: any one invokes the presumption.
     Link{n::positive_x_ray_evidence, n::meets_727_203a, kAny,
          "would invoke the interim presumption", "727.203(a)"},
@@ -119,6 +127,10 @@ constexpr std::array kLinks = {
          "would invoke the interim presumption", "727.203(a)"},
     Link{n::positive_lay_evidence, n::meets_727_203a, kAny, "would invoke the interim presumption",
          "727.203(a)"},
+    Link{n::miner_dead, n::meets_727_203a, "727.203(a)(5)",
+         "decides whether the affidavits of persons who knew the miner may be weighed: only for "
+         "a deceased miner",
+         ""},
     Link{n::any_medical_evidence, n::meets_727_203a, kAny,
          "would, if there is none, let the affidavits of persons who knew the miner be weighed",
          "727.203(a)(5)"},
@@ -136,9 +148,9 @@ constexpr std::array kLinks = {
     Link{n::rebuttal_dead, n::rebutted, kAny, "would rebut the interim presumption", ""},
     // Part 410.
     Link{n::part_410_490, n::eligible_410, kAny,
-         "decides whether Sec. 410.490 applies to the claim", "410.490"},
-    Link{n::eligible_410_judge, n::eligible_410, kAny,
-         "would entitle the claimant to benefits under Part 410", ""},
+         "would, with the claimant found eligible, entitle the claimant under Part 410", "410.490"},
+    // The judge's finding is the entitlement under Part 410 itself.
+    Link{n::eligible_410_judge, n::eligible_410, kAny, "", ""},
     // The dependents complete an award already reached.
     Link{n::no_of_dependents, n::rebutted, kNone,
          "fixes the dependents who augment the benefits: the interim presumption stands "

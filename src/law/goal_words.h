@@ -27,7 +27,8 @@ FindingWords finding_words(std::string_view finding);
 // What a finding does for the goal it serves, as a phrase that follows
 // "That" or "which" ("would invoke the interim presumption"), with the
 // provision; and whether the chain of goals stops there (a question that
-// only completes an outcome already reached).
+// only completes an outcome already reached). Empty words: the finding is
+// its goal in other words, and the chain goes on with the goal's own link.
 struct GoalLink {
   std::string words;
   std::string_view citation;
