@@ -36,6 +36,13 @@ std::string shown(std::string_view line) {
   return out;
 }
 
+// A line the window cannot show on one row (as the window shows it: its
+// tabs widened).
+bool too_long(std::string_view line) {
+  if (line.size() < static_cast<std::size_t>(kCols)) return false;  // bytes >= characters
+  return utf8::length(shown(line)) >= static_cast<std::size_t>(kCols);
+}
+
 std::vector<std::string> rows_of(std::string_view line) {
   return wrap_words(shown(line), kCols, ConsultationTrace::kIndent);
 }
@@ -50,16 +57,22 @@ void ConsultationTrace::write(Runtime& rt, std::string_view text) {
 void ConsultationTrace::written(Runtime& rt, std::string_view text) {
   text_.append(text);
   // Every line that the text completes becomes rows of its own.
+  bool wrapped = false;
   for (std::size_t end = text_.find('\n', line_start_); end != std::string::npos;
        end = text_.find('\n', line_start_)) {
-    for (std::string& row :
-         rows_of(std::string_view(text_).substr(line_start_, end - line_start_))) {
+    const std::string_view line = std::string_view(text_).substr(line_start_, end - line_start_);
+    for (std::string& row : rows_of(line)) {
       rows_.push_back(std::move(row));
       if (rows_.size() > static_cast<std::size_t>(kRows)) rows_.pop_front();
     }
+    wrapped = wrapped || too_long(line);
     line_start_ = end + 1;
   }
-  redraw(rt);
+  // Lines that fit the window show as the window wrote them; a line too long
+  // for it (completed now, or the unfinished one) was cut in the middle of
+  // a word, and the window is drawn again from the trace. The rows it leaves
+  // then scroll up with the window as the lines after them are written.
+  if (wrapped || too_long(std::string_view(text_).substr(line_start_))) redraw(rt);
 }
 
 void ConsultationTrace::redraw(Runtime& rt) {

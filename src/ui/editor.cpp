@@ -106,7 +106,9 @@ class Editor {
   }
 
   EditResult run() {
-    const ScopedKeyLine key_line(rt_, kEditorKeys);
+    std::vector<KeyHelp> keys(kEditorKeys.begin(), kEditorKeys.end());
+    keys.insert(keys.end(), request_.extra_keys.begin(), request_.extra_keys.end());
+    const ScopedKeyLine key_line(rt_, keys);
     try {
       for (;;) {
         draw();

@@ -3,6 +3,9 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
+
+#include "platform/keys.h"
 
 namespace kovi {
 
@@ -19,6 +22,9 @@ struct EditRequest {
   // Character offset of the cursor into the text when the editor opens.
   std::size_t start = 0;
   std::string help_file;
+  // Keys the caller gives a meaning of its own (through an interceptor),
+  // shown on the bottom line with the editor's keys.
+  std::vector<KeyHelp> extra_keys;
 };
 
 enum class EditEnd { finished, abandoned };

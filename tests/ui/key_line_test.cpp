@@ -121,5 +121,17 @@ TEST(ReadersShowTheirKeys, MenusLineInputEditorAndTextView) {
   EXPECT_EQ(KeyLineAtEachKey::trimmed(rt.row_text(24)), "");
 }
 
+TEST(ReadersShowTheirKeys, AnEditorShowsTheKeysItsCallerGivesAMeaning) {
+  KeyLineAtEachKey rt;
+  rt.open_window(2, 23, 78, "Edit the decision before saving", 0, 0, 24, 80);
+  EditRequest request;
+  request.text = "draft";
+  request.extra_keys = {{"F4", "Review"}};
+  rt.push_keys(std::string(kb::f10));
+  edit_text(rt, request);
+  EXPECT_EQ(rt.lines, (std::vector<std::string>{
+                          "F1 Help  F4 Review  F10 Done  Esc Skip  Ctrl-C Stop"}));
+}
+
 }  // namespace
 }  // namespace kovi
