@@ -44,10 +44,9 @@ TEST(ManPage, ManShowsTheKeysTheFilesAndTheExitStatuses) {
   if (!available("man")) GTEST_SKIP() << "man is not installed";
   const Command run = shell("MANWIDTH=80 MANPAGER=cat man -l " + kPage + " | col -b");
   ASSERT_TRUE(run.ok) << run.out;
-  for (const char* text :
-       {"KOVI(1)", "NAME", "kovi - draft a Decision and Order", "SYNOPSIS", "KEYS", "FILES",
-        "EXIT STATUS", "blcase.kvi", "SUGGESTN.KVI", "stemR.KVI", "F2", "F3", "Ctrl-C", "129",
-        "Sec. 727.203(a)"}) {
+  for (const char* text : {"KOVI(1)", "NAME", "kovi - draft a Decision and Order", "SYNOPSIS",
+                           "KEYS", "FILES", "EXIT STATUS", "blcase.kvi", "SUGGESTN.KVI",
+                           "stemR.KVI", "F2", "F3", "Ctrl-C", "129", "Sec. 727.203(a)"}) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
   }
 }

@@ -129,8 +129,8 @@ TEST(ReadersShowTheirKeys, AnEditorShowsTheKeysItsCallerGivesAMeaning) {
   request.extra_keys = {{"F4", "Review"}};
   rt.push_keys(std::string(kb::f10));
   edit_text(rt, request);
-  EXPECT_EQ(rt.lines, (std::vector<std::string>{
-                          "F1 Help  F4 Review  F10 Done  Esc Skip  Ctrl-C Stop"}));
+  EXPECT_EQ(rt.lines,
+            (std::vector<std::string>{"F1 Help  F4 Review  F10 Done  Esc Skip  Ctrl-C Stop"}));
 }
 
 }  // namespace
