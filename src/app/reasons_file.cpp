@@ -25,8 +25,7 @@ std::vector<std::string> lines_of(std::string_view text) {
 }  // namespace
 
 DecisionReasons::DecisionReasons(Context& ctx, const std::string& stem)
-    : ctx_(ctx),
-      file_(stem + "R.KVI"),
+    : file_(stem + "R.KVI"),
       text_(reasons_report(ctx.record, ctx.facts, ctx.trace.text())),
       scope_(ctx.rt, *this) {}
 

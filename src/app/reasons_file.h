@@ -31,7 +31,6 @@ class DecisionReasons : public KeyInterceptor {
   const std::string& text() const { return text_; }
 
  private:
-  Context& ctx_;
   std::string file_;
   std::string text_;
   ScopedKeyInterceptor scope_;

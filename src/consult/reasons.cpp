@@ -255,6 +255,7 @@ class Reasons {
       }
     }
     std::vector<int> numbers;
+    numbers.reserve(used.size());
     for (int child : used) numbers.push_back(number(child));
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
@@ -481,8 +482,8 @@ class Reasons {
       if (!a.unanswered) continue;
       any = true;
       const bool years = a.question.starts_with("The years of coal-mine employment");
-      std::string line = "! " + (years ? a.question + " were" : quoted(a.question) + " was") +
-                         " left with Esc: ";
+      std::string line =
+          "! " + (years ? a.question + " were" : quoted(a.question) + " was") + " left with Esc: ";
       if (years) {
         line += "the years claimed stand as found.";
       } else {

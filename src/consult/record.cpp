@@ -157,7 +157,8 @@ void ConsultationRecord::weighed(WeighingReport report) {
   if (Goal* goal = top()) goal->weighing = std::move(report);
 }
 
-void ConsultationRecord::answered(std::string_view question, std::optional<std::string> answer) {
+void ConsultationRecord::answered(std::string_view question,
+                                  const std::optional<std::string>& answer) {
   Answer a;
   a.question = std::string(question);
   a.unanswered = !answer;

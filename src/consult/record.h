@@ -113,7 +113,7 @@ class ConsultationRecord {
   // The goal on top weighed its exhibits.
   void weighed(WeighingReport report);
   // The judge answered the question of the goal on top (nullopt: Esc).
-  void answered(std::string_view question, std::optional<std::string> answer);
+  void answered(std::string_view question, const std::optional<std::string>& answer);
   // The years of coal-mine employment claimed, and those the judge found
   // (nullopt: Esc, the claimed years stand).
   void years(std::string_view claimed, const std::optional<std::string>& found);

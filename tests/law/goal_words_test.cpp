@@ -103,7 +103,9 @@ TEST(GoalWords, EveryLinkTheRulesMakeHasWordsOfItsOwnAndCitesAKnownProvision) {
   for (const std::string& finding : all.findings) {
     const FindingWords words = finding_words(finding);
     EXPECT_NE(words.decides, finding) << "no words for " << finding;
-    if (!words.citation.empty()) EXPECT_TRUE(known.count(std::string(words.citation))) << finding;
+    if (!words.citation.empty()) {
+      EXPECT_TRUE(known.count(std::string(words.citation))) << finding;
+    }
   }
   for (const auto& [finding, goal, trying] : all.links) {
     const GoalLink link = goal_link(finding, goal, trying);
