@@ -218,6 +218,23 @@ TEST_F(WriteDecisionTest, WriteFailureKeepsTheEarlierFile) {
   }
 }
 
+// The reasons are written beside the decision once it is saved; when they
+// cannot be, the run does not end as if all were well: the message names
+// the file and the reason, and says that the decision itself was saved. An
+// earlier run's reasons stay whole.
+TEST_F(WriteDecisionTest, ReasonsThatCannotBeWrittenAreNamedAndTheDecisionStays) {
+  rt.memory_files().put("85-0042R.KVI", "the earlier run's reasons");
+  rt.memory_files().fail_writes_to("85-0042R.KVI");
+  rt.push_keys("new " + std::string(key_bytes::f10));
+  EXPECT_FALSE(run());
+  EXPECT_EQ(error,
+            "85-0042R.KVI: No space left on device; the decision itself was saved to "
+            "85-0042D.KVI");
+  EXPECT_EQ(files().get("85-0042D.KVI"), "new " + draft);
+  EXPECT_EQ(files().get("85-0042R.KVI"), "the earlier run's reasons");
+  EXPECT_EQ(rt.current_window(), 0);
+}
+
 TEST_F(WriteDecisionTest, SecondRunReplacesTheThreeFiles) {
   rt.push_keys("first " + std::string(key_bytes::f10));
   ASSERT_TRUE(run()) << error;
