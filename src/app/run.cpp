@@ -5,6 +5,7 @@
 #include "consult/case_file.h"
 #include "consult/driver.h"
 #include "platform/keys.h"
+#include "consult/explain_keys.h"
 
 namespace kovi {
 
@@ -29,6 +30,8 @@ RunOutcome run_consultation(Context& ctx, bool interactive) {
   // up where it stood.
   ctx.take_up();
 
+  // F2 and F3 explain the consultation wherever a key is read.
+  const ExplainKeys explain(ctx);
   // Whether or not the consultation gets through, the decision writer works
   // from what the case record and the fact base hold.
   bool refused = false;

@@ -6,6 +6,7 @@
 
 #include "app/review.h"
 #include "app/saving.h"
+#include "app/reasons_file.h"
 #include "base/trim.h"
 #include "base/utf8.h"
 #include "document/compose.h"
@@ -114,6 +115,7 @@ std::optional<std::string> edit_decision(Context& ctx, const std::string& draft,
     request.start = cursor;
     request.help_file = kHelpFile;
     request.exit_fkeys = {kReviewKey};
+    request.extra_keys = {{"F4", "Review"}};
     const EditResult edited = edit_text(rt, request);
     rt.remove_window();
     if (edited.end != EditEnd::exit_key) return edited.text;
@@ -212,6 +214,8 @@ bool write_decision(Context& ctx, std::string* error, DecisionWriting* writing) 
       earlier_read = true;
     }
 
+    // The reasons of the decision as it stands; F2 in the editor shows them.
+    const DecisionReasons reasons(ctx, stem);
     std::string text = draft;
     std::string message = "Edit this decision and then press F10";
     bool composed_again = false;
@@ -235,9 +239,11 @@ bool write_decision(Context& ctx, std::string* error, DecisionWriting* writing) 
       if (failure.empty()) {
         if (files.write_atomic(decision_file, *edited, &reason)) {
           if (!write_docx_beside(files, decision_file, *edited, error)) return false;
+          if (!reasons.write(files, decision_file, error)) return false;
           how.closing = "kovi: the decision saved to " + decision_file + "\n";
           how.closing += "kovi: the decision for a word processor saved to " +
                          docx_file_name(decision_file) + "\n";
+          how.closing += "kovi: the reasons of the decision saved to " + reasons.file_name() + "\n";
           how.closing += "kovi: the fact file saved to " + fact_file + "\n";
           how.closing += std::string("kovi: the draft saved to ") + kSuggestionFile + "\n";
           if (kept) how.closing += "kovi: the earlier decision kept as " + *kept + "\n";

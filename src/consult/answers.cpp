@@ -136,7 +136,7 @@ void take_up_with(Context& ctx, const GivenAnswer& given, const std::set<std::st
   ctx.take_up();
   ctx.forget_paragraphs(tied);
   record_new_answer();
-  establish_finding(ctx, {std::string(names::eligible)});
+  ctx.establish({std::string(names::eligible)});
 
   const std::optional<Road> road = walk_road(ctx.facts);
   if (!road) return;
@@ -223,8 +223,8 @@ bool change_years(Context& ctx, const GivenAnswer& given, const BeforeChange& be
 
 bool change_yes_no(Context& ctx, const GivenAnswer& given, const BeforeChange& before_change) {
   const Finding finding{given.question.finding};
-  ctx.rt.write(given.text + "\n");
-  const bool yes = ctx.rt.read_line() == "yes";
+  ctx.write(given.text + "\n");
+  const bool yes = ctx.read_line() == "yes";
   if (yes == (given.answer == "yes")) return false;
   if (!before_change()) return false;
   take_up_with(ctx, given, {}, [&] { answer_yes_no(ctx, finding, yes); });

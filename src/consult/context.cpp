@@ -1,6 +1,7 @@
 #include "consult/context.h"
 
 #include <algorithm>
+#include <array>
 
 #include "consult/decision_text.h"
 #include "consult/establish.h"
@@ -8,6 +9,7 @@
 #include "facts/case_record.h"
 #include "law/findings.h"
 #include "law/road.h"
+#include "ui/key_line.h"
 
 namespace kovi {
 
@@ -18,12 +20,12 @@ void Context::take_up() {
   // findings, answers, value records, refusals and marks; not the case
   // values and exhibits.
   for (const Kind kind : {Kind::fact, Kind::nofact, Kind::ruleexists}) {
-    for (const Record& record : facts.records(kind)) {
-      if (record.size() > 0 && declared_role(record.at(0))) taken_up_.push_back({record});
+    for (const Record& r : facts.records(kind)) {
+      if (r.size() > 0 && declared_role(r.at(0))) taken_up_.push_back({r});
     }
   }
-  for (const Record& record : facts.records(Kind::logtext)) {
-    if (record.size() > 0) kept_paragraphs_.emplace(record.at(0));
+  for (const Record& r : facts.records(Kind::logtext)) {
+    if (r.size() > 0) kept_paragraphs_.emplace(r.at(0));
   }
   if (!taken_up_once_) {
     for (const TakenUp& taken : taken_up_) case_file_records_.push_back(taken.record);
@@ -45,8 +47,8 @@ bool Context::starts_afresh(std::string_view name) {
   return true;
 }
 
-bool Context::from_case_file(const Record& record) const {
-  return std::find(case_file_records_.begin(), case_file_records_.end(), record) !=
+bool Context::from_case_file(const Record& kept) const {
+  return std::find(case_file_records_.begin(), case_file_records_.end(), kept) !=
          case_file_records_.end();
 }
 
@@ -59,16 +61,16 @@ std::set<std::string> Context::paragraphs_left_out() const {
   if (!taken_up_once_ || !facts.has(Kind::logtext)) return left_out;
   const std::optional<std::set<std::string>> on_the_road = attached_paragraphs(facts);
   if (!on_the_road) return left_out;
-  for (const Record& record : facts.records(Kind::logtext)) {
-    const std::string name(record.at(0));
+  for (const Record& r : facts.records(Kind::logtext)) {
+    const std::string name(r.at(0));
     if (attached_by_consultation(name) && on_the_road->count(name) == 0) left_out.insert(name);
   }
   return left_out;
 }
 
-bool Context::meets_taken_up(const Record& record) {
+bool Context::meets_taken_up(const Record& added) {
   for (TakenUp& taken : taken_up_) {
-    if (!taken.met && taken.record == record) {
+    if (!taken.met && taken.record == added) {
       taken.met = true;
       return true;
     }
@@ -76,16 +78,35 @@ bool Context::meets_taken_up(const Record& record) {
   return false;
 }
 
-void Context::add_front(Record record) {
-  if (!meets_taken_up(record)) facts.add_front(std::move(record));
+void Context::add_front(Record added) {
+  if (!meets_taken_up(added)) facts.add_front(std::move(added));
 }
 
-void Context::add_end(Record record) {
-  if (!meets_taken_up(record)) facts.add_end(std::move(record));
+void Context::add_end(Record added) {
+  if (!meets_taken_up(added)) facts.add_end(std::move(added));
 }
+
+namespace {
+
+// The keys of the line read for the yes/no question.
+constexpr std::array<KeyHelp, 2> kLineKeys = {{{"Enter", "Answer"}, kStopKey}};
+
+}  // namespace
 
 bool Context::establish(const Finding& finding) {
-  return establish_finding(*this, finding);
+  ConsultationRecord::GoalScope goal(record, finding, false);
+  return goal.close(establish_finding(*this, finding));
+}
+
+void Context::write(std::string_view text) {
+  trace.write(rt, text);
+}
+
+std::string Context::read_line() {
+  const ScopedKeyLine key_line(rt, kLineKeys);
+  std::string line = rt.read_line();
+  trace.written(rt, line + "\n");
+  return line;
 }
 
 void Context::add_paragraph(std::string_view name, const Strings& lines, ParagraphMode mode) {
@@ -102,7 +123,18 @@ std::optional<std::string> Context::years_of_employment() {
 
 void Context::ask(const Finding& finding) {
   if (!finding.empty() && case_value(facts, finding.front())) return;
+  ConsultationRecord::GoalScope goal(record, finding, true);
   ask_finding(*this, finding);
+  goal.close(facts.fact(finding));
+}
+
+void Context::rule_step(const Rule& rule, const Alternative* alternative, RuleStep step) {
+  record.rule_step(rule, alternative, step);
+}
+
+void Context::weighed(Evidence evidence, const Counts* counts) {
+  record.weighed(weighing_report(
+      evidence, facts, counts != nullptr ? std::optional<Counts>(*counts) : std::nullopt));
 }
 
 }  // namespace kovi

@@ -1,7 +1,9 @@
 // What every step of the consultation works with: the fact base of the run
 // and the run-time services. The context is also the handle through which
 // the rule base runs: establishing a finding may derive it by the rules
-// again, ask the judge or offer a paragraph for editing.
+// again, ask the judge or offer a paragraph for editing. On the way it keeps
+// the record of the consultation and its trace, from which the consultation
+// explains itself (why a question is asked, how the decision was reached).
 #pragma once
 
 #include <functional>
@@ -11,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "consult/record.h"
+#include "consult/trace.h"
 #include "facts/fact_base.h"
 #include "law/inquiry.h"
 #include "platform/runtime.h"
@@ -19,12 +23,21 @@ namespace kovi {
 
 class Context : public Inquiry {
  public:
-  Context(FactBase& fact_store, Runtime& run_time) : facts(fact_store), rt(run_time) {}
+  Context(FactBase& fact_store, Runtime& run_time)
+      : facts(fact_store), rt(run_time), record(fact_store) {}
   Context(const Context&) = delete;
   Context& operator=(const Context&) = delete;
 
   FactBase& facts;
   Runtime& rt;
+  // Every finding sought, what it serves and how it was settled.
+  ConsultationRecord record;
+  // Everything written to the consultation window.
+  ConsultationTrace trace;
+
+  // A line read in the consultation window (the yes/no question); its echo
+  // is kept in the trace.
+  std::string read_line();
 
   // Taking a case up where it stood. The case file may be the fact file (or
   // a .SAV file) of an earlier run: what the fact base holds now is what
@@ -45,7 +58,7 @@ class Context : public Inquiry {
   bool starts_afresh(std::string_view name);
   // The record came with the case file this run started from (not only with
   // a case taken up again in the run).
-  bool from_case_file(const Record& record) const;
+  bool from_case_file(const Record& kept) const;
   // The names of the paragraphs kept in the fact base that are not on the
   // road the consultation took (since the case was taken up): the decision
   // leaves them out.
@@ -53,19 +66,22 @@ class Context : public Inquiry {
 
   // Inquiry
   const FactBase& fact_base() const override { return facts; }
+  // Establishes the finding as a goal of the record.
   bool establish(const Finding& finding) override;
-  void add_front(Record record) override;
-  void add_end(Record record) override;
-  void write(std::string_view text) override { rt.write(text); }
+  void add_front(Record added) override;
+  void add_end(Record added) override;
+  // Writes to the consultation window through the trace.
+  void write(std::string_view text) override;
   void add_paragraph(std::string_view name, const Strings& lines, ParagraphMode mode) override;
   void offer_paragraph(const Finding& finding, std::string_view selector) override;
   std::optional<std::string> years_of_employment() override;
+  // Puts the question as a goal of the record.
   void ask(const Finding& finding) override;
 
  private:
   // True when the record came with the case file and was not met yet: the
   // consultation meets it again instead of storing it twice.
-  bool meets_taken_up(const Record& record);
+  bool meets_taken_up(const Record& added);
 
   struct TakenUp {
     Record record;
@@ -76,6 +92,8 @@ class Context : public Inquiry {
   bool taken_up_once_ = false;
   std::set<std::string, std::less<>> kept_paragraphs_;
   std::set<std::string, std::less<>> forgotten_paragraphs_;
+  void rule_step(const Rule& rule, const Alternative* alternative, RuleStep step) override;
+  void weighed(Evidence evidence, const Counts* counts) override;
 };
 
 }  // namespace kovi

@@ -28,6 +28,8 @@ void edit_paragraph(Context& ctx, std::string_view title, std::string_view name,
   request.message = "Please enter text to include in the decision";
   request.start = utf8::length(request.text);  // the cursor at the end of the paragraph
   request.help_file = kHelpFile;
+  const ConsultationRecord::PromptScope shown(
+      ctx.record, {Prompt::Kind::paragraph, std::string(name), std::string(title)});
   EditResult result;
   try {
     result = edit_text(ctx.rt, request);
@@ -40,7 +42,7 @@ void edit_paragraph(Context& ctx, std::string_view title, std::string_view name,
   }
   ctx.facts.add_front(make_logtext(name, result.text));
   ctx.rt.remove_window();
-  ctx.rt.write(kIncluded);
+  ctx.write(kIncluded);
 }
 
 }  // namespace

@@ -23,12 +23,12 @@ bool consult(Context& ctx, bool* claim_refused) {
     if (claim_refused != nullptr) *claim_refused = true;
     return false;
   }
-  return establish_finding(ctx, {std::string(names::eligible)});
+  return ctx.establish({std::string(names::eligible)});
 }
 
 bool check_claim_date(Context& ctx) {
   if (filed_in_interim_period(ctx.facts)) return true;
-  ctx.rt.write(trace::kLateClaim);
+  ctx.write(trace::kLateClaim);
   return false;
 }
 

@@ -30,9 +30,17 @@ bool ask_single(Context& ctx, const Finding& finding) {
       windows::kSingleMenu.frame_attr, question->choices, question->text, 0);
   if (!chosen) return false;
   const std::optional<std::string> answer = nth_string(*chosen, question->choices);
+  ctx.record.answered(question->text, answer);
   if (!answer) return false;  // Esc: nothing is stored
   answer_single(ctx, finding, *question, *answer);
   return true;
+}
+
+// The statements selected, as the record of the consultation keeps them.
+std::string join_statements(const Strings& statements) {
+  std::string out;
+  for (const std::string& s : statements) out += (out.empty() ? "" : "; ") + s;
+  return out;
 }
 
 // A multiple-selection question, with its help lines in window 3; false when
@@ -45,12 +53,18 @@ bool ask_multiple(Context& ctx, const Finding& finding) {
   open_window(ctx.rt, windows::kSelectionHelp, " ");
   ctx.rt.write("Make selection(s), if applicable, using the RETURN key\n");
   ctx.rt.write("When completed press the F10 key");
+  bool escaped = false;
   const std::optional<std::vector<int>> chosen =
       multiple_menu(ctx.rt, windows::kMultipleMenu.row, windows::kMultipleMenu.col,
                     windows::kMultipleMenu.screen_attr, windows::kMultipleMenu.frame_attr,
-                    question->choices, question->text, {});
+                    question->choices, question->text, {}, &escaped);
   ctx.rt.remove_window();
   if (!chosen) return false;
+  const std::optional<Strings> statements = pick_strings(*chosen, question->choices);
+  ctx.record.answered(
+      question->text,
+      escaped ? std::nullopt
+              : std::optional<std::string>(join_statements(statements.value_or(Strings{}))));
   return answer_selection(ctx, finding, *question, *chosen);
 }
 
@@ -97,8 +111,11 @@ bool ask_finding(Context& ctx, const Finding& finding) {
 
 bool ask_yes_no(Context& ctx, const Finding& finding) {
   const std::string list = list_notation(finding);
-  ctx.rt.write("Is " + list + " a fact ?\n");
-  const bool yes = ctx.rt.read_line() == "yes";
+  const std::string question = "Is " + list + " a fact ?";
+  ctx.write(question + "\n");
+  const std::string line = ctx.read_line();
+  ctx.record.answered(question, line);
+  const bool yes = line == "yes";
   answer_yes_no(ctx, finding, yes);
   return yes;
 }
@@ -106,8 +123,8 @@ bool ask_yes_no(Context& ctx, const Finding& finding) {
 void answer_single(Context& ctx, const Finding& finding, const Question& question,
                    const std::string& answer) {
   record_answer(ctx, finding_name(finding), answer);
-  ctx.rt.write("** You answered " + answer + " to the question:\n   " + std::string(question.text) +
-               "\n");
+  ctx.write("** You answered " + answer + " to the question:\n   " + std::string(question.text) +
+            "\n");
   offer_suggested_text(ctx, finding, answer);
 }
 
@@ -116,7 +133,7 @@ bool answer_selection(Context& ctx, const Finding& finding, const Question& ques
   record_selection(ctx, finding_name(finding), numbers_to_strings(chosen));
   const std::optional<Strings> statements = pick_strings(chosen, question.choices);
   if (!statements) return false;
-  ctx.rt.write("** You selected:\n   " + join_with_indent(*statements) + "\n");
+  ctx.write("** You selected:\n   " + join_with_indent(*statements) + "\n");
   offer_rebuttal_texts(ctx, *statements);
   return true;
 }
@@ -125,10 +142,10 @@ void answer_yes_no(Context& ctx, const Finding& finding, bool yes) {
   const std::string list = list_notation(finding);
   if (yes) {
     ctx.add_front(make_fact(finding));
-    ctx.rt.write("** You answered that " + list + " is 'yes'\n");
+    ctx.write("** You answered that " + list + " is 'yes'\n");
   } else {
     ctx.add_front(make_nofact(finding));
-    ctx.rt.write("** You answered that " + list + " is 'no'\n");
+    ctx.write("** You answered that " + list + " is 'no'\n");
   }
 }
 

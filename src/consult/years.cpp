@@ -27,12 +27,16 @@ std::optional<std::string> coal_mine_years(Context& ctx) {
   if (!claimed) return std::nullopt;
 
   // The claimed years, shown for the judge to confirm or correct.
-  ctx.rt.write(std::string(trace::kClaimedYearsBefore) + *claimed +
-               std::string(trace::kClaimedYearsAfter));
+  ctx.write(std::string(trace::kClaimedYearsBefore) + *claimed +
+            std::string(trace::kClaimedYearsAfter));
   const WindowSpec& w = windows::kYearsInput;
-  std::optional<std::string> found =
-      line_input(ctx.rt, ctx.facts, w.row, w.col, kLength, w.screen_attr, w.frame_attr,
-                 kYearsPrompt, *claimed);
+  std::optional<std::string> found;
+  {
+    const ConsultationRecord::PromptScope asked(ctx.record, {Prompt::Kind::years, *claimed, ""});
+    found = line_input(ctx.rt, ctx.facts, w.row, w.col, kLength, w.screen_attr, w.frame_attr,
+                       kYearsPrompt, *claimed);
+  }
+  ctx.record.years(*claimed, found);
   if (found) {
     ctx.add_front(Record(Kind::fact, {names::cme, *found}));
     if (record_cme_text(ctx, *claimed, *found)) return found;

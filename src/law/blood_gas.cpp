@@ -8,6 +8,7 @@
 #include "law/judging.h"
 #include "law/trace_lines.h"
 #include "law/weighing.h"
+#include "law/weighing_report.h"
 
 namespace kovi {
 
@@ -28,8 +29,12 @@ Pattern all_studies() {
 bool weigh_blood_gas_evidence(Inquiry& inquiry) {
   inquiry.write(trace::kBloodGasEntry);
   const std::optional<ExhibitList> selected = select_blood_gas_exhibits(inquiry);
-  if (!selected) return false;
+  if (!selected) {
+    inquiry.weighed(Evidence::blood_gas, nullptr);
+    return false;
+  }
   const Counts counts = count_positive_blood_gas(*selected);
+  inquiry.weighed(Evidence::blood_gas, &counts);
   return judge_blood_gas_counts(inquiry, selected->labels, counts);
 }
 

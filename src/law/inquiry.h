@@ -17,6 +17,11 @@
 
 namespace kovi {
 
+struct Rule;
+struct Alternative;
+struct Counts;
+enum class Evidence;  // law/weighing_report.h
+
 // How a paragraph built by a rule is stored: unseen, extending the newest
 // paragraph of its name, or after the judge has edited it.
 enum class ParagraphMode { no_prompt, prompt };
@@ -47,6 +52,22 @@ class Inquiry {
   // Puts the finding's question to the judge and records the answer, unless
   // a value of the finding is recorded already ([name, value]).
   virtual void ask(const Finding& finding) = 0;
+
+  // What the consultation keeps to explain itself: why a question is asked
+  // (the goals it serves) and how each finding was settled. A handle that
+  // explains nothing may leave them as they are.
+  enum class RuleStep {
+    trying,     // the alternative is being tried
+    held,       // the alternative held: the rule derives its finding
+    giving_up,  // no alternative held (alternative is nullptr)
+  };
+  virtual void rule_step(const Rule& /*rule*/, const Alternative* /*alternative*/,
+                         RuleStep /*step*/) {}
+  // A weighing of the medical exhibits has selected and counted its
+  // exhibits (counts is nullptr when it found none to weigh), before it
+  // judges the counts. What it selected is in the fact base
+  // (law/weighing_report.h tells it record by record).
+  virtual void weighed(Evidence /*evidence*/, const Counts* /*counts*/) {}
 };
 
 }  // namespace kovi

@@ -418,8 +418,13 @@ constexpr std::array kRules = {
 
 bool apply_rule(Inquiry& inq, const Rule& rule) {
   for (const Alternative& alternative : rule.alternatives) {
-    if (alternative.holds(inq)) return true;
+    inq.rule_step(rule, &alternative, Inquiry::RuleStep::trying);
+    if (alternative.holds(inq)) {
+      inq.rule_step(rule, &alternative, Inquiry::RuleStep::held);
+      return true;
+    }
   }
+  inq.rule_step(rule, nullptr, Inquiry::RuleStep::giving_up);
   rule.gives_up(inq);
   return false;
 }

@@ -10,6 +10,7 @@
 #include "law/judging.h"
 #include "law/trace_lines.h"
 #include "law/weighing.h"
+#include "law/weighing_report.h"
 
 namespace kovi {
 
@@ -63,8 +64,12 @@ bool valid_study_without_poor(const FactBase& facts) {
 bool weigh_ventilatory_evidence(Inquiry& inquiry) {
   inquiry.write(trace::kVentilatoryEntry);
   const std::optional<ExhibitList> selected = select_ventilatory_exhibits(inquiry);
-  if (!selected) return false;
+  if (!selected) {
+    inquiry.weighed(Evidence::ventilatory, nullptr);
+    return false;
+  }
   const Counts counts = count_positive_ventilatory(*selected);
+  inquiry.weighed(Evidence::ventilatory, &counts);
   return judge_ventilatory_counts(inquiry, selected->labels, counts);
 }
 

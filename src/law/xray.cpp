@@ -11,6 +11,7 @@
 #include "law/rule_paragraphs.h"
 #include "law/trace_lines.h"
 #include "law/weighing.h"
+#include "law/weighing_report.h"
 
 namespace kovi {
 
@@ -44,8 +45,12 @@ ExhibitList readings(const FactBase& facts, const Pattern& pattern) {
 bool weigh_x_ray_evidence(Inquiry& inquiry) {
   inquiry.write(trace::kXRayEntry);
   const std::optional<ExhibitList> selected = select_x_ray_exhibits(inquiry);
-  if (!selected) return false;
+  if (!selected) {
+    inquiry.weighed(Evidence::x_ray, nullptr);
+    return false;
+  }
   const Counts counts = count_positive_x_rays(*selected);
+  inquiry.weighed(Evidence::x_ray, &counts);
   return judge_x_ray_counts(inquiry, selected->labels, counts);
 }
 

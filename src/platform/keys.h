@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kovi {
 
@@ -49,12 +51,24 @@ struct Key {
 // is not given. Throws RunAborted like Runtime::read_char.
 Key read_key(Runtime& rt);
 
+// A key and what it does at the moment, as the bottom line of the screen
+// shows it: {"F2", "Why"}. The texts are constants of the program.
+struct KeyHelp {
+  std::string_view key;
+  std::string_view action;
+
+  bool operator==(const KeyHelp&) const = default;
+};
+
 // See Runtime::add_key_interceptor.
 class KeyInterceptor {
  public:
   virtual ~KeyInterceptor() = default;
   // True when it took the key.
   virtual bool intercept(Runtime& rt, const Key& key) = 0;
+  // The keys it takes, for the bottom line of the screen; none unless it
+  // says so.
+  virtual std::vector<KeyHelp> key_help() const { return {}; }
 };
 
 // Adds an interceptor for as long as it lives.

@@ -45,6 +45,10 @@ void ModelRuntime::write_screen(std::string_view text) {
   screen_.write(text);
 }
 
+void ModelRuntime::draw_key_line(std::string_view text, int attr) {
+  screen_.set_background_row(kScreenRows - 1, text, attr);
+}
+
 Date ModelRuntime::today() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};

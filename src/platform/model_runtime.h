@@ -40,6 +40,7 @@ class ModelRuntime : public Runtime {
 
  protected:
   void write_screen(std::string_view text) override;
+  void draw_key_line(std::string_view text, int attr) override;
 
   ScreenModel screen_;
 

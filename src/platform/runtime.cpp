@@ -64,4 +64,21 @@ bool Runtime::intercept(const Key& key) {
   return false;
 }
 
+std::vector<KeyHelp> Runtime::interceptor_key_help() const {
+  std::vector<KeyHelp> help;
+  if (intercepting_) return help;
+  for (auto it = interceptors_.rbegin(); it != interceptors_.rend(); ++it) {
+    const std::vector<KeyHelp> own = (*it)->key_help();
+    help.insert(help.end(), own.begin(), own.end());
+  }
+  return help;
+}
+
+void Runtime::show_key_line(std::string_view text, int attr) {
+  if (text == key_line_ && attr == key_line_attr_) return;
+  key_line_ = std::string(text);
+  key_line_attr_ = attr;
+  draw_key_line(key_line_, attr);
+}
+
 }  // namespace kovi

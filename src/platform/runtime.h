@@ -11,11 +11,9 @@
 #include <vector>
 
 #include "base/date.h"
+#include "platform/keys.h"
 
 namespace kovi {
-
-struct Key;
-class KeyInterceptor;
 
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenCols = 80;
@@ -128,6 +126,16 @@ class Runtime {
   void remove_key_interceptor(KeyInterceptor* interceptor);
   // True when an interceptor took the key.
   bool intercept(const Key& key);
+  // The keys the interceptors take, the one added last first; none while an
+  // interceptor handles a key, since the keys read then are its own.
+  std::vector<KeyHelp> interceptor_key_help() const;
+
+  // The bottom line of the screen (row 24), which lies under every window:
+  // the keys that work at the moment, in the attribute given. The text is
+  // shown as it is, cut at the screen's width; "" leaves the line blank.
+  void show_key_line(std::string_view text, int attr);
+  const std::string& key_line() const { return key_line_; }
+  int key_line_attr() const { return key_line_attr_; }
 
   virtual Files& files() = 0;
   // Year, month and day of the system clock.
@@ -136,10 +144,15 @@ class Runtime {
  protected:
   // Writes text at the cursor of the current window.
   virtual void write_screen(std::string_view text) = 0;
+  // Puts the bottom line on the screen; a run time without a screen keeps
+  // only the text.
+  virtual void draw_key_line(std::string_view /*text*/, int /*attr*/) {}
 
  private:
   std::vector<KeyInterceptor*> interceptors_;
   bool intercepting_ = false;
+  std::string key_line_;
+  int key_line_attr_ = 7;
 };
 
 }  // namespace kovi

@@ -203,6 +203,29 @@ void ScreenModel::set_field_attr(int row, int col, int length, int attr) {
   ++version_;
 }
 
+void ScreenModel::set_background_row(int row, std::string_view text, int attr) {
+  if (row < 0 || row >= kScreenRows) return;
+  const std::vector<char32_t> chars = utf8::decode(text);
+  for (int c = 0; c < kScreenCols; ++c) {
+    const auto n = static_cast<std::size_t>(c);
+    const Cell cell{n < chars.size() ? visible_char(chars[n]) : U' ', to_attr(attr)};
+    // The first window opened over the cell keeps what lies under it; with
+    // no window over it, the cell is on the screen itself.
+    Cell* under = &cells_[index(row, c)];
+    for (std::size_t i = 1; i < windows_.size(); ++i) {
+      Window& w = windows_[i];
+      const Area& o = w.outer;
+      if (row >= o.top && row < o.top + o.rows && c >= o.left && c < o.left + o.cols) {
+        under = &w.saved[static_cast<std::size_t>(row - o.top) * static_cast<std::size_t>(o.cols) +
+                         static_cast<std::size_t>(c - o.left)];
+        break;
+      }
+    }
+    *under = cell;
+  }
+  ++version_;
+}
+
 void ScreenModel::set_cursor(int row, int col) {
   Window& w = current();
   w.cursor = {std::clamp(row, 0, std::max(0, w.inner.rows - 1)),

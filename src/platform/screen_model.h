@@ -66,6 +66,11 @@ class ScreenModel {
   // cursor does not move.
   void write_field(int row, int col, int length, std::string_view text);
   void set_field_attr(int row, int col, int length, int attr);
+  // Writes a screen row beneath every open window, as if it had been
+  // written before any of them opened: the cells a window covers show
+  // through only when it is removed. The text is padded with blanks and cut
+  // at the screen's width, in attr.
+  void set_background_row(int row, std::string_view text, int attr);
   // Cursor inside the current window; set_cursor keeps it inside.
   void set_cursor(int row, int col);
   Cursor cursor() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "ui/editor_buffer.h"
+#include "ui/key_line.h"
+#include "ui/text_view.h"
 #include "ui/windows.h"
 
 namespace kovi {
@@ -21,6 +24,12 @@ constexpr std::string_view kAbandonQuestion = "Abandon your changes? (Y/N)";
 // The help window lies inside the decision's editing window (rows 0 to 23),
 // a margin of one cell from its frame.
 constexpr std::string_view kHelpTitle = "Help: Esc or F1 returns to the text";
+
+// The keys of the editor for the bottom line of the screen, and those of the
+// abandon question.
+constexpr std::array<KeyHelp, 4> kEditorKeys = {
+    {{"F1", "Help"}, {"F10", "Done"}, {"Esc", "Skip"}, kStopKey}};
+constexpr std::array<KeyHelp, 2> kAbandonKeys = {{{"Y", "Abandon"}, {"N", "Keep editing"}}};
 
 constexpr char32_t kCtrlB = 2;
 constexpr char32_t kCtrlY = 25;
@@ -60,8 +69,10 @@ std::string expand_tabs(std::string_view text) {
 
 // The top line: the left header at the left; at the right the right header,
 // then the line and column of the cursor and the mode, two blanks apart.
-// When the line is too narrow the left header gives way first, then the right
-// header from its start, so that the place of the cursor always shows.
+// When the line is too narrow the left header gives way first (it is cut only
+// when it no longer fits with a blank between it and the right part), then
+// the right header from its start, so that the place of the cursor always
+// shows.
 std::string status_line(std::string_view left_header, std::string_view right_header,
                         std::size_t line, std::size_t column, bool insert, std::size_t width) {
   const std::string place = "Line " + std::to_string(line + 1) + "  Col " +
@@ -73,10 +84,11 @@ std::string status_line(std::string_view left_header, std::string_view right_hea
     right = std::string(utf8::substr(right, right_length - width));
     right_length = width;
   }
-  // The left header keeps two blanks between itself and the right part.
+  // The left header keeps at least one blank between itself and the right
+  // part.
   const std::size_t room = width - right_length;
   std::string left;
-  if (room > 2) left = std::string(utf8::substr(left_header, 0, room - 2));
+  if (room > 1) left = std::string(utf8::substr(left_header, 0, room - 1));
   return pad_right(std::move(left), room) + right;
 }
 
@@ -95,6 +107,9 @@ class Editor {
   }
 
   EditResult run() {
+    std::vector<KeyHelp> keys(kEditorKeys.begin(), kEditorKeys.end());
+    keys.insert(keys.end(), request_.extra_keys.begin(), request_.extra_keys.end());
+    const ScopedKeyLine key_line(rt_, keys);
     try {
       for (;;) {
         draw();
@@ -228,6 +243,7 @@ class Editor {
     asking_ = true;
     draw();
     asking_ = false;
+    const ScopedKeyLine key_line(rt_, kAbandonKeys);
     const Key key = read_key(rt_);
     return key.kind == KeyKind::chr && (key.ch == U'Y' || key.ch == U'y');
   }
@@ -314,46 +330,12 @@ class Editor {
   // The help file in a window over the text; arrows and the page keys scroll
   // it, Esc or F1 closes it.
   void show_help() {
-    const std::vector<std::string> lines = help_lines();
-    open_window(rt_, windows::kEditorHelp, kHelpTitle);
-    const Size size = rt_.window_size();
-    const auto height = static_cast<std::size_t>(std::max(size.rows, 1));
-    const std::size_t last_top = lines.size() > height ? lines.size() - height : 0;
-    std::size_t top = 0;
-    for (;;) {
-      for (std::size_t i = 0; i < height; ++i) {
-        rt_.write_field(static_cast<int>(i), 0, size.cols,
-                        top + i < lines.size() ? lines[top + i] : std::string());
-      }
-      rt_.set_cursor(0, 0);
-      const Key key = read_key(rt_);
-      if (key.kind == KeyKind::esc || key.is_fkey(1)) break;
-      switch (key.kind) {
-        case KeyKind::up:
-          if (top > 0) --top;
-          break;
-        case KeyKind::down:
-          if (top < last_top) ++top;
-          break;
-        case KeyKind::pgup:
-          top = top > height ? top - height : 0;
-          break;
-        case KeyKind::pgdn:
-          top = std::min(top + height, last_top);
-          break;
-        case KeyKind::home:
-        case KeyKind::ctrlhome:
-          top = 0;
-          break;
-        case KeyKind::end:
-        case KeyKind::ctrlend:
-          top = last_top;
-          break;
-        default:
-          break;
-      }
-    }
-    rt_.remove_window();
+    TextView view;
+    view.window = windows::kEditorHelp;
+    view.title = std::string(kHelpTitle);
+    view.lines = help_lines();
+    view.close_fkey = 1;
+    show_text_view(rt_, view);
   }
 
   Runtime& rt_;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/keys.h"
+
 namespace kovi {
 
 class Runtime;
@@ -23,6 +25,9 @@ struct EditRequest {
   // Function keys (besides F1 and F10) that end the editing and give the
   // text as it stands, for the caller to act on and open the editor again.
   std::vector<int> exit_fkeys;
+  // Keys the caller gives a meaning of its own (through an interceptor),
+  // shown on the bottom line with the editor's keys.
+  std::vector<KeyHelp> extra_keys;
 };
 
 enum class EditEnd { finished, abandoned, exit_key };

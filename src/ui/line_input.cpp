@@ -1,16 +1,22 @@
 #include "ui/line_input.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "base/utf8.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
+#include "ui/key_line.h"
 #include "ui/windows.h"
 
 namespace kovi {
 
 namespace {
+
+// The keys of the line input for the bottom line of the screen.
+constexpr std::array<KeyHelp, 4> kLineInputKeys = {
+    {{"Enter", "Confirm"}, {"F8", "Restore"}, {"Esc", "Skip"}, kStopKey}};
 
 // The field of one line input: the prompt columns 0 to hl - 1, the text in
 // columns hl to length - 1.
@@ -61,6 +67,7 @@ std::optional<std::string> line_input(Runtime& rt, LineInputState& state, int ro
   const int win_row = std::max(0, std::min(row, kScreenRows - height));
   const int win_col = std::max(0, std::min(col, kScreenCols - width));
   rt.open_window(windows::kPopUp, window_attr, frame_attr, "", win_row, win_col, height, width);
+  const ScopedKeyLine key_line(rt, kLineInputKeys);
 
   const int hl = std::min(static_cast<int>(utf8::length(prompt)), length - 1);
   const int fw = length - hl;

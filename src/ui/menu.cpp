@@ -1,10 +1,12 @@
 #include "ui/menu.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/utf8.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
+#include "ui/key_line.h"
 #include "ui/windows.h"
 
 namespace kovi {
@@ -12,6 +14,11 @@ namespace kovi {
 namespace {
 
 enum class MenuStatus { cont, selection, stop, esc };
+
+// The keys of the two menus for the bottom line of the screen.
+constexpr std::array<KeyHelp, 3> kSingleKeys = {{{"Enter", "Pick"}, {"Esc", "Skip"}, kStopKey}};
+constexpr std::array<KeyHelp, 4> kMultipleKeys = {
+    {{"Enter", "Mark"}, {"F10", "Done"}, {"Esc", "Skip"}, kStopKey}};
 
 struct MenuWindow {
   int width = 0;
@@ -110,6 +117,7 @@ std::optional<int> single_menu(Runtime& rt, int row, int col, int window_attr, i
                                const Strings& items, std::string_view header, int start_choice) {
   if (items.empty()) return std::nullopt;
   const MenuWindow menu = open_menu(rt, row, col, window_attr, frame_attr, items, header);
+  const ScopedKeyLine key_line(rt, kSingleKeys);
   const int n = menu.count;
   int r = std::clamp(start_choice - 1, 0, n - 1);
   MenuStatus status = MenuStatus::cont;
@@ -130,6 +138,7 @@ std::optional<std::vector<int>> multiple_menu(Runtime& rt, int row, int col, int
                                               std::vector<int> initial_selection, bool* escaped) {
   if (items.empty()) return std::nullopt;
   const MenuWindow menu = open_menu(rt, row, col, window_attr, frame_attr, items, header);
+  const ScopedKeyLine key_line(rt, kMultipleKeys);
   const int n = menu.count;
   std::vector<int> selection = std::move(initial_selection);
   int r = 0;

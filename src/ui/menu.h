@@ -1,4 +1,5 @@
-// The pop-up menus that answer catalogue questions.
+// The pop-up menus that answer catalogue questions. While a menu is open the
+// bottom line of the screen shows its keys.
 #pragma once
 
 #include <optional>

@@ -48,6 +48,18 @@ inline constexpr WindowSpec kEditorHelp{82, 112, 112, 1, 1, 22, 78};
 inline constexpr WindowSpec kReview{83, 31, 30, 1, 1, 22, 78};
 // A question put over the decision's editing window.
 inline constexpr WindowSpec kConfirm{84, 79, 78, 9, 4, 5, 72};
+// Why a question is asked or a paragraph offered (F2): the chain of goals up
+// to the claim, white on magenta; its height is that of the chain, at most
+// the one given.
+inline constexpr WindowSpec kWhy{86, 95, 94, 2, 1, 21, 78};
+// The whole trace of the consultation so far (F3), over the whole screen.
+inline constexpr WindowSpec kTrace{87, 31, 30, 0, 0, 24, 80};
+// The reasons report of the decision (F2 in the decision editor).
+inline constexpr WindowSpec kReasons{88, 112, 112, 0, 0, 24, 80};
+
+// The bottom line of the screen (row 24, under every window): the keys that
+// work at the moment, black on light grey.
+inline constexpr int kKeyLineAttr = 112;
 
 // Menus and the line input share one number: they are never open at once.
 inline constexpr int kPopUp = 81;

@@ -70,15 +70,18 @@ TEST_F(ProgramTest, TypicalRoadWritesTheThreeFiles) {
   EXPECT_EQ(end.message,
             "kovi: the decision saved to 86-123D.KVI\n"
             "kovi: the decision for a word processor saved to 86-123D.docx\n"
+            "kovi: the reasons of the decision saved to 86-123R.KVI\n"
             "kovi: the fact file saved to 86-123F.KVI\n"
             "kovi: the draft saved to SUGGESTN.KVI\n");
   const MemoryFiles& files = rt.memory_files();
   EXPECT_TRUE(files.get("SUGGESTN.KVI").find("AWARDING BENEFITS") != std::string::npos);
   EXPECT_EQ(files.get("86-123D.KVI"), files.get("SUGGESTN.KVI"));
   EXPECT_TRUE(has_record("86-123F.KVI", make_fact({"no_of_dependents", "2"})));
-  // The case file, the three files and the decision for a word processor.
+  // The case file, the three files, the decision for a word processor and
+  // the reasons beside the decision.
   EXPECT_TRUE(files.exists("86-123D.docx"));
-  EXPECT_EQ(files.all().size(), 5u);
+  EXPECT_TRUE(files.get("86-123R.KVI").starts_with("REASONS FOR THE DECISION\n"));
+  EXPECT_EQ(files.all().size(), 6u);
 }
 
 TEST_F(ProgramTest, EndOfInputStopsWithoutWritingMore) {

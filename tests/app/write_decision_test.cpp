@@ -83,7 +83,9 @@ TEST_F(WriteDecisionTest, WritesTheDraftTheFactFileAndTheEditedDecision) {
   EXPECT_EQ(files().get("85-0042F.KVI"), format_fact_base(facts));
   EXPECT_EQ(files().get("85-0042D.KVI"), "Draft of " + draft);
   EXPECT_TRUE(files().exists("85-0042D.docx"));
-  EXPECT_EQ(files().all().size(), 4u);
+  // The reasons beside the decision.
+  EXPECT_TRUE(files().get("85-0042R.KVI").starts_with("REASONS FOR THE DECISION\n"));
+  EXPECT_EQ(files().all().size(), 5u);
   EXPECT_EQ(rt.current_window(), 0);
   EXPECT_FALSE(rt.keys_left());
   EXPECT_TRUE(rt.transcript().empty());
@@ -268,6 +270,23 @@ TEST_F(WriteDecisionTest, WriteFailureKeepsTheEarlierFile) {
   }
 }
 
+// The reasons are written beside the decision once it is saved; when they
+// cannot be, the run does not end as if all were well: the message names
+// the file and the reason, and says that the decision itself was saved. An
+// earlier run's reasons stay whole.
+TEST_F(WriteDecisionTest, ReasonsThatCannotBeWrittenAreNamedAndTheDecisionStays) {
+  rt.memory_files().put("85-0042R.KVI", "the earlier run's reasons");
+  rt.memory_files().fail_writes_to("85-0042R.KVI");
+  rt.push_keys("new " + std::string(key_bytes::f10));
+  EXPECT_FALSE(run());
+  EXPECT_EQ(error,
+            "85-0042R.KVI: No space left on device; the decision itself was saved to "
+            "85-0042D.KVI");
+  EXPECT_EQ(files().get("85-0042D.KVI"), "new " + draft);
+  EXPECT_EQ(files().get("85-0042R.KVI"), "the earlier run's reasons");
+  EXPECT_EQ(rt.current_window(), 0);
+}
+
 // The decision file is written; the .docx beside it is not, says so, and
 // the .docx of an earlier run is kept whole.
 TEST_F(WriteDecisionTest, ADocxThatCannotBeWrittenIsNamedAndTheDecisionKept) {
@@ -290,7 +309,7 @@ TEST_F(WriteDecisionTest, SecondRunReplacesTheThreeFiles) {
   EXPECT_TRUE(files().exists("85-0042D.docx"));
   // The earlier decision, which differs, is kept beside them.
   EXPECT_EQ(files().get("85-0042D.BAK"), "first " + draft);
-  EXPECT_EQ(files().all().size(), 5u);
+  EXPECT_EQ(files().all().size(), 6u);  // with the reasons
 }
 
 // An earlier decision file is kept as D.BAK (numbered, never over a file)
@@ -320,15 +339,15 @@ TEST_F(WriteDecisionTest, AnEarlierDecisionThatDiffersIsKept) {
     EXPECT_EQ(fresh.memory_files().get("85-0042D.KVI"), "x" + draft);
     std::string closing =
         "kovi: the decision saved to 85-0042D.KVI\nkovi: the decision for a word processor "
-        "saved to 85-0042D.docx\nkovi: the fact file saved to 85-0042F.KVI\nkovi: the draft "
-        "saved to SUGGESTN.KVI\n";
+        "saved to 85-0042D.docx\nkovi: the reasons of the decision saved to 85-0042R.KVI\n"
+        "kovi: the fact file saved to 85-0042F.KVI\nkovi: the draft saved to SUGGESTN.KVI\n";
     if (c.kept) {
       EXPECT_EQ(fresh.memory_files().get(*c.kept), *c.earlier);
       closing += "kovi: the earlier decision kept as " + *c.kept + "\n";
     }
     EXPECT_EQ(writing.closing, closing);
     for (const std::string& name : c.taken) EXPECT_EQ(fresh.memory_files().get(name), "taken");
-    EXPECT_EQ(fresh.memory_files().all().size(), 4 + c.taken.size() + (c.kept ? 1u : 0u));
+    EXPECT_EQ(fresh.memory_files().all().size(), 5 + c.taken.size() + (c.kept ? 1u : 0u));
   }
 }
 

@@ -12,6 +12,7 @@
 #include "e2e/e2e_support.h"
 #include "facts/record_text.h"
 #include "support/key_bytes.h"
+#include "support/key_script.h"
 
 namespace kovi::e2e {
 namespace {
@@ -42,6 +43,9 @@ TEST_P(ExampleTest, AnswersGiveTheTranscriptAndTheThreeFiles) {
 
   const std::string d_file = example.stem + "D.KVI", f_file = example.stem + "F.KVI";
   EXPECT_EQ(scratch.files(), decision_files(example.stem));
+  const std::string r_file = example.stem + "R.KVI";
+  // The reasons beside the decision, whole.
+  EXPECT_EQ(scratch.file(r_file), read_file(golden(example.name + ".reasons")));
   const std::string decision = scratch.file("SUGGESTN.KVI");
   EXPECT_EQ(scratch.file(d_file), decision) << "the editor was left with F10 at once";
   // The decision for a word processor is made from the decision file.
@@ -61,6 +65,29 @@ TEST_P(ExampleTest, AnswersGiveTheTranscriptAndTheThreeFiles) {
   ASSERT_TRUE(case_records);
   for (const Record& record : *case_records) {
     EXPECT_NE(std::find(records->begin(), records->end(), record), records->end());
+  }
+}
+
+// The windows of F2 (why this question; the reasons in the decision editor)
+// and F3 (the trace) print nothing in batch mode and take their keys as on
+// the terminal: with each opened and closed before every key, a run writes
+// the same files and the same standard output.
+TEST_P(ExampleTest, WhyAndTraceWindowsBeforeEveryKeyChangeNothing) {
+  const Example& example = GetParam();
+  const std::string keys = read_file(example_dir(example.name) / "answers.keys");
+  Scratch plain, explained;
+  plain.copy_case(example.name);
+  explained.copy_case(example.name);
+  const Outcome first = run_kovi(plain, keys);
+  const std::string before = std::string(kb::f2) + std::string(kb::esc) + std::string(kb::f3) +
+                             std::string(kb::f3) + std::string(kb::f2) + std::string(kb::f2);
+  const Outcome second = run_kovi(explained, key_script::before_each_key(keys, before));
+  EXPECT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(second.out, first.out);
+  EXPECT_EQ(second.out, read_file(golden(example.name + ".out")));
+  EXPECT_EQ(explained.files(), plain.files());
+  for (const std::string& name : plain.files()) {
+    EXPECT_EQ(explained.file(name), plain.file(name)) << name;
   }
 }
 

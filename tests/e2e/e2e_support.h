@@ -41,10 +41,11 @@ inline fs::path example_dir(const std::string& example) {
 }
 
 // The files a run that writes its decision leaves in the case folder besides
-// the case file: the draft, the fact file, the decision and the decision for
-// a word processor.
+// the case file: the draft, the fact file, the decision, the decision for a
+// word processor and the reasons of the decision.
 inline std::set<std::string> decision_files(const std::string& stem) {
-  return {"blcase.kvi", "SUGGESTN.KVI", stem + "F.KVI", stem + "D.KVI", stem + "D.docx"};
+  return {"blcase.kvi",    "SUGGESTN.KVI",  stem + "F.KVI",
+          stem + "D.KVI",  stem + "D.docx", stem + "R.KVI"};
 }
 
 inline fs::path golden(const std::string& name) {
@@ -161,7 +162,8 @@ inline Date local_today() {
 inline std::string closing(const std::string& stem) {
   return "kovi: the decision saved to " + stem +
          "D.KVI\nkovi: the decision for a word processor saved to " + stem +
-         "D.docx\nkovi: the fact file saved to " + stem +
+         "D.docx\nkovi: the reasons of the decision saved to " + stem +
+         "R.KVI\nkovi: the fact file saved to " + stem +
          "F.KVI\nkovi: the draft saved to SUGGESTN.KVI\n";
 }
 

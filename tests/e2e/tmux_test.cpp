@@ -149,5 +149,92 @@ TEST(TmuxTest, ReviewOfTheAnswersChangesTheDependents) {
   EXPECT_NE(scratch.file("86-123D.KVI").find("augmented by 3 dependents,"), std::string::npos);
 }
 
+// The keys that explain the consultation, on the terminal: the bottom line
+// of keys at each reader, WHY at the years and at the X-ray conflict, the
+// whole trace, the trace lines wrapped at blanks in the consultation window,
+// and the reasons in the decision editor.
+TEST(TmuxTest, WhyTheTraceTheReasonsAndTheKeyLine) {
+  if (!shell("tmux -V").ok) GTEST_SKIP() << "tmux is not installed";
+  Scratch scratch;
+  scratch.copy_case("xray-conflict");
+  Tmux tmux(scratch.dir);
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.wait_for("e2e-prompt$")) << tmux.screen();
+  tmux.type(KOVI_BINARY);
+  tmux.key("Enter");
+
+  // The years: the line input's keys on the bottom line, then WHY.
+  ASSERT_TRUE(tmux.wait_for("Enter correct CME : 22")) << tmux.screen();
+  EXPECT_TRUE(tmux.wait_for("Enter Confirm  F2 Why  F3 Trace  F8 Restore  Esc Skip  Ctrl-C Stop"))
+      << tmux.screen();
+  tmux.key("F2");
+  ASSERT_TRUE(tmux.wait_for("Why: Esc or F2 returns to the question")) << tmux.screen();
+  EXPECT_TRUE(tmux.wait_for("The claimant claimed 22 years of coal-mine employment"));
+  EXPECT_TRUE(tmux.wait_for("employment, Sec. 727.203(a),"));
+  EXPECT_TRUE(tmux.wait_for("Arrows PgUp PgDn Home End Scroll  F2 Close  Esc Close"));
+  tmux.key("Escape");
+  ASSERT_TRUE(tmux.wait_for("Enter Confirm  F2 Why")) << tmux.screen();
+  EXPECT_EQ(tmux.screen().find("Why this question:"), std::string::npos) << tmux.screen();
+  tmux.key("Enter");
+
+  // The conflict paragraph in its editor; the consultation window below it
+  // wraps the long trace line at a blank.
+  ASSERT_TRUE(tmux.wait_for("F1 Help  F2 Why  F3 Trace  F10 Done  Esc Skip  Ctrl-C Stop"))
+      << tmux.screen();
+  ASSERT_TRUE(tmux.wait_for("Certified B Readers readers")) << tmux.screen();
+  EXPECT_NE(tmux.screen().find("Certified B Readers readers   \u2502\n\u2502   exits."),
+            std::string::npos)
+      << tmux.screen();
+  // The whole trace so far, closed with F3.
+  tmux.key("F3");
+  ASSERT_TRUE(tmux.wait_for("Trace: Esc or F3 returns to the question")) << tmux.screen();
+  EXPECT_TRUE(tmux.wait_for(">> The Claimant has claimed 22 years of CME"));
+  EXPECT_TRUE(tmux.wait_for(">> 1 out of 2 are positive."));
+  tmux.key("F3");
+  ASSERT_TRUE(tmux.wait_for("Suggested text for Decision")) << tmux.screen();
+  tmux.key("F10");
+
+  // The judge's question: why, with the exhibits that conflict.
+  ASSERT_TRUE(tmux.wait_for("Is the X-ray evidence positive?")) << tmux.screen();
+  EXPECT_TRUE(tmux.wait_for("Enter Pick  F2 Why  F3 Trace  Esc Skip  Ctrl-C Stop"));
+  tmux.key("F2");
+  ASSERT_TRUE(tmux.wait_for("The X-ray readings conflict (1 of 2 positive: DX-7 positive, DX-8"))
+      << tmux.screen();
+  EXPECT_TRUE(tmux.wait_for("which would entitle the claimant to benefits unless rebutted,"));
+  tmux.key("F2");
+  ASSERT_TRUE(tmux.wait_for("Enter Pick  F2 Why")) << tmux.screen();
+  tmux.type("y");
+  ASSERT_TRUE(tmux.wait_for("Provide text for X-ray evidence")) << tmux.screen();
+  tmux.key("F10");
+  // The rebuttal menu's keys.
+  ASSERT_TRUE(tmux.wait_for("Which of the following are true?")) << tmux.screen();
+  EXPECT_TRUE(tmux.wait_for("Enter Mark  F2 Why  F3 Trace  F10 Done  Esc Skip  Ctrl-C Stop"));
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("Provide text for rebuttal")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("Please enter the number of dependents")) << tmux.screen();
+  tmux.type("1");
+
+  // The decision editor: F2 shows the reasons, scrolled with PgDn.
+  ASSERT_TRUE(tmux.wait_for("Edit the decision before saving")) << tmux.screen();
+  EXPECT_TRUE(tmux.wait_for("F1 Help  F2 Reasons  F3 Trace  F4 Review  F10 Done  Esc Skip  Ctrl-C Stop"));
+  tmux.key("F2");
+  ASSERT_TRUE(tmux.wait_for("Reasons for the decision: Esc or F2 returns to the editor"))
+      << tmux.screen();
+  EXPECT_TRUE(tmux.wait_for("REASONS FOR THE DECISION"));
+  EXPECT_TRUE(tmux.wait_for("Outcome: benefits are awarded."));
+  tmux.key("PageDown");
+  ASSERT_TRUE(tmux.wait_for("4. Established: a chest X-ray establishes pneumoconiosis"))
+      << tmux.screen();
+  tmux.key("PageDown");
+  ASSERT_TRUE(tmux.wait_for("DX-8         0/0")) << tmux.screen();
+  tmux.key("F2");
+  ASSERT_TRUE(tmux.wait_for("Suggested decision")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("e2e-prompt$")) << tmux.screen();
+  EXPECT_TRUE(fs::exists(scratch.dir / "86-0952R.KVI"));
+  EXPECT_EQ(scratch.file("86-0952R.KVI"), read_file(golden("xray-conflict.reasons")));
+}
+
 }  // namespace
 }  // namespace kovi::e2e

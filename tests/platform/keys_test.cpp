@@ -116,10 +116,16 @@ class TakesFunctionKey : public KeyInterceptor {
   explicit TakesFunctionKey(int number) : number_(number) {}
   bool intercept(Runtime& rt, const Key& key) override {
     if (!key.is_fkey(number_)) return false;
+    help_while_handling = rt.interceptor_key_help();
     log.push_back(read_key(rt));  // its own key: not intercepted again
     return true;
   }
+  std::vector<KeyHelp> key_help() const override { return {{number_ == 2 ? "F2" : "F3", "Test"}}; }
   std::vector<Key> log;
+  // The keys the run time said the interceptors take while this one handled
+  // a key.
+  std::vector<KeyHelp> help_while_handling;
+  Runtime* runtime = nullptr;
 
  private:
   int number_;
@@ -147,6 +153,42 @@ TEST(ReadKey, InterceptorsTakeTheirKeysBeforeTheReader) {
   // Gone with their scopes.
   rt.push_keys(std::string(key_bytes::f2));
   EXPECT_TRUE(read_key(rt).is_fkey(2));
+}
+
+TEST(ReadKey, TheKeysInterceptorsTakeAreNamedExceptWhileOneHandlesAKey) {
+  MemoryRuntime rt;
+  TakesFunctionKey f2(2);
+  TakesFunctionKey f3(3);
+  EXPECT_TRUE(rt.interceptor_key_help().empty());
+  ScopedKeyInterceptor first(rt, f2);
+  ScopedKeyInterceptor last(rt, f3);
+  // The one added last first.
+  EXPECT_EQ(rt.interceptor_key_help(), (std::vector<KeyHelp>{{"F3", "Test"}, {"F2", "Test"}}));
+  rt.push_keys(std::string(key_bytes::f3) + "x" + "a");
+  EXPECT_EQ(read_key(rt), key_from_code('a'));
+  // The keys read while an interceptor handles one are its own: no other
+  // interceptor takes them.
+  EXPECT_TRUE(f3.help_while_handling.empty());
+}
+
+TEST(KeyLine, IsKeptAndDrawnUnderEveryWindowOnTheBottomRow) {
+  MemoryRuntime rt;
+  rt.show_key_line("F1 Help  F10 Done", 112);
+  EXPECT_EQ(rt.key_line(), "F1 Help  F10 Done");
+  EXPECT_EQ(rt.key_line_attr(), 112);
+  EXPECT_EQ(rt.row_text(24), "F1 Help  F10 Done" + std::string(63, ' '));
+  EXPECT_EQ(rt.attr_at(24, 79), 112);
+  // A window over the bottom row keeps its cells; the line shows again when
+  // the window goes.
+  rt.open_window(9, 7, 0, "", 24, 40, 1, 40);
+  rt.write_field(0, 0, 5, "under");
+  rt.show_key_line("Enter Pick", 112);
+  EXPECT_EQ(rt.row_text(24).substr(0, 45), "Enter Pick" + std::string(30, ' ') + "under");
+  rt.remove_window();
+  EXPECT_EQ(rt.row_text(24), "Enter Pick" + std::string(70, ' '));
+  rt.show_key_line("", 7);
+  EXPECT_EQ(rt.row_text(24), std::string(80, ' '));
+  EXPECT_EQ(rt.attr_at(24, 0), 7);
 }
 
 }  // namespace

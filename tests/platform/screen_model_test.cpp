@@ -173,6 +173,34 @@ TEST(ScreenModel, ControlCharactersAndInvalidBytesAreVisibleStandIns) {
   EXPECT_EQ(visible_char(U'é'), U'é');
 }
 
+TEST(ScreenModel, BackgroundRowLiesUnderEveryWindow) {
+  ScreenModel screen;
+  screen.open_window(1, 49, 73, "Low", 20, 0, 5, 40);    // rows 20-24, columns 0-39
+  screen.open_window(2, 23, 78, "High", 22, 20, 3, 40);  // rows 22-24, columns 20-59
+  const std::string covered = first(screen, 24, 60);
+  const std::string digits = repeat("0123456789", 8);
+  screen.set_background_row(24, digits + "ABC", 112);
+  // Only the cells no window covers change: columns 60 to 79.
+  EXPECT_EQ(first(screen, 24, 60), covered);
+  EXPECT_EQ(screen.row_text(24).substr(covered.size()), digits.substr(60));
+  EXPECT_EQ(screen.attr_at(24, 60), 112);
+  EXPECT_EQ(screen.attr_at(24, 30), 78);
+  // The cells each window covers come back as the background when it goes,
+  // cut at the screen's width.
+  screen.remove_window();
+  EXPECT_EQ(screen.attr_at(24, 45), 112);
+  EXPECT_EQ(screen.attr_at(24, 30), 73);  // still under the first window's frame
+  screen.remove_window();
+  EXPECT_EQ(screen.row_text(24), digits);
+  EXPECT_EQ(screen.attr_at(24, 0), 112);
+  // A shorter text leaves the rest of the row blank; rows off the screen are
+  // ignored.
+  screen.set_background_row(24, "Esc Close", 7);
+  EXPECT_EQ(screen.row_text(24), "Esc Close" + std::string(71, ' '));
+  screen.set_background_row(25, "x", 7);
+  screen.set_background_row(-1, "x", 7);
+}
+
 TEST(ScreenModel, CursorIsKeptInsideTheWindow) {
   ScreenModel screen;
   screen.open_window(81, 7, 7, "", 10, 10, 3, 12);

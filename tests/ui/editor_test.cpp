@@ -313,7 +313,7 @@ TEST_F(EditorTest, StatusLineOfANarrowWindowKeepsThePlace) {
   r.right_header = "86-123D.KVI";
   EXPECT_THROW(edit_text(rt, r), RunAborted);
   // 38 columns: the right part takes 37, which leaves no room for the left
-  // header and its two blanks.
+  // header and a blank after it.
   EXPECT_EQ(rt.row_text(1).substr(3, 38), " 86-123D.KVI  Line 1  Col 4  Insert   ");
 
   // Narrower still: the right header is cut from its start, the place stays.
@@ -321,6 +321,30 @@ TEST_F(EditorTest, StatusLineOfANarrowWindowKeepsThePlace) {
   rt.open_window(2, 23, 78, "Edit", 0, 0, 5, 30);
   EXPECT_THROW(edit_text(rt, r), RunAborted);
   EXPECT_EQ(rt.row_text(1).substr(3, 28), "VI  Line 1  Col 4  Insert   ");
+}
+
+TEST_F(EditorTest, LeftHeaderIsCutOnlyWhenTheLineIsFull) {
+  // "Suggested text for Decision" is 27 characters; the right part is the
+  // right header, two blanks and the 24 of the place.
+  struct Case {
+    std::string right_header;
+    std::string left_shown;
+  };
+  const std::vector<Case> cases = {
+      // 78 - 26 - 24 = 28 columns: the whole header and one blank.
+      {"blood_gas_evidence_judge", "Suggested text for Decision "},
+      // One more: the header loses its last letter, a blank stays.
+      {"blood_gas_evidence_judge1", "Suggested text for Decisio "},
+      {"cme1", "Suggested text for Decision" + std::string(78 - 27 - 30, ' ')},
+  };
+  for (const Case& c : cases) {
+    rt.push_keys("");
+    EditRequest r = request("abc", 0);
+    r.right_header = c.right_header;
+    EXPECT_THROW(edit_text(rt, r), RunAborted);
+    EXPECT_EQ(inner(kStatusRow), c.left_shown + c.right_header + "  Line 1  Col 1  Insert   ")
+        << c.right_header;
+  }
 }
 
 TEST_F(EditorTest, WindowFollowsTheCursor) {

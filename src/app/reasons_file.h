@@ -1,0 +1,39 @@
+// The reasons report of the decision (consult/reasons.h) beside the decision
+// file, stem + "R.KVI": built once the consultation is over; while it lives
+// F2 shows it in a read-only window over the decision editor (arrows, PgUp,
+// PgDn, Home, End; Esc or F2 closes it); written with the decision file,
+// safely like the other files. Nothing of it changes the three files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "consult/context.h"
+#include "platform/keys.h"
+
+namespace kovi {
+
+class DecisionReasons : public KeyInterceptor {
+ public:
+  DecisionReasons(Context& ctx, const std::string& stem);
+  DecisionReasons(const DecisionReasons&) = delete;
+  DecisionReasons& operator=(const DecisionReasons&) = delete;
+
+  // F2: the report in a window.
+  bool intercept(Runtime& rt, const Key& key) override;
+  std::vector<KeyHelp> key_help() const override;
+
+  // Writes the report to its file; false with the file, the reason and
+  // that the decision itself was saved.
+  bool write(Files& files, const std::string& decision_file, std::string* error) const;
+
+  const std::string& file_name() const { return file_; }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string file_;
+  std::string text_;
+  ScopedKeyInterceptor scope_;
+};
+
+}  // namespace kovi

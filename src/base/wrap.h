@@ -1,0 +1,26 @@
+// Wrapping a line of text into rows of a width at its blanks, as a window of
+// text shows it: the text itself stays as it is, only the rows it is shown
+// in are cut. Widths count characters (see base/utf8.h).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kovi {
+
+// The rows of one line (no "\n" in it) at most width characters wide. A row
+// ends at the last blank that fits; the blanks at the break are dropped. A
+// word longer than a row is cut at the width. Rows after the first begin
+// with indent blanks (counted in the width; ignored when it leaves no room).
+// An empty line gives one empty row.
+std::vector<std::string> wrap_words(std::string_view line, std::size_t width,
+                                    std::size_t indent = 0);
+
+// Every line of a text ("\n" between lines) wrapped as above, rows in order.
+// A text that ends in "\n" has no empty row after it.
+std::vector<std::string> wrap_text(std::string_view text, std::size_t width,
+                                   std::size_t indent = 0);
+
+}  // namespace kovi

@@ -1,0 +1,193 @@
+#include "law/goal_words.h"
+
+#include <array>
+#include <string>
+
+#include "law/findings.h"
+
+namespace kovi {
+
+namespace {
+
+namespace n = names;
+
+struct Words {
+  std::string_view finding;
+  std::string_view decides;
+  // The provision of a finding that has no rule of its own.
+  std::string_view citation;
+};
+
+// Findings with rules take the citation of their rule (law/rules.cpp).
+constexpr std::array kWords = {
+    Words{n::eligible, "the claimant is entitled to benefits", ""},
+    Words{n::miner_dead, "the miner has died", ""},
+    Words{n::dead_before_3_1_78, "the miner died on or before March 1, 1978", ""},
+    Words{n::cme_25_or_more, "the miner had 25 or more years of coal-mine employment", ""},
+    Words{n::years_25_prior_to_6_30_71,
+          "25 of the miner's years of coal-mine employment were before June 30, 1971", "727.204"},
+    Words{n::not_disabled_due_to_cmp,
+          "the miner was not disabled, not even partially, by pneumoconiosis", "727.204"},
+    Words{n::cme_10_or_more, "the miner had 10 or more years of coal-mine employment", ""},
+    Words{n::meets_727_203a, "a medical standard of the interim presumption is met", ""},
+    Words{n::positive_x_ray_evidence, "a chest X-ray establishes pneumoconiosis", ""},
+    Words{n::x_ray_evidence_judge, "the conflicting X-ray readings are positive", "727.203(a)(1)"},
+    Words{n::positive_biopsy_evidence, "a biopsy establishes pneumoconiosis", "727.203(a)(1)"},
+    Words{n::positive_autopsy_evidence, "an autopsy establishes pneumoconiosis", "727.203(a)(1)"},
+    Words{n::positive_ventilatory_evidence,
+          "ventilatory studies establish a chronic respiratory or pulmonary disease", ""},
+    Words{n::ventilatory_evidence_judge, "the conflicting ventilatory studies are positive",
+          "727.203(a)(2)"},
+    Words{n::positive_blood_gas_evidence,
+          "blood gas studies show an impairment in the transfer of oxygen", ""},
+    Words{n::blood_gas_evidence_judge, "the conflicting blood gas studies are positive",
+          "727.203(a)(3)"},
+    Words{n::positive_other_medical_evidence,
+          "other medical evidence shows a totally disabling respiratory or pulmonary impairment",
+          "727.203(a)(4)"},
+    Words{n::any_medical_evidence, "there is medical evidence on the deceased miner's disability",
+          "727.203(a)(5)"},
+    Words{n::positive_lay_evidence,
+          "the affidavits of persons who knew the deceased miner show a totally disabling "
+          "impairment",
+          "727.203(a)(5)"},
+    Words{n::rebutted, "the interim presumption is rebutted", ""},
+    Words{n::rebuttal_alive, "one of the rebuttal statements is true of the living miner",
+          "727.203(b)"},
+    Words{n::rebuttal_dead, "one of the rebuttal statements is true of the deceased miner",
+          "727.203(b)"},
+    Words{n::eligible_410, "the claimant is entitled under Part 410", ""},
+    Words{n::part_410_490,
+          "the circuit requires Sec. 410.490 for claims filed before April 1, 1980", "410.490"},
+    Words{n::eligible_410_judge, "the claimant is eligible for benefits under Part 410", ""},
+    Words{n::no_of_dependents, "how many dependents augment the benefits", ""},
+};
+
+// What a finding does for its goal. alternative: the citation of the
+// goal's alternative being tried ("" for any, "-" when none is).
+struct Link {
+  std::string_view finding;
+  std::string_view goal;
+  std::string_view alternative;
+  std::string_view words;
+  std::string_view citation;  // "" for the alternative's own
+  bool last = false;
+};
+
+constexpr std::string_view kAny = "";
+constexpr std::string_view kNone = "-";
+
+constexpr std::array kLinks = {
+    // The claim: the three routes.
+    Link{n::miner_dead, n::eligible, "727.204",
+         "would, with the other conditions of the survivors' route, entitle the claimant to "
+         "benefits",
+         ""},
+    Link{n::dead_before_3_1_78, n::eligible, "727.204",
+         "would, with the other conditions of the survivors' route, entitle the claimant to "
+         "benefits",
+         ""},
+    Link{n::cme_25_or_more, n::eligible, "727.204",
+         "would, with the other conditions of the survivors' route, entitle the claimant to "
+         "benefits",
+         ""},
+    Link{n::years_25_prior_to_6_30_71, n::eligible, "727.204",
+         "would, with the other conditions of the survivors' route, entitle the claimant to "
+         "benefits",
+         ""},
+    Link{n::not_disabled_due_to_cmp, n::eligible, "727.204",
+         "would, if so, defeat the claimant's entitlement by the survivors' route (left "
+         "unanswered, it counts as not so)",
+         ""},
+    Link{n::miner_dead, n::eligible, "727.203(a)",
+         "decides which medical standards and rebuttal statements apply to the claim", "727.203"},
+    Link{n::cme_10_or_more, n::eligible, "727.203(a)",
+         "is the years-of-work requirement of the interim presumption, which entitles the "
+         "claimant to benefits unless rebutted",
+         ""},
+    Link{n::meets_727_203a, n::eligible, "727.203(a)",
+         "would entitle the claimant to benefits unless rebutted", "727.203(b)"},
+    Link{n::rebutted, n::eligible, "727.203(a)",
+         "would, if so, defeat the claim under the interim presumption and leave it to Part 410",
+         "727.203(b)"},
+    Link{n::eligible_410, n::eligible, "410.490", "would entitle the claimant to benefits",
+         "410.490"},
+    // The medical standards: any one invokes the presumption.
+    Link{n::positive_x_ray_evidence, n::meets_727_203a, kAny,
+         "would invoke the interim presumption", "727.203(a)"},
+    Link{n::positive_biopsy_evidence, n::meets_727_203a, kAny,
+         "would invoke the interim presumption", "727.203(a)"},
+    Link{n::positive_autopsy_evidence, n::meets_727_203a, kAny,
+         "would invoke the interim presumption", "727.203(a)"},
+    Link{n::positive_ventilatory_evidence, n::meets_727_203a, kAny,
+         "would invoke the interim presumption", "727.203(a)"},
+    Link{n::positive_blood_gas_evidence, n::meets_727_203a, kAny,
+         "would invoke the interim presumption", "727.203(a)"},
+    Link{n::positive_other_medical_evidence, n::meets_727_203a, kAny,
+         "would invoke the interim presumption", "727.203(a)"},
+    Link{n::positive_lay_evidence, n::meets_727_203a, kAny, "would invoke the interim presumption",
+         "727.203(a)"},
+    Link{n::miner_dead, n::meets_727_203a, "727.203(a)(5)",
+         "decides whether the affidavits of persons who knew the miner may be weighed: only for "
+         "a deceased miner",
+         ""},
+    Link{n::any_medical_evidence, n::meets_727_203a, kAny,
+         "would, if there is none, let the affidavits of persons who knew the miner be weighed",
+         "727.203(a)(5)"},
+    // The judge resolves a conflict of the exhibits of one kind.
+    Link{n::x_ray_evidence_judge, n::positive_x_ray_evidence, kAny,
+         "decides whether a chest X-ray establishes pneumoconiosis", ""},
+    Link{n::ventilatory_evidence_judge, n::positive_ventilatory_evidence, kAny,
+         "decides whether ventilatory studies establish a chronic respiratory or pulmonary "
+         "disease",
+         ""},
+    Link{n::blood_gas_evidence_judge, n::positive_blood_gas_evidence, kAny,
+         "decides whether blood gas studies show an impairment in the transfer of oxygen", ""},
+    // Rebuttal.
+    Link{n::rebuttal_alive, n::rebutted, kAny, "would rebut the interim presumption", ""},
+    Link{n::rebuttal_dead, n::rebutted, kAny, "would rebut the interim presumption", ""},
+    // Part 410.
+    Link{n::part_410_490, n::eligible_410, kAny,
+         "would, with the claimant found eligible, entitle the claimant under Part 410", "410.490"},
+    // The judge's finding is the entitlement under Part 410 itself.
+    Link{n::eligible_410_judge, n::eligible_410, kAny, "", ""},
+    // The dependents complete an award already reached.
+    Link{n::no_of_dependents, n::rebutted, kNone,
+         "fixes the dependents who augment the benefits: the interim presumption stands "
+         "unrebutted, so benefits are awarded",
+         "727.203(b)", true},
+    Link{n::no_of_dependents, n::eligible_410, kAny,
+         "fixes the dependents who augment the benefits awarded under Part 410", "", true},
+    Link{n::no_of_dependents, n::eligible, "727.204",
+         "fixes the dependents who augment the benefits awarded to the survivors by the "
+         "25-year route",
+         "", true},
+};
+
+}  // namespace
+
+FindingWords finding_words(std::string_view finding) {
+  for (const Words& w : kWords) {
+    if (w.finding != finding) continue;
+    const Rule* rule = find_rule(finding);
+    return {w.decides, rule != nullptr ? rule->citation : w.citation};
+  }
+  return {finding, ""};
+}
+
+GoalLink goal_link(std::string_view finding, std::string_view goal, const Alternative* trying) {
+  const std::string_view tried = trying != nullptr ? trying->citation : std::string_view();
+  for (const Link& link : kLinks) {
+    if (link.finding != finding || link.goal != goal) continue;
+    if (link.alternative == kNone ? trying != nullptr
+                                  : (link.alternative != kAny && link.alternative != tried)) {
+      continue;
+    }
+    return {std::string(link.words), link.citation.empty() ? tried : link.citation, link.last};
+  }
+  const FindingWords words = finding_words(goal);
+  return {"bears on whether " + std::string(words.decides),
+          trying != nullptr ? trying->citation : words.citation, false};
+}
+
+}  // namespace kovi

@@ -1,0 +1,255 @@
+#include "law/weighing_report.h"
+
+#include <array>
+
+#include "law/findings.h"
+#include "law/rules.h"
+
+namespace kovi {
+
+namespace {
+
+constexpr std::string_view kXRay = "x_ray_evidence";
+constexpr std::string_view kVentilatory = "ventilatory_evidence";
+constexpr std::string_view kBloodGas = "blood_gas_evidence";
+
+// The readers' qualification texts, as the X-ray weighing compares them.
+constexpr std::string_view kBoardAndB = "1,2     ";
+constexpr std::string_view kBoard = "1       ";
+constexpr std::string_view kBReader = "2       ";
+
+// Counts the record and lists it while there is room.
+void add(WeighingReport& report, WeighedRecord weighed) {
+  ++report.records_total;
+  if (weighed.selected) ++report.selected_total;
+  if (weighed.selected && weighed.positive) ++report.positive_total;
+  if (report.records.size() < kListedRecords) report.records.push_back(std::move(weighed));
+}
+
+// The strings of a record at the positions given that are not empty, one
+// blank between them.
+template <std::size_t N>
+std::string joined(const Record& r, const std::array<std::size_t, N>& positions) {
+  std::string out;
+  for (std::size_t i : positions) {
+    if (r.at(i).empty()) continue;
+    if (!out.empty()) out += ' ';
+    out += r.at(i);
+  }
+  return out;
+}
+
+std::string_view reader(std::string_view qualification) {
+  if (qualification == kBoardAndB) return "Board Certified, B Reader";
+  if (qualification == kBoard) return "Board Certified Radiologist";
+  if (qualification == kBReader) return "Certified B Reader";
+  return "neither";
+}
+
+// The tiers of the X-ray selection, best first: the first tier that some
+// reading belongs to is weighed, the readings of every other tier ignored.
+enum class XRayTier { board_and_b, board_or_b, b_reader, neither };
+
+XRayTier x_ray_tier(const FactBase& facts) {
+  bool board_and_b = false, board = false, b_reader = false;
+  for (const Record& r : facts.records(Kind::fact)) {
+    if (r.size() != 4 || r.at(0) != kXRay) continue;
+    board_and_b |= r.at(3) == kBoardAndB;
+    board |= r.at(3) == kBoard;
+    b_reader |= r.at(3) == kBReader;
+  }
+  if (board_and_b) return XRayTier::board_and_b;
+  if (board) return XRayTier::board_or_b;
+  if (b_reader) return XRayTier::b_reader;
+  return XRayTier::neither;
+}
+
+bool in_tier(XRayTier tier, std::string_view qualification) {
+  switch (tier) {
+    case XRayTier::board_and_b:
+      return qualification == kBoardAndB;
+    case XRayTier::board_or_b:
+      return qualification == kBoard || qualification == kBReader;
+    case XRayTier::b_reader:
+      return qualification == kBReader;
+    case XRayTier::neither:
+      return true;
+  }
+  return false;
+}
+
+void x_ray(WeighingReport& report, const FactBase& facts) {
+  const XRayTier tier = x_ray_tier(facts);
+  if (report.weighed) {
+    switch (tier) {
+      case XRayTier::board_and_b:
+        report.selection =
+            "the readings by readers who are both Board Certified Radiologists and Certified B "
+            "Readers; all other readings are ignored";
+        report.selected_by = "readers who are Board Certified Radiologists and Certified B Readers";
+        break;
+      case XRayTier::board_or_b:
+        report.selection =
+            "no reader is both; the readings by Board Certified Radiologists and by Certified B "
+            "Readers; all other readings are ignored";
+        report.selected_by = "Board Certified Radiologists or Certified B Readers";
+        break;
+      case XRayTier::b_reader:
+        report.selection =
+            "no reader is a Board Certified Radiologist; the readings by Certified B Readers; all "
+            "other readings are ignored";
+        report.selected_by = "Certified B Readers";
+        break;
+      case XRayTier::neither:
+        report.selection =
+            "no reader is a Board Certified Radiologist or a Certified B Reader; every reading";
+        report.selected_by = "readers who are neither Board Certified Radiologists nor B Readers";
+        break;
+    }
+  } else {
+    report.selection = "there are no X-ray readings";
+  }
+  for (const Record& r : facts.records(Kind::fact)) {
+    if (r.size() == 0 || r.at(0) != kXRay) continue;
+    if (r.size() != 4) {
+      ++report.other_length;
+      continue;
+    }
+    WeighedRecord weighed;
+    weighed.exhibit = std::string(r.at(1));
+    weighed.values = std::string(r.at(2));
+    weighed.qualification = std::string(reader(r.at(3)));
+    weighed.selected = report.weighed && in_tier(tier, r.at(3));
+    weighed.positive = !r.at(2).empty() && r.at(2).front() != '0';
+    add(report, std::move(weighed));
+  }
+}
+
+// The ventilatory studies: the valid studies rated GOOD and GOOD push all
+// others aside; without them, the valid studies rated GOOD or FAIR are
+// weighed (a valid study without a POOR rating must exist for either). The
+// tests look at studies of 7 strings or more, the selection takes full
+// studies of 10 strings only.
+constexpr std::string_view kValid = "YES";
+constexpr std::string_view kPositive = "YES";
+constexpr std::string_view kGood = "GOOD";
+constexpr std::string_view kFair = "FAIR";
+
+bool valid_study(const Record& r) {
+  return r.size() >= 7 && r.at(0) == kVentilatory && r.at(6) == kValid;
+}
+
+void ventilatory(WeighingReport& report, const FactBase& facts) {
+  // When the weighing selected anything, the valid studies rated GOOD and
+  // GOOD decide which tier it took; otherwise there was none without POOR.
+  bool good = false;
+  for (const Record& r : facts.records(Kind::fact)) {
+    if (valid_study(r)) good |= r.at(4) == kGood && r.at(5) == kGood;
+  }
+  if (report.weighed && good) {
+    report.selection =
+        "the valid studies that show good understanding and co-operation by the miner (GOOD, "
+        "GOOD); all other studies are ignored";
+    report.selected_by = "valid studies with good understanding and co-operation";
+  } else if (report.weighed) {
+    report.selection =
+        "no valid study shows good understanding and co-operation; the valid studies rated GOOD "
+        "or FAIR";
+    report.selected_by = "valid studies rated GOOD or FAIR";
+  } else {
+    report.selection = "there is no valid study without a POOR rating";
+  }
+  const auto selected = [&](const Record& r) {
+    if (!report.weighed || r.size() != 10 || !valid_study(r)) return false;
+    const std::string_view first = r.at(4), second = r.at(5);
+    if (good) return first == kGood && second == kGood;
+    return (first == kGood && second == kFair) || (first == kFair && second == kGood) ||
+           (first == kFair && second == kFair);
+  };
+  for (const Record& r : facts.records(Kind::fact)) {
+    if (r.size() == 0 || r.at(0) != kVentilatory) continue;
+    if (r.size() != 10) {
+      ++report.other_length;
+      continue;
+    }
+    WeighedRecord weighed;
+    weighed.exhibit = std::string(r.at(1));
+    weighed.values = joined(r, std::array<std::size_t, 4>{2, 3, 7, 8});
+    weighed.qualification = std::string(r.at(4)) + "/" + std::string(r.at(5)) +
+                            (r.at(6) == kValid ? ", valid" : ", not valid");
+    weighed.selected = selected(r);
+    weighed.positive = r.at(9) == kPositive;
+    add(report, std::move(weighed));
+  }
+}
+
+// The blood gas studies: every study of 7 strings is weighed.
+void blood_gas(WeighingReport& report, const FactBase& facts) {
+  report.selection = report.weighed ? "every blood gas study" : "there are no blood gas studies";
+  for (const Record& r : facts.records(Kind::fact)) {
+    if (r.size() == 0 || r.at(0) != kBloodGas) continue;
+    if (r.size() != 7) {
+      ++report.other_length;
+      continue;
+    }
+    WeighedRecord weighed;
+    weighed.exhibit = std::string(r.at(1));
+    weighed.values = joined(r, std::array<std::size_t, 4>{2, 3, 4, 5});
+    weighed.selected = report.weighed;
+    weighed.positive = r.at(6) == kPositive;
+    add(report, std::move(weighed));
+  }
+}
+
+}  // namespace
+
+std::string_view evidence_name(Evidence evidence) {
+  switch (evidence) {
+    case Evidence::x_ray:
+      return "X-ray readings";
+    case Evidence::ventilatory:
+      return "ventilatory studies";
+    case Evidence::blood_gas:
+      return "blood gas studies";
+  }
+  return "";
+}
+
+std::string_view evidence_finding(Evidence evidence) {
+  switch (evidence) {
+    case Evidence::x_ray:
+      return names::positive_x_ray_evidence;
+    case Evidence::ventilatory:
+      return names::positive_ventilatory_evidence;
+    case Evidence::blood_gas:
+      return names::positive_blood_gas_evidence;
+  }
+  return "";
+}
+
+std::string_view evidence_citation(Evidence evidence) {
+  const Rule* rule = find_rule(evidence_finding(evidence));
+  return rule != nullptr ? rule->citation : std::string_view();
+}
+
+WeighingReport weighing_report(Evidence evidence, const FactBase& facts,
+                               const std::optional<Counts>& counts) {
+  WeighingReport report;
+  report.evidence = evidence;
+  report.weighed = counts.has_value();
+  if (counts) report.counts = *counts;
+  switch (evidence) {
+    case Evidence::x_ray:
+      x_ray(report, facts);
+      break;
+    case Evidence::ventilatory:
+      ventilatory(report, facts);
+      break;
+    case Evidence::blood_gas:
+      blood_gas(report, facts);
+      break;
+  }
+  return report;
+}
+
+}  // namespace kovi

@@ -1,0 +1,83 @@
+#include "base/wrap.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kovi {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+struct WrapCase {
+  const char* name;
+  std::string line;
+  std::size_t width;
+  std::size_t indent;
+  Rows rows;
+};
+
+void PrintTo(const WrapCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class WrapWords : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(WrapWords, BreaksAtBlanksAndCutsOnlyWordsLongerThanARow) {
+  const WrapCase& c = GetParam();
+  EXPECT_EQ(wrap_words(c.line, c.width, c.indent), c.rows);
+  for (const std::string& row : wrap_words(c.line, c.width, c.indent)) {
+    EXPECT_LE(row.size(), c.width) << row;  // ASCII cases: bytes are characters
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WrapWords,
+    ::testing::Values(
+        WrapCase{"fits", "one two", 10, 0, {"one two"}}, WrapCase{"empty", "", 10, 0, {""}},
+        WrapCase{"exactly the width", "abcde fghij", 11, 0, {"abcde fghij"}},
+        WrapCase{"breaks before the word that does not fit",
+                 "the quick brown fox",
+                 10,
+                 0,
+                 {"the quick", "brown fox"}},
+        WrapCase{"a blank right after a full row", "abcde fghij", 5, 0, {"abcde", "fghij"}},
+        WrapCase{"several blanks at the break are dropped", "one   two", 5, 0, {"one", "two"}},
+        WrapCase{
+            "continuation rows indented", "aaa bbb ccc ddd", 8, 3, {"aaa bbb", "   ccc", "   ddd"}},
+        WrapCase{"a word longer than a row is cut",
+                 "abcdefghijkl mn",
+                 5,
+                 0,
+                 {"abcde", "fghij", "kl mn"}},
+        WrapCase{"leading blanks stay on the first row", "   word", 10, 0, {"   word"}},
+        WrapCase{"leading blanks before a long word are not a break",
+                 "  abcdefgh",
+                 5,
+                 0,
+                 {"  abc", "defgh"}},
+        WrapCase{"an indent as wide as the row is ignored", "aa bb cc", 3, 3, {"aa", "bb", "cc"}},
+        WrapCase{"trailing blanks end it", "aaa   ", 4, 0, {"aaa"}}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      }
+      return name;
+    });
+
+TEST(WrapWords, CountsCharactersNotBytes) {
+  // "é" is two bytes, one character.
+  EXPECT_EQ(wrap_words("caf\xc3\xa9 caf\xc3\xa9", 9), (Rows{"caf\xc3\xa9 caf\xc3\xa9"}));
+  EXPECT_EQ(wrap_words("caf\xc3\xa9 caf\xc3\xa9", 8), (Rows{"caf\xc3\xa9", "caf\xc3\xa9"}));
+}
+
+TEST(WrapText, EachLineOnItsOwnRowsAndNoRowAfterTheLastLineBreak) {
+  EXPECT_EQ(wrap_text("aaa bbb\n\nccc\n", 4, 1), (Rows{"aaa", " bbb", "", "ccc"}));
+  EXPECT_EQ(wrap_text("", 10), Rows{});
+  EXPECT_EQ(wrap_text("x", 10), Rows{"x"});
+}
+
+}  // namespace
+}  // namespace kovi

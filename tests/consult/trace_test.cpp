@@ -1,0 +1,93 @@
+#include "consult/trace.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/memory_runtime.h"
+#include "support/key_bytes.h"
+#include "ui/windows.h"
+
+namespace kovi {
+namespace {
+
+// The consultation window: rows 13 to 23 with its frame, so rows 14 to 22
+// and columns 1 to 78 inside.
+constexpr int kTop = windows::kConsultation.row + 1;
+
+// The 78 cells inside the frame of a row of the consultation window.
+std::string inside(const MemoryRuntime& rt, int row) {
+  const std::string text = rt.row_text(kTop + row);
+  return text.substr(3, text.size() - 6);  // the frame's "│" is 3 bytes
+}
+
+std::string padded(std::string text) {
+  text.resize(78, ' ');
+  return text;
+}
+
+class TraceTest : public ::testing::Test {
+ protected:
+  TraceTest() { open_window(rt, windows::kConsultation, "Case"); }
+  MemoryRuntime rt;
+  ConsultationTrace trace;
+};
+
+TEST_F(TraceTest, LongLinesWrapAtBlanksOnTheScreenAndAreWrittenAsTheyAre) {
+  const std::string line =
+      ">> There is no evidence by physicians qualified as both Board Certified Radiologist and "
+      "Certified B Reader.\n";
+  trace.write(rt, line);
+  EXPECT_EQ(inside(rt, 0),
+            padded(">> There is no evidence by physicians qualified as both Board Certified"));
+  EXPECT_EQ(inside(rt, 1), padded("   Radiologist and Certified B Reader."));
+  EXPECT_EQ(inside(rt, 2), padded(""));
+  EXPECT_EQ(rt.transcript(), line);
+  EXPECT_EQ(trace.text(), line);
+  // The cursor where the next text goes: the start of the row after.
+  EXPECT_EQ(rt.get_cursor().row, 2);
+  EXPECT_EQ(rt.get_cursor().col, 0);
+}
+
+TEST_F(TraceTest, PiecesOfALineAndTheLastNineRows) {
+  for (int i = 1; i <= 12; ++i) trace.write(rt, ">> line " + std::to_string(i) + "\n");
+  trace.write(rt, ">> ");
+  trace.write(rt, "1");
+  trace.write(rt, " out of ");
+  trace.write(rt, "2");
+  EXPECT_EQ(inside(rt, 0), padded(">> line 5"));
+  EXPECT_EQ(inside(rt, 7), padded(">> line 12"));
+  EXPECT_EQ(inside(rt, 8), padded(">> 1 out of 2"));
+  EXPECT_EQ(rt.get_cursor().row, 8);
+  EXPECT_EQ(rt.get_cursor().col, 13);
+  trace.write(rt, " are positive.\n");
+  EXPECT_EQ(inside(rt, 6), padded(">> line 12"));
+  EXPECT_EQ(inside(rt, 7), padded(">> 1 out of 2 are positive."));
+  EXPECT_EQ(inside(rt, 8), padded(""));
+}
+
+TEST_F(TraceTest, AnEchoAlreadyWrittenIsKeptAndAnotherWindowIsLeftAlone) {
+  trace.write(rt, "Is [\"x\"] a fact ?\n");
+  rt.push_keys("no\r");
+  const std::string line = rt.read_line();
+  trace.written(rt, line + "\n");
+  EXPECT_EQ(inside(rt, 1), padded("no"));
+  EXPECT_EQ(trace.text(), "Is [\"x\"] a fact ?\nno\n");
+
+  // Written while another window is current: it goes there, and is kept.
+  rt.open_window(3, 9, 16, " ", 0, 10, 4, 60);
+  trace.write(rt, "help line\n");
+  EXPECT_NE(rt.row_text(1).find("help line"), std::string::npos);
+  rt.remove_window();
+  EXPECT_EQ(trace.text(), "Is [\"x\"] a fact ?\nno\nhelp line\n");
+}
+
+TEST_F(TraceTest, AWordLongerThanTheWindowIsCutAndTabsAreWidened) {
+  trace.write(rt, std::string(100, 'x') + "\n\tafter a tab\n");
+  EXPECT_EQ(inside(rt, 0), std::string(78, 'x'));
+  EXPECT_EQ(inside(rt, 1), padded("   " + std::string(22, 'x')));
+  EXPECT_EQ(inside(rt, 2), padded("        after a tab"));
+}
+
+}  // namespace
+}  // namespace kovi
