@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,19 +39,31 @@ std::string_view kind_name(Kind kind);
 // One record. Its strings are the finding (fact, nofact, ruleexists), the name
 // and the text (logtext), the text (lineinpstate) or nothing (insmode,
 // lineinpflag); lineinpstate also carries an integer, the scroll offset.
-// The strings are packed into one buffer so that a large case file stays
-// small in memory.
+// A record is 16 bytes and one block on the heap that holds its strings
+// packed, so that a large case file stays small in memory: the count of
+// strings is kept beside the block, so that a lookup that wants another
+// count never reads the block.
 class Record {
  public:
   Record(Kind kind, const Strings& strings, std::int64_t number = 0);
   Record(Kind kind, std::initializer_list<std::string_view> strings, std::int64_t number = 0);
   Record(Kind kind, const std::vector<std::string_view>& strings, std::int64_t number = 0);
+  Record(const Record& other);
+  Record& operator=(const Record& other);
+  // A record moved from holds no strings.
+  Record(Record&& other) noexcept;
+  Record& operator=(Record&& other) noexcept;
+  ~Record() = default;
+
+  // The most strings a record holds.
+  static constexpr std::size_t kMaxStrings = 0xFFFFFFFF;
 
   Kind kind() const { return kind_; }
-  std::size_t size() const;
+  std::size_t size() const { return count_; }
+  // String i, for i below size().
   std::string_view at(std::size_t i) const;
   Strings strings() const;
-  std::int64_t number() const { return number_; }
+  std::int64_t number() const;
 
   // Same kind, number and strings.
   bool operator==(const Record& other) const;
@@ -58,12 +71,22 @@ class Record {
   bool same_strings(const Strings& strings) const;
 
  private:
-  void pack(std::size_t count, const std::string_view* items);
+  void pack(std::size_t count, const std::string_view* items, std::int64_t number);
+  std::size_t number_bytes() const { return has_number_ ? sizeof(std::int64_t) : 0; }
+  // Where string i ends, counted from the first character.
+  std::size_t end_of(std::size_t i) const;
+  const char* characters() const;
+  std::size_t block_size() const;
 
+  // The block: the number (8 bytes) when it is not 0; the end offset of
+  // every string, each in offset_width_ bytes (1, 2, 4 or 8: the fewest that
+  // hold the count of characters); the characters. Null when a record has
+  // neither strings nor a number.
+  std::unique_ptr<char[]> block_;
+  std::uint32_t count_ = 0;
   Kind kind_;
-  std::int64_t number_;
-  // Layout: u32 count, count u32 end offsets, then the characters.
-  std::string packed_;
+  std::uint8_t offset_width_ = 1;
+  bool has_number_ = false;
 };
 
 Record make_fact(const Finding& finding);
