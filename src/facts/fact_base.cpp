@@ -7,26 +7,6 @@
 
 namespace kovi {
 
-std::string_view kind_name(Kind kind) {
-  switch (kind) {
-    case Kind::insmode:
-      return "insmode";
-    case Kind::lineinpstate:
-      return "lineinpstate";
-    case Kind::lineinpflag:
-      return "lineinpflag";
-    case Kind::fact:
-      return "fact";
-    case Kind::logtext:
-      return "logtext";
-    case Kind::nofact:
-      return "nofact";
-    case Kind::ruleexists:
-      return "ruleexists";
-  }
-  return "";
-}
-
 namespace {
 
 // The fewest bytes (1, 2, 4 or 8) that hold every offset up to chars.
@@ -37,54 +17,95 @@ std::uint8_t offset_width(std::size_t chars) {
   return 8;
 }
 
-std::size_t read_offset(const char* offsets, std::size_t i, std::uint8_t width) {
-  switch (width) {
-    case 1:
-      return static_cast<unsigned char>(offsets[i]);
-    case 2: {
-      std::uint16_t value;
-      std::memcpy(&value, offsets + 2 * i, sizeof value);
-      return value;
-    }
-    case 4: {
-      std::uint32_t value;
-      std::memcpy(&value, offsets + 4 * i, sizeof value);
-      return value;
-    }
-    default: {
-      std::uint64_t value;
-      std::memcpy(&value, offsets + 8 * i, sizeof value);
-      return static_cast<std::size_t>(value);
-    }
+template <typename T>
+void write_offsets_as(char* offsets, std::span<const std::size_t> ends) {
+  for (std::size_t i = 0; i < ends.size(); ++i) {
+    const auto value = static_cast<T>(ends[i]);
+    std::memcpy(offsets + i * sizeof value, &value, sizeof value);
   }
 }
 
-void write_offset(char* offsets, std::size_t i, std::uint8_t width, std::size_t value) {
+// Writes the end offsets in `width` bytes each.
+void write_offsets(char* offsets, std::uint8_t width, std::span<const std::size_t> ends) {
   switch (width) {
     case 1:
-      offsets[i] = static_cast<char>(static_cast<unsigned char>(value));
+      write_offsets_as<std::uint8_t>(offsets, ends);
       return;
-    case 2: {
-      const auto v = static_cast<std::uint16_t>(value);
-      std::memcpy(offsets + 2 * i, &v, sizeof v);
+    case 2:
+      write_offsets_as<std::uint16_t>(offsets, ends);
       return;
-    }
-    case 4: {
-      const auto v = static_cast<std::uint32_t>(value);
-      std::memcpy(offsets + 4 * i, &v, sizeof v);
+    case 4:
+      write_offsets_as<std::uint32_t>(offsets, ends);
       return;
-    }
-    default: {
-      const auto v = static_cast<std::uint64_t>(value);
-      std::memcpy(offsets + 8 * i, &v, sizeof v);
+    default:
+      write_offsets_as<std::uint64_t>(offsets, ends);
       return;
-    }
+  }
+}
+
+// The ends rise to the size of the characters.
+bool valid_ends(std::string_view characters, std::span<const std::size_t> ends) {
+  std::size_t previous = 0;
+  for (const std::size_t end : ends) {
+    if (end < previous) return false;
+    previous = end;
+  }
+  return previous == characters.size();
+}
+
+void check_ends(const PackedRecord& packed) {
+  if (!valid_ends(packed.characters, packed.ends)) {
+    throw std::invalid_argument("string ends that do not rise to the size of the characters");
   }
 }
 
 }  // namespace
 
 static_assert(sizeof(Record) == 16, "a record is a pointer and its count, kind and widths");
+
+std::size_t Record::block_size_of(std::size_t count, std::size_t chars, std::int64_t number) {
+  if (count > kMaxStrings) throw std::length_error("a record holds at most 4294967295 strings");
+  return (number != 0 ? sizeof number : 0) + count * offset_width(chars) + chars;
+}
+
+char* Record::start_block(char* block, std::size_t count, std::size_t chars, std::int64_t number) {
+  block_ = block;
+  count_ = static_cast<std::uint32_t>(count);
+  offset_width_ = offset_width(chars);
+  has_number_ = number != 0;
+  if (has_number_) {
+    std::memcpy(block, &number, sizeof number);
+    block += sizeof number;
+  }
+  return block;
+}
+
+// Takes its characters and ends as they are.
+void Record::fill(const PackedRecord& packed, char* block) {
+  const std::size_t count = packed.ends.size();
+  const std::size_t chars = packed.characters.size();
+  char* offsets = start_block(block, count, chars, packed.number);
+  write_offsets(offsets, offset_width_, packed.ends);
+  if (chars > 0) std::memcpy(offsets + count * offset_width_, packed.characters.data(), chars);
+}
+
+void Record::pack(std::size_t count, const std::string_view* items, std::int64_t number) {
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < count; ++i) chars += items[i].size();
+  const std::size_t size = block_size_of(count, chars, number);
+  char* block = size > 0 ? new char[size] : nullptr;
+  owns_block_ = block != nullptr;
+  char* offsets = start_block(block, count, chars, number);
+  char* text = offsets + count * offset_width_;
+  std::vector<std::size_t> ends(count);
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!items[i].empty()) std::memcpy(text + end, items[i].data(), items[i].size());
+    end += items[i].size();
+    ends[i] = end;
+  }
+  write_offsets(offsets, offset_width_, ends);
+}
 
 Record::Record(Kind kind, const Strings& strings, std::int64_t number) : kind_(kind) {
   std::vector<std::string_view> views(strings.begin(), strings.end());
@@ -101,15 +122,28 @@ Record::Record(Kind kind, const std::vector<std::string_view>& strings, std::int
   pack(strings.size(), strings.data(), number);
 }
 
+Record::Record(const PackedRecord& packed) : kind_(packed.kind) {
+  check_ends(packed);
+  const std::size_t size =
+      block_size_of(packed.ends.size(), packed.characters.size(), packed.number);
+  char* block = size > 0 ? new char[size] : nullptr;
+  owns_block_ = block != nullptr;
+  fill(packed, block);
+}
+
+Record::Record(const PackedRecord& packed, char* block) : kind_(packed.kind) {
+  fill(packed, block);
+}
+
 Record::Record(const Record& other)
     : count_(other.count_),
       kind_(other.kind_),
       offset_width_(other.offset_width_),
       has_number_(other.has_number_) {
-  if (other.block_) {
-    const std::size_t size = other.block_size();
-    block_ = std::make_unique_for_overwrite<char[]>(size);
-    std::memcpy(block_.get(), other.block_.get(), size);
+  if (const std::size_t size = other.block_size()) {
+    block_ = new char[size];
+    owns_block_ = true;
+    std::memcpy(block_, other.block_, size);
   }
 }
 
@@ -119,67 +153,38 @@ Record& Record::operator=(const Record& other) {
 }
 
 Record::Record(Record&& other) noexcept
-    : block_(std::move(other.block_)),
+    : block_(std::exchange(other.block_, nullptr)),
       count_(std::exchange(other.count_, 0)),
       kind_(other.kind_),
       offset_width_(std::exchange(other.offset_width_, 1)),
-      has_number_(std::exchange(other.has_number_, false)) {}
+      has_number_(std::exchange(other.has_number_, false)),
+      owns_block_(std::exchange(other.owns_block_, false)) {}
 
 Record& Record::operator=(Record&& other) noexcept {
-  block_ = std::move(other.block_);
-  count_ = std::exchange(other.count_, 0);
-  kind_ = other.kind_;
-  offset_width_ = std::exchange(other.offset_width_, 1);
-  has_number_ = std::exchange(other.has_number_, false);
+  if (this != &other) {
+    if (owns_block_) delete[] block_;
+    block_ = std::exchange(other.block_, nullptr);
+    count_ = std::exchange(other.count_, 0);
+    kind_ = other.kind_;
+    offset_width_ = std::exchange(other.offset_width_, 1);
+    has_number_ = std::exchange(other.has_number_, false);
+    owns_block_ = std::exchange(other.owns_block_, false);
+  }
   return *this;
 }
 
-void Record::pack(std::size_t count, const std::string_view* items, std::int64_t number) {
-  if (count > kMaxStrings) throw std::length_error("a record holds at most 4294967295 strings");
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < count; ++i) chars += items[i].size();
-  count_ = static_cast<std::uint32_t>(count);
-  offset_width_ = offset_width(chars);
-  has_number_ = number != 0;
-  const std::size_t offsets = count * offset_width_;
-  const std::size_t size = number_bytes() + offsets + chars;
-  if (size == 0) return;
-  block_ = std::make_unique_for_overwrite<char[]>(size);
-  char* out = block_.get();
-  if (has_number_) {
-    std::memcpy(out, &number, sizeof number);
-    out += sizeof number;
-  }
-  char* text = out + offsets;
-  std::size_t end = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!items[i].empty()) std::memcpy(text + end, items[i].data(), items[i].size());
-    end += items[i].size();
-    write_offset(out, i, offset_width_, end);
-  }
-}
-
-std::size_t Record::end_of(std::size_t i) const {
-  return read_offset(block_.get() + number_bytes(), i, offset_width_);
-}
-
-const char* Record::characters() const {
-  return block_.get() + number_bytes() + count_ * std::size_t{offset_width_};
+Record::~Record() {
+  if (owns_block_) delete[] block_;
 }
 
 std::size_t Record::block_size() const {
-  if (!block_) return 0;
+  if (block_ == nullptr) return 0;
   return number_bytes() + count_ * std::size_t{offset_width_} + (count_ ? end_of(count_ - 1) : 0);
-}
-
-std::string_view Record::at(std::size_t i) const {
-  const std::size_t begin = i == 0 ? 0 : end_of(i - 1);
-  return std::string_view(characters() + begin, end_of(i) - begin);
 }
 
 std::int64_t Record::number() const {
   std::int64_t value = 0;
-  if (has_number_) std::memcpy(&value, block_.get(), sizeof value);
+  if (has_number_) std::memcpy(&value, block_, sizeof value);
   return value;
 }
 
@@ -196,14 +201,13 @@ bool Record::operator==(const Record& other) const {
     return false;
   }
   const std::size_t size = block_size();
-  return size == other.block_size() &&
-         (size == 0 || std::memcmp(block_.get(), other.block_.get(), size) == 0);
+  return size == other.block_size() && (size == 0 || std::memcmp(block_, other.block_, size) == 0);
 }
 
 bool Record::same_strings(const Strings& strings) const {
   if (strings.size() != count_) return false;
   std::size_t begin = 0;
-  const char* text = characters();
+  const char* text = chars_begin();
   for (std::size_t i = 0; i < count_; ++i) {
     const std::size_t end = end_of(i);
     if (std::string_view(text + begin, end - begin) != strings[i]) return false;
@@ -251,6 +255,55 @@ const Record* FactMatches::next() {
   return nullptr;
 }
 
+FactBase::FactBase(const FactBase& other) : kinds_(other.kinds_) {}
+
+FactBase& FactBase::operator=(const FactBase& other) {
+  if (this != &other) *this = FactBase(other);
+  return *this;
+}
+
+FactBase::~FactBase() = default;
+
+char* FactBase::Storage::take(std::size_t size) {
+  if (size > capacity - used) {
+    // A block larger than the chunks to come gets a chunk of its own.
+    const std::size_t chunk = std::max(size, next_chunk);
+    chunks.push_back(std::make_unique_for_overwrite<char[]>(chunk));
+    used = 0;
+    capacity = chunk;
+    next_chunk = std::min<std::size_t>(2 * next_chunk, 1 << 20);
+  }
+  char* block = chunks.back().get() + used;
+  used += size;
+  return block;
+}
+
+void FactBase::add_end(const PackedRecord& packed) {
+  check_ends(packed);
+  const std::size_t size =
+      Record::block_size_of(packed.ends.size(), packed.characters.size(), packed.number);
+  Storage& storage = storage_[index(packed.kind)];
+  kinds_[index(packed.kind)].push_back(Record(packed, size > 0 ? storage.take(size) : nullptr));
+}
+
+void FactBase::append(FactBase&& other) {
+  for (std::size_t i = 0; i < kinds_.size(); ++i) {
+    if (kinds_[i].empty() && storage_[i].chunks.empty()) {
+      kinds_[i].swap(other.kinds_[i]);
+      std::swap(storage_[i], other.storage_[i]);
+      continue;
+    }
+    // The records stored in other's storage come along with its chunks,
+    // which go before the chunk being filled here.
+    auto& chunks = storage_[i].chunks;
+    chunks.insert(chunks.begin(), std::make_move_iterator(other.storage_[i].chunks.begin()),
+                  std::make_move_iterator(other.storage_[i].chunks.end()));
+    for (Record& record : other.kinds_[i]) kinds_[i].push_back(std::move(record));
+    other.kinds_[i].clear();
+    other.storage_[i] = Storage{};
+  }
+}
+
 void FactBase::add_front(Record record) {
   kinds_[index(record.kind())].push_front(std::move(record));
 }
@@ -264,15 +317,18 @@ bool FactBase::remove(const Record& record) {
   auto it = std::find(list.begin(), list.end(), record);
   if (it == list.end()) return false;
   list.erase(it);
+  // The storage of a kind's records goes with the last of them.
+  if (list.empty()) storage_[index(record.kind())] = Storage{};
   return true;
 }
 
 void FactBase::remove_kind(Kind kind) {
   kinds_[index(kind)].clear();
+  storage_[index(kind)] = Storage{};
 }
 
 void FactBase::clear() {
-  for (auto& list : kinds_) list.clear();
+  for (Kind kind : kAllKinds) remove_kind(kind);
 }
 
 std::size_t FactBase::size() const {

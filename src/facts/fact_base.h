@@ -7,9 +7,11 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,26 +36,58 @@ enum class Kind : std::uint8_t {
 inline constexpr std::array<Kind, 7> kAllKinds = {
     Kind::insmode, Kind::lineinpstate, Kind::lineinpflag, Kind::fact,
     Kind::logtext, Kind::nofact,       Kind::ruleexists};
-std::string_view kind_name(Kind kind);
+constexpr std::string_view kind_name(Kind kind) {
+  switch (kind) {
+    case Kind::insmode:
+      return "insmode";
+    case Kind::lineinpstate:
+      return "lineinpstate";
+    case Kind::lineinpflag:
+      return "lineinpflag";
+    case Kind::fact:
+      return "fact";
+    case Kind::logtext:
+      return "logtext";
+    case Kind::nofact:
+      return "nofact";
+    case Kind::ruleexists:
+      return "ruleexists";
+  }
+  return "";
+}
+
+// A record in the form the record text reader makes it: its strings as one
+// run of characters and the offset in that run where each string ends (the
+// offsets rise, the last is the run's size).
+struct PackedRecord {
+  Kind kind;
+  std::string_view characters;
+  std::span<const std::size_t> ends;
+  std::int64_t number = 0;
+};
 
 // One record. Its strings are the finding (fact, nofact, ruleexists), the name
 // and the text (logtext), the text (lineinpstate) or nothing (insmode,
 // lineinpflag); lineinpstate also carries an integer, the scroll offset.
-// A record is 16 bytes and one block on the heap that holds its strings
-// packed, so that a large case file stays small in memory: the count of
-// strings is kept beside the block, so that a lookup that wants another
-// count never reads the block.
+// A record is 16 bytes and one block that holds its strings packed, so that
+// a large case file stays small in memory; the count of strings is kept
+// beside the block, so a lookup that wants another count never reads it.
+// A record made by the program owns its block. A record that a fact base
+// stores from a PackedRecord has its block in the fact base's own storage
+// and lives only there; every copy of a record owns its block.
 class Record {
  public:
   Record(Kind kind, const Strings& strings, std::int64_t number = 0);
   Record(Kind kind, std::initializer_list<std::string_view> strings, std::int64_t number = 0);
   Record(Kind kind, const std::vector<std::string_view>& strings, std::int64_t number = 0);
+  // std::invalid_argument when the ends do not rise to the characters' size.
+  explicit Record(const PackedRecord& packed);
   Record(const Record& other);
   Record& operator=(const Record& other);
   // A record moved from holds no strings.
   Record(Record&& other) noexcept;
   Record& operator=(Record&& other) noexcept;
-  ~Record() = default;
+  ~Record();
 
   // The most strings a record holds.
   static constexpr std::size_t kMaxStrings = 0xFFFFFFFF;
@@ -61,7 +95,14 @@ class Record {
   Kind kind() const { return kind_; }
   std::size_t size() const { return count_; }
   // String i, for i below size().
-  std::string_view at(std::size_t i) const;
+  std::string_view at(std::size_t i) const {
+    const std::size_t begin = i == 0 ? 0 : end_of(i - 1);
+    return std::string_view(chars_begin() + begin, end_of(i) - begin);
+  }
+  // The characters of all strings, one string after the other.
+  std::string_view characters() const {
+    return std::string_view(chars_begin(), count_ == 0 ? 0 : end_of(count_ - 1));
+  }
   Strings strings() const;
   std::int64_t number() const;
 
@@ -71,22 +112,53 @@ class Record {
   bool same_strings(const Strings& strings) const;
 
  private:
+  friend class FactBase;
+  // Bytes of the block the record needs: its number, offsets, characters.
+  static std::size_t block_size_of(std::size_t count, std::size_t chars, std::int64_t number);
+  // A record of a fact base, its block in the base's storage at `block`
+  // (block_size_of bytes).
+  Record(const PackedRecord& packed, char* block);
+
+  // Sets the record's fields for count strings of `chars` characters and
+  // writes the number into the block; gives where the end offsets go.
+  char* start_block(char* block, std::size_t count, std::size_t chars, std::int64_t number);
+  void fill(const PackedRecord& packed, char* block);
   void pack(std::size_t count, const std::string_view* items, std::int64_t number);
   std::size_t number_bytes() const { return has_number_ ? sizeof(std::int64_t) : 0; }
+  const char* offsets() const { return block_ + number_bytes(); }
+  const char* chars_begin() const { return offsets() + count_ * std::size_t{offset_width_}; }
   // Where string i ends, counted from the first character.
-  std::size_t end_of(std::size_t i) const;
-  const char* characters() const;
+  std::size_t end_of(std::size_t i) const {
+    const char* at = offsets() + i * offset_width_;
+    switch (offset_width_) {
+      case 1:
+        return static_cast<unsigned char>(*at);
+      case 2:
+        return read_offset<std::uint16_t>(at);
+      case 4:
+        return read_offset<std::uint32_t>(at);
+      default:
+        return static_cast<std::size_t>(read_offset<std::uint64_t>(at));
+    }
+  }
+  template <typename T>
+  static T read_offset(const char* at) {
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+  }
   std::size_t block_size() const;
 
   // The block: the number (8 bytes) when it is not 0; the end offset of
   // every string, each in offset_width_ bytes (1, 2, 4 or 8: the fewest that
   // hold the count of characters); the characters. Null when a record has
   // neither strings nor a number.
-  std::unique_ptr<char[]> block_;
+  char* block_ = nullptr;
   std::uint32_t count_ = 0;
   Kind kind_;
   std::uint8_t offset_width_ = 1;
   bool has_number_ = false;
+  bool owns_block_ = false;
 };
 
 Record make_fact(const Finding& finding);
@@ -125,8 +197,21 @@ class FactMatches {
 
 class FactBase {
  public:
+  FactBase() = default;
+  // A copy's records own their blocks.
+  FactBase(const FactBase& other);
+  FactBase& operator=(const FactBase& other);
+  FactBase(FactBase&& other) noexcept = default;
+  FactBase& operator=(FactBase&& other) noexcept = default;
+  ~FactBase();
+
   void add_front(Record record);
   void add_end(Record record);
+  // The record at the end of its kind, its block in the base's own storage
+  // (what loading a case file does: no allocation per record).
+  void add_end(const PackedRecord& packed);
+  // Every record of `other`, at the end of its kind, in order.
+  void append(FactBase&& other);
   // Takes out the front-most record equal to the given one; false if none.
   bool remove(const Record& record);
   void remove_kind(Kind kind);
@@ -153,6 +238,18 @@ class FactBase {
   static std::size_t index(Kind kind) { return static_cast<std::size_t>(kind) - 1; }
   bool holds(Kind kind, const Finding& finding) const;
 
+  // Blocks of the records stored from PackedRecords, of one kind: chunks
+  // filled one after another, given back when the kind is emptied.
+  struct Storage {
+    std::vector<std::unique_ptr<char[]>> chunks;
+    std::size_t used = 0;
+    std::size_t capacity = 0;
+    std::size_t next_chunk = 4096;  // doubles up to 1 MB
+    char* take(std::size_t size);
+  };
+
+  // The storage outlives the records that point into it.
+  std::array<Storage, 7> storage_;
   std::array<std::deque<Record>, 7> kinds_;
 };
 
