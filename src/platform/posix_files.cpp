@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 namespace kovi {
 
@@ -45,30 +46,66 @@ void sync_folder(const std::string& folder) {
   close(fd);
 }
 
-std::optional<std::string> read_file(const std::string& path, std::string* error) {
+int open_for_reading(const std::string& path, std::string* error) {
   int fd;
   do fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    set_error(error, errno);
-    return std::nullopt;
-  }
-  std::string content;
-  char buffer[65536];
+  if (fd < 0) set_error(error, errno);
+  return fd;
+}
+
+// Reads up to size bytes into data; the count read (0 at the end of the
+// file), or -1 with errno set.
+ssize_t read_some(int fd, char* data, std::size_t size) {
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const ssize_t n = ::read(fd, data, size);
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+
+// The whole file, read straight into a string of the size the file has
+// (and more, should it grow while it is read).
+std::optional<std::string> read_file(const std::string& path, std::string* error) {
+  const int fd = open_for_reading(path, error);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  const std::size_t expected =
+      fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  std::string content(expected + 1, '\0');  // one byte more shows the end
+  std::size_t done = 0;
+  for (;;) {
+    if (done == content.size()) content.resize(content.size() + content.size() / 2 + 65536);
+    const ssize_t n = read_some(fd, content.data() + done, content.size() - done);
     if (n == 0) break;
     if (n < 0) {
-      if (errno == EINTR) continue;
       const int saved = errno;
       close(fd);
       set_error(error, saved);
       return std::nullopt;
     }
-    content.append(buffer, static_cast<std::size_t>(n));
+    done += static_cast<std::size_t>(n);
   }
   close(fd);
+  content.resize(done);
   return content;
+}
+
+// The size of the pieces a file is read in and of the steps in which the
+// writing back of a file being written is started.
+constexpr std::size_t kPieceSize = 256 * 1024;
+constexpr off_t kWritebackStep = 8 << 20;
+
+// Starts writing back to the disk what has been written to fd between from
+// and to, without waiting for it, so that the final fsync has less left to
+// do. Only a hint: where the system cannot, the fsync does it all.
+void start_writeback(int fd, off_t from, off_t to) {
+#if defined(__linux__)
+  sync_file_range(fd, from, to - from, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+  (void)from;
+  (void)to;
+#endif
 }
 
 }  // namespace
@@ -92,19 +129,43 @@ std::optional<std::string> PosixFiles::read(const std::string& name, std::string
   return read_file(path_of(name), error);
 }
 
-bool PosixFiles::write_all_and_close(int fd, std::string_view content, std::string* error) {
+bool PosixFiles::read_pieces(const std::string& name, const PieceSink& take, std::string* error) {
+  const int fd = open_for_reading(path_of(name), error);
+  if (fd < 0) return false;
+#if defined(POSIX_FADV_SEQUENTIAL)
+  posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kPieceSize);
+  for (;;) {
+    const ssize_t n = read_some(fd, buffer.get(), kPieceSize);
+    if (n == 0) break;
+    if (n < 0) {
+      const int saved = errno;
+      close(fd);
+      set_error(error, saved);
+      return false;
+    }
+    if (!take(std::string_view(buffer.get(), static_cast<std::size_t>(n)))) break;
+  }
+  close(fd);
+  return true;
+}
+
+bool PosixFiles::write_all(int fd, std::string_view content, std::string* error) {
   std::size_t done = 0;
   while (done < content.size()) {
     const ssize_t n = calls_.write(fd, content.data() + done, content.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      const int saved = n < 0 ? errno : ENOSPC;  // no progress: the disk is full
-      calls_.close(fd);
-      set_error(error, saved);
+      set_error(error, n < 0 ? errno : ENOSPC);  // no progress: the disk is full
       return false;
     }
     done += static_cast<std::size_t>(n);
   }
+  return true;
+}
+
+bool PosixFiles::sync_and_close(int fd, std::string* error) {
   if (calls_.fsync(fd) != 0) {
     const int saved = errno;
     calls_.close(fd);
@@ -118,7 +179,8 @@ bool PosixFiles::write_all_and_close(int fd, std::string_view content, std::stri
   return true;
 }
 
-bool PosixFiles::write_atomic(const std::string& name, std::string_view content,
+bool PosixFiles::replace_file(const std::string& name,
+                              const std::function<bool(int fd, std::string* error)>& write,
                               std::string* error) {
   const std::string path = path_of(name);
   const std::string folder = folder_of(path);
@@ -139,7 +201,12 @@ bool PosixFiles::write_atomic(const std::string& name, std::string_view content,
     return false;
   }
   if (replacing) fchmod(fd, old.st_mode & 07777);
-  if (!write_all_and_close(fd, content, error)) {
+  if (!write(fd, error)) {
+    calls_.close(fd);
+    unlink(temp.c_str());
+    return false;
+  }
+  if (!sync_and_close(fd, error)) {
     unlink(temp.c_str());
     return false;
   }
@@ -151,6 +218,38 @@ bool PosixFiles::write_atomic(const std::string& name, std::string_view content,
   }
   sync_folder(folder);
   return true;
+}
+
+bool PosixFiles::write_atomic(const std::string& name, std::string_view content,
+                              std::string* error) {
+  return replace_file(
+      name, [&](int fd, std::string* reason) { return write_all(fd, content, reason); }, error);
+}
+
+bool PosixFiles::write_atomic_pieces(const std::string& name, const PieceSource& content,
+                                     std::string* error) {
+  return replace_file(
+      name,
+      [&](int fd, std::string* reason) {
+        off_t written = 0;
+        off_t synced = 0;
+        bool failed = false;
+        const bool made = content([&](std::string_view piece) {
+          if (!write_all(fd, piece, reason)) {
+            failed = true;
+            return false;
+          }
+          written += static_cast<off_t>(piece.size());
+          if (written - synced >= kWritebackStep) {
+            start_writeback(fd, synced, written);
+            synced = written;
+          }
+          return true;
+        });
+        if (!made && !failed && reason) *reason = "the content could not be made";
+        return made && !failed;
+      },
+      error);
 }
 
 std::optional<std::string> PosixFiles::write_new(const std::string& base,
@@ -168,7 +267,12 @@ std::optional<std::string> PosixFiles::write_new(const std::string& base,
     return std::nullopt;
   }
   const std::string path = path_of(name);
-  if (!write_all_and_close(fd, content, error)) {
+  if (!write_all(fd, content, error)) {
+    calls_.close(fd);
+    unlink(path.c_str());
+    return std::nullopt;
+  }
+  if (!sync_and_close(fd, error)) {
     unlink(path.c_str());
     return std::nullopt;
   }

@@ -36,15 +36,29 @@ class PosixFiles : public Files {
 
   std::optional<std::string> read(const std::string& name, std::string* error) override;
   bool write_atomic(const std::string& name, std::string_view content, std::string* error) override;
+  // Pieces of 256 KB, read into one buffer.
+  bool read_pieces(const std::string& name, const PieceSink& take, std::string* error) override;
+  // Each piece is written as it comes; the writing back to the disk starts
+  // while later pieces are made, and the file is synced before its rename
+  // as write_atomic does.
+  bool write_atomic_pieces(const std::string& name, const PieceSource& content,
+                           std::string* error) override;
   std::optional<std::string> write_new(const std::string& base, const std::string& extension,
                                        std::string_view content, std::string* error) override;
   std::optional<std::string> read_installed(const std::string& name) override;
 
  private:
   std::string path_of(const std::string& name) const;
-  // Writes all of content to fd, syncs and closes it (fd is closed in any
-  // case); false with errno's reason.
-  bool write_all_and_close(int fd, std::string_view content, std::string* error);
+  // Writes all of content to fd; false with errno's reason (fd stays open).
+  bool write_all(int fd, std::string_view content, std::string* error);
+  // Syncs and closes fd (closed in any case); false with errno's reason.
+  bool sync_and_close(int fd, std::string* error);
+  // Writes the content made by `write` (given the open temporary file; false
+  // with the reason when it fails) to a temporary file beside the target and
+  // renames it over the target.
+  bool replace_file(const std::string& name,
+                    const std::function<bool(int fd, std::string* error)>& write,
+                    std::string* error);
 
   std::string folder_;
   std::string data_dir_;

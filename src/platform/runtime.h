@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,13 @@ struct RunAborted {
   std::optional<std::string> edited_text;
 };
 
+// Takes the pieces of a file's content in order; false when it wants no
+// more (reading stops, or writing fails).
+using PieceSink = std::function<bool(std::string_view piece)>;
+// Makes a file's content, handing it to the sink piece by piece; false when
+// it stopped before the end (the sink refused a piece).
+using PieceSource = std::function<bool(const PieceSink& put)>;
+
 // Files of the current folder.
 class Files {
  public:
@@ -55,6 +63,30 @@ class Files {
   // one. False with the system's reason on failure.
   virtual bool write_atomic(const std::string& name, std::string_view content,
                             std::string* error) = 0;
+  // The file in pieces, in order, to `take`; reading stops early when
+  // `take` refuses a piece (that is no failure). False with the system's
+  // reason when the file cannot be opened or read. (By default: read whole.)
+  virtual bool read_pieces(const std::string& name, const PieceSink& take, std::string* error) {
+    std::optional<std::string> content = read(name, error);
+    if (!content) return false;
+    take(*content);
+    return true;
+  }
+  // As write_atomic, with the content made piece by piece as it is written,
+  // so that it is never held whole. (By default: collected, then written.)
+  virtual bool write_atomic_pieces(const std::string& name, const PieceSource& content,
+                                   std::string* error) {
+    std::string whole;
+    const bool made = content([&](std::string_view piece) {
+      whole.append(piece);
+      return true;
+    });
+    if (!made) {
+      if (error) *error = "the content could not be made";
+      return false;
+    }
+    return write_atomic(name, whole, error);
+  }
   // Creates base + extension without ever replacing an existing file: when
   // that name is taken, base + "1" + extension, base + "2" + extension, ...
   // Gives the name used.
