@@ -191,7 +191,7 @@ std::int64_t Record::number() const {
 Strings Record::strings() const {
   Strings out;
   out.reserve(count_);
-  for (std::size_t i = 0; i < count_; ++i) out.emplace_back(at(i));
+  for_each_string([&](std::string_view s) { out.emplace_back(s); });
   return out;
 }
 
@@ -206,14 +206,10 @@ bool Record::operator==(const Record& other) const {
 
 bool Record::same_strings(const Strings& strings) const {
   if (strings.size() != count_) return false;
-  std::size_t begin = 0;
-  const char* text = chars_begin();
-  for (std::size_t i = 0; i < count_; ++i) {
-    const std::size_t end = end_of(i);
-    if (std::string_view(text + begin, end - begin) != strings[i]) return false;
-    begin = end;
-  }
-  return true;
+  std::size_t i = 0;
+  bool same = true;
+  for_each_string([&](std::string_view s) { same = same && s == strings[i++]; });
+  return same;
 }
 
 Record make_fact(const Finding& finding) {
@@ -338,9 +334,13 @@ std::size_t FactBase::size() const {
 }
 
 bool FactBase::holds(Kind kind, const Finding& finding) const {
-  const auto& list = records(kind);
-  return std::any_of(list.begin(), list.end(),
-                     [&](const Record& r) { return r.same_strings(finding); });
+  // The count beside each record turns most records away without a look
+  // at their strings.
+  const std::size_t count = finding.size();
+  for (const Record& r : records(kind)) {
+    if (r.size() == count && r.same_strings(finding)) return true;
+  }
+  return false;
 }
 
 bool FactBase::fact(const Finding& finding) const {

@@ -99,6 +99,20 @@ class Record {
     const std::size_t begin = i == 0 ? 0 : end_of(i - 1);
     return std::string_view(chars_begin() + begin, end_of(i) - begin);
   }
+  // Calls f with every string in turn, front to end.
+  template <typename F>
+  void for_each_string(F&& f) const {
+    switch (offset_width_) {
+      case 1:
+        return for_each_string_as<std::uint8_t>(f);
+      case 2:
+        return for_each_string_as<std::uint16_t>(f);
+      case 4:
+        return for_each_string_as<std::uint32_t>(f);
+      default:
+        return for_each_string_as<std::uint64_t>(f);
+    }
+  }
   // The characters of all strings, one string after the other.
   std::string_view characters() const {
     return std::string_view(chars_begin(), count_ == 0 ? 0 : end_of(count_ - 1));
@@ -146,6 +160,17 @@ class Record {
     T value;
     std::memcpy(&value, at, sizeof value);
     return value;
+  }
+  template <typename T, typename F>
+  void for_each_string_as(F& f) const {
+    const char* const offsets = this->offsets();
+    const char* const chars = offsets + count_ * sizeof(T);
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < count_; ++i) {
+      const auto end = static_cast<std::size_t>(read_offset<T>(offsets + i * sizeof(T)));
+      f(std::string_view(chars + begin, end - begin));
+      begin = end;
+    }
   }
   std::size_t block_size() const;
 

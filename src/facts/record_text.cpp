@@ -236,6 +236,8 @@ class LineParser {
 
   void skip_blanks() {
     const char* const data = line_.data();
+    if (data[pos_] != ' ' && data[pos_] != '\t') [[likely]]
+      return;
     std::size_t at = pos_;
     while (data[at] == ' ' || data[at] == '\t') ++at;
     pos_ = at;
@@ -480,24 +482,27 @@ bool RecordTextReader::read_line(std::string_view line) {
   RecordChars& chars = line_->chars;
   LineParser parser(chars.start(line), chars);
   const LineOutcome outcome = parser.parse();
-  if (outcome == LineOutcome::record) take_(chars.record(parser.kind(), parser.number()));
-  chars.release_if_large();
+  bool more = false;
   switch (outcome) {
     case LineOutcome::blank:
-      return true;
+      more = true;
+      break;
     case LineOutcome::end_of_text:
       state_ = State::ended;
-      return false;
+      break;
     case LineOutcome::error:
       state_ = State::failed;
       set_error(&error_, line_number_, parser);
-      return false;
+      break;
     case LineOutcome::record:
-      if (!parser.ended_text()) return true;
-      state_ = State::ended;
-      return false;
+      take_(chars.record(parser.kind(), parser.number()));
+      more = !parser.ended_text();
+      if (!more) state_ = State::ended;
+      break;
   }
-  return false;
+  // The parser reads the copy of the line in chars: given back only now.
+  chars.release_if_large();
+  return more;
 }
 
 bool RecordTextReader::add(std::string_view piece) {
@@ -569,12 +574,18 @@ std::optional<std::vector<Record>> parse_records(std::string_view text, ParseErr
   return records;
 }
 
+FactBaseReader::FactBaseReader()
+    : reader_([this](const PackedRecord& record) { facts_.add_end(record); }) {}
+
+std::optional<FactBase> FactBaseReader::finish(ParseError* error) {
+  if (!reader_.finish(error)) return std::nullopt;
+  return std::move(facts_);
+}
+
 std::optional<FactBase> read_fact_base(std::string_view text, ParseError* error) {
-  FactBase facts;
-  RecordTextReader reader([&](const PackedRecord& record) { facts.add_end(record); });
+  FactBaseReader reader;
   reader.add(text);
-  if (!reader.finish(error)) return std::nullopt;
-  return facts;
+  return reader.finish(error);
 }
 
 std::string describe_parse_error(std::string_view file_name, const ParseError& error) {
@@ -652,7 +663,7 @@ bool needs_escapes(std::string_view text) {
 
 // Copies the text. Strings are mostly short: a few loads and stores that
 // stay inside the text and the room for it beat a call.
-char* copy_text(char* out, std::string_view text) {
+[[gnu::always_inline]] inline char* copy_text(char* out, std::string_view text) {
   const char* p = text.data();
   const std::size_t n = text.size();
   if (n > 32) return put(out, text);
@@ -808,10 +819,11 @@ char* put_record(char* out, const Record& record, std::string_view line_end) {
     case Kind::ruleexists:
       *out++ = '(';
       *out++ = '[';
-      for (std::size_t i = 0, count = record.size(); i < count; ++i) {
-        if (i > 0) *out++ = ',';
-        out = put_string(out, record.at(i), plain);
-      }
+      record.for_each_string([&, first = true](std::string_view s) mutable {
+        if (!first) *out++ = ',';
+        first = false;
+        out = put_string(out, s, plain);
+      });
       *out++ = ']';
       *out++ = ')';
       break;

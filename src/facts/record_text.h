@@ -62,6 +62,21 @@ class RecordTextReader {
   ParseError error_;
 };
 
+// Reads a record text that comes in pieces into a fact base of its own, each
+// record at the end of its kind, its strings in the base's own storage: all
+// or nothing, the base is given only when every line has been read.
+class FactBaseReader {
+ public:
+  FactBaseReader();
+  // As RecordTextReader::add.
+  bool add(std::string_view piece) { return reader_.add(piece); }
+  std::optional<FactBase> finish(ParseError* error);
+
+ private:
+  FactBase facts_;
+  RecordTextReader reader_;
+};
+
 // Reads a whole text of records, one per line (as RecordTextReader). All or
 // nothing: on a bad line the error names it and no record is given.
 std::optional<std::vector<Record>> parse_records(std::string_view text, ParseError* error);
