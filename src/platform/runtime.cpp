@@ -78,26 +78,31 @@ bool Runtime::close_output(Channel channel, std::string* error) {
 }
 
 bool Runtime::load_records(const std::string& file_name, FactBase& facts, std::string* error) {
+  // Read as the file's pieces come, into a base of their own that joins
+  // `facts` once every line has been read.
+  FactBaseReader reader;
   std::string reason;
-  std::optional<std::string> text = files().read(file_name, &reason);
-  if (!text) {
+  if (!files().read_pieces(
+          file_name, [&](std::string_view piece) { return reader.add(piece); }, &reason)) {
     if (error) *error = file_name + ": " + reason;
     return false;
   }
   ParseError parse_error;
-  std::optional<std::vector<Record>> records = parse_records(*text, &parse_error);
-  if (!records) {
+  std::optional<FactBase> loaded = reader.finish(&parse_error);
+  if (!loaded) {
     if (error) *error = describe_parse_error(file_name, parse_error);
     return false;
   }
-  for (Record& record : *records) facts.add_end(std::move(record));
+  facts.append(std::move(*loaded));
   return true;
 }
 
 bool Runtime::save_records(const std::string& file_name, const FactBase& facts,
                            std::string* error) {
+  // Written as it is made: the fact file's text is never held whole.
   std::string reason;
-  if (files().write_atomic(file_name, format_fact_base(facts), &reason)) return true;
+  const auto content = [&](const PieceSink& put) { return write_fact_base(facts, put); };
+  if (files().write_atomic_pieces(file_name, content, &reason)) return true;
   if (error) *error = file_name + ": " + reason;
   return false;
 }
