@@ -17,46 +17,43 @@ std::uint8_t offset_width(std::size_t chars) {
   return 8;
 }
 
+// Writes the end offsets, each as a T; false (with the offsets written) when
+// they do not rise.
 template <typename T>
-void write_offsets_as(char* offsets, std::span<const std::size_t> ends) {
+bool write_offsets_as(char* offsets, std::span<const std::size_t> ends) {
+  std::size_t previous = 0;
+  bool rising = true;
   for (std::size_t i = 0; i < ends.size(); ++i) {
+    rising = rising && ends[i] >= previous;
+    previous = ends[i];
     const auto value = static_cast<T>(ends[i]);
     std::memcpy(offsets + i * sizeof value, &value, sizeof value);
   }
+  return rising;
 }
 
-// Writes the end offsets in `width` bytes each.
-void write_offsets(char* offsets, std::uint8_t width, std::span<const std::size_t> ends) {
+// Writes the end offsets in `width` bytes each; false when they do not rise.
+bool write_offsets(char* offsets, std::uint8_t width, std::span<const std::size_t> ends) {
   switch (width) {
     case 1:
-      write_offsets_as<std::uint8_t>(offsets, ends);
-      return;
+      return write_offsets_as<std::uint8_t>(offsets, ends);
     case 2:
-      write_offsets_as<std::uint16_t>(offsets, ends);
-      return;
+      return write_offsets_as<std::uint16_t>(offsets, ends);
     case 4:
-      write_offsets_as<std::uint32_t>(offsets, ends);
-      return;
+      return write_offsets_as<std::uint32_t>(offsets, ends);
     default:
-      write_offsets_as<std::uint64_t>(offsets, ends);
-      return;
+      return write_offsets_as<std::uint64_t>(offsets, ends);
   }
 }
 
-// The ends rise to the size of the characters.
-bool valid_ends(std::string_view characters, std::span<const std::size_t> ends) {
-  std::size_t previous = 0;
-  for (const std::size_t end : ends) {
-    if (end < previous) return false;
-    previous = end;
-  }
-  return previous == characters.size();
-}
-
-void check_ends(const PackedRecord& packed) {
-  if (!valid_ends(packed.characters, packed.ends)) {
+void check_ends(bool valid) {
+  if (!valid) {
     throw std::invalid_argument("string ends that do not rise to the size of the characters");
   }
+}
+
+bool last_end_fits(const PackedRecord& packed) {
+  return (packed.ends.empty() ? 0 : packed.ends.back()) == packed.characters.size();
 }
 
 }  // namespace
@@ -80,13 +77,13 @@ char* Record::start_block(char* block, std::size_t count, std::size_t chars, std
   return block;
 }
 
-// Takes its characters and ends as they are.
-void Record::fill(const PackedRecord& packed, char* block) {
+// Takes its characters and ends as they are; false when the ends do not rise.
+bool Record::fill(const PackedRecord& packed, char* block) {
   const std::size_t count = packed.ends.size();
   const std::size_t chars = packed.characters.size();
   char* offsets = start_block(block, count, chars, packed.number);
-  write_offsets(offsets, offset_width_, packed.ends);
   if (chars > 0) std::memcpy(offsets + count * offset_width_, packed.characters.data(), chars);
+  return write_offsets(offsets, offset_width_, packed.ends);
 }
 
 void Record::pack(std::size_t count, const std::string_view* items, std::int64_t number) {
@@ -104,7 +101,7 @@ void Record::pack(std::size_t count, const std::string_view* items, std::int64_t
     end += items[i].size();
     ends[i] = end;
   }
-  write_offsets(offsets, offset_width_, ends);
+  write_offsets(offsets, offset_width_, ends);  // they rise: sums of sizes
 }
 
 Record::Record(Kind kind, const Strings& strings, std::int64_t number) : kind_(kind) {
@@ -123,16 +120,17 @@ Record::Record(Kind kind, const std::vector<std::string_view>& strings, std::int
 }
 
 Record::Record(const PackedRecord& packed) : kind_(packed.kind) {
-  check_ends(packed);
+  check_ends(last_end_fits(packed));
   const std::size_t size =
       block_size_of(packed.ends.size(), packed.characters.size(), packed.number);
-  char* block = size > 0 ? new char[size] : nullptr;
+  auto block = size > 0 ? std::make_unique_for_overwrite<char[]>(size) : nullptr;
+  check_ends(fill(packed, block.get()));
   owns_block_ = block != nullptr;
-  fill(packed, block);
+  block.release();  // now block_
 }
 
 Record::Record(const PackedRecord& packed, char* block) : kind_(packed.kind) {
-  fill(packed, block);
+  check_ends(fill(packed, block));
 }
 
 Record::Record(const Record& other)
@@ -234,6 +232,98 @@ Record make_lineinpflag() {
   return Record(Kind::lineinpflag, std::initializer_list<std::string_view>{});
 }
 
+namespace {
+
+// Up to eight characters of text from `from` on, as one number.
+std::uint64_t eight_characters(std::string_view text, std::size_t from) {
+  std::uint64_t word = 0;
+  if (text.size() - from >= 8) {
+    std::memcpy(&word, text.data() + from, 8);
+  } else {
+    for (std::size_t i = from; i < text.size(); ++i) {
+      word = (word << 8) | static_cast<unsigned char>(text[i]);
+    }
+  }
+  return word;
+}
+
+// A fingerprint of a count of strings and a first string: the count, the
+// size and the first and last eight characters, mixed. Never 0.
+std::uint64_t fingerprint(std::size_t count, std::string_view first) {
+  const std::uint64_t head = eight_characters(first, 0);
+  const std::uint64_t tail = first.size() > 8 ? eight_characters(first, first.size() - 8) : 0;
+  std::uint64_t h = (count * 0x9E3779B97F4A7C15ULL) ^ (first.size() * 0xC2B2AE3D27D4EB4FULL) ^ head;
+  h = (h ^ (h >> 31)) * 0xBF58476D1CE4E5B9ULL ^ tail;
+  h = (h ^ (h >> 29)) * 0x94D049BB133111EBULL;
+  h ^= h >> 32;
+  return h | 1;
+}
+
+std::string_view first_string(const Record& record) {
+  return record.size() > 0 ? record.at(0) : std::string_view();
+}
+
+}  // namespace
+
+void KindSummary::add_records(std::uint64_t fp, std::size_t records) {
+  if (overflowed_) return;
+  if (slots_.empty()) slots_.resize(kSlots);
+  for (std::size_t i = fp % kSlots;; i = (i + 1) % kSlots) {
+    Slot& slot = slots_[i];
+    if (slot.fingerprint == fp) {
+      slot.records += records;
+      return;
+    }
+    if (slot.fingerprint == 0) {
+      if (pairs_ == kMostPairs) {
+        // Too many different pairs to sum up.
+        overflowed_ = true;
+        std::vector<Slot>().swap(slots_);
+        return;
+      }
+      slot = Slot{fp, records};
+      ++pairs_;
+      return;
+    }
+  }
+}
+
+std::size_t KindSummary::find(std::uint64_t fp) const {
+  if (slots_.empty()) return kSlots;
+  for (std::size_t i = fp % kSlots;; i = (i + 1) % kSlots) {
+    if (slots_[i].fingerprint == fp) return i;
+    if (slots_[i].fingerprint == 0) return kSlots;
+  }
+}
+
+void KindSummary::add(std::size_t count, std::string_view first) {
+  add_records(fingerprint(count, first), 1);
+}
+
+void KindSummary::remove(std::size_t count, std::string_view first) {
+  if (overflowed_) return;
+  // A pair that goes to no records keeps its slot, with none.
+  const std::size_t at = find(fingerprint(count, first));
+  if (at < kSlots && slots_[at].records > 0) --slots_[at].records;
+}
+
+bool KindSummary::may_hold(std::size_t count, std::string_view first) const {
+  if (overflowed_) return true;
+  const std::size_t at = find(fingerprint(count, first));
+  return at < kSlots && slots_[at].records > 0;
+}
+
+void KindSummary::merge(const KindSummary& other) {
+  if (other.overflowed_) {
+    overflowed_ = true;
+    std::vector<Slot>().swap(slots_);
+    return;
+  }
+  for (const Slot& slot : other.slots_) {
+    if (slot.fingerprint != 0) add_records(slot.fingerprint, slot.records);
+  }
+}
+
 bool Pattern::fits(const Record& record) const {
   const std::size_t n = record.size();
   if (exact ? n != positions.size() : n < positions.size()) return false;
@@ -244,14 +334,18 @@ bool Pattern::fits(const Record& record) const {
 }
 
 const Record* FactMatches::next() {
+  if (facts_ == nullptr) return nullptr;
+  // The count beside each record turns most records away at once.
+  const std::size_t n = pattern_.positions.size();
   while (index_ < facts_->size()) {
     const Record& record = (*facts_)[index_++];
-    if (pattern_.fits(record)) return &record;
+    const bool count_fits = pattern_.exact ? record.size() == n : record.size() >= n;
+    if (count_fits && pattern_.fits(record)) return &record;
   }
   return nullptr;
 }
 
-FactBase::FactBase(const FactBase& other) : kinds_(other.kinds_) {}
+FactBase::FactBase(const FactBase& other) : kinds_(other.kinds_), summaries_(other.summaries_) {}
 
 FactBase& FactBase::operator=(const FactBase& other) {
   if (this != &other) *this = FactBase(other);
@@ -275,11 +369,16 @@ char* FactBase::Storage::take(std::size_t size) {
 }
 
 void FactBase::add_end(const PackedRecord& packed) {
-  check_ends(packed);
+  check_ends(last_end_fits(packed));
   const std::size_t size =
       Record::block_size_of(packed.ends.size(), packed.characters.size(), packed.number);
   Storage& storage = storage_[index(packed.kind)];
   kinds_[index(packed.kind)].push_back(Record(packed, size > 0 ? storage.take(size) : nullptr));
+  count_in(kinds_[index(packed.kind)].back());
+}
+
+void FactBase::count_in(const Record& record) {
+  summaries_[index(record.kind())].add(record.size(), first_string(record));
 }
 
 void FactBase::append(FactBase&& other) {
@@ -287,8 +386,11 @@ void FactBase::append(FactBase&& other) {
     if (kinds_[i].empty() && storage_[i].chunks.empty()) {
       kinds_[i].swap(other.kinds_[i]);
       std::swap(storage_[i], other.storage_[i]);
+      std::swap(summaries_[i], other.summaries_[i]);
       continue;
     }
+    summaries_[i].merge(other.summaries_[i]);
+    other.summaries_[i] = KindSummary{};
     // The records stored in other's storage come along with its chunks,
     // which go before the chunk being filled here.
     auto& chunks = storage_[i].chunks;
@@ -301,10 +403,12 @@ void FactBase::append(FactBase&& other) {
 }
 
 void FactBase::add_front(Record record) {
+  count_in(record);
   kinds_[index(record.kind())].push_front(std::move(record));
 }
 
 void FactBase::add_end(Record record) {
+  count_in(record);
   kinds_[index(record.kind())].push_back(std::move(record));
 }
 
@@ -312,6 +416,7 @@ bool FactBase::remove(const Record& record) {
   auto& list = kinds_[index(record.kind())];
   auto it = std::find(list.begin(), list.end(), record);
   if (it == list.end()) return false;
+  summaries_[index(record.kind())].remove(record.size(), first_string(record));
   list.erase(it);
   // The storage of a kind's records goes with the last of them.
   if (list.empty()) storage_[index(record.kind())] = Storage{};
@@ -321,6 +426,7 @@ bool FactBase::remove(const Record& record) {
 void FactBase::remove_kind(Kind kind) {
   kinds_[index(kind)].clear();
   storage_[index(kind)] = Storage{};
+  summaries_[index(kind)] = KindSummary{};
 }
 
 void FactBase::clear() {
@@ -334,9 +440,12 @@ std::size_t FactBase::size() const {
 }
 
 bool FactBase::holds(Kind kind, const Finding& finding) const {
+  const std::size_t count = finding.size();
+  if (!summaries_[index(kind)].may_hold(count, count > 0 ? finding[0] : std::string_view())) {
+    return false;
+  }
   // The count beside each record turns most records away without a look
   // at their strings.
-  const std::size_t count = finding.size();
   for (const Record& r : records(kind)) {
     if (r.size() == count && r.same_strings(finding)) return true;
   }
@@ -359,10 +468,22 @@ bool FactBase::known_false(const Finding& finding) const {
 }
 
 std::optional<std::string> FactBase::first_logtext(std::string_view name) const {
+  if (!summaries_[index(Kind::logtext)].may_hold(2, name)) return std::nullopt;
   for (const Record& r : records(Kind::logtext)) {
     if (r.size() == 2 && r.at(0) == name) return std::string(r.at(1));
   }
   return std::nullopt;
+}
+
+FactMatches FactBase::match_facts(Pattern pattern) const {
+  // A pattern of exact length with a fixed first string fits nothing when no
+  // record has that pair.
+  if (pattern.exact && !pattern.positions.empty() && pattern.positions.front() &&
+      !summaries_[index(Kind::fact)].may_hold(pattern.positions.size(),
+                                              *pattern.positions.front())) {
+    return FactMatches::none();
+  }
+  return FactMatches(records(Kind::fact), std::move(pattern));
 }
 
 }  // namespace kovi

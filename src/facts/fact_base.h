@@ -136,7 +136,7 @@ class Record {
   // Sets the record's fields for count strings of `chars` characters and
   // writes the number into the block; gives where the end offsets go.
   char* start_block(char* block, std::size_t count, std::size_t chars, std::int64_t number);
-  void fill(const PackedRecord& packed, char* block);
+  bool fill(const PackedRecord& packed, char* block);
   void pack(std::size_t count, const std::string_view* items, std::int64_t number);
   std::size_t number_bytes() const { return has_number_ ? sizeof(std::int64_t) : 0; }
   const char* offsets() const { return block_ + number_bytes(); }
@@ -212,12 +212,49 @@ class FactMatches {
  public:
   FactMatches(const std::deque<Record>& facts, Pattern pattern)
       : facts_(&facts), pattern_(std::move(pattern)) {}
+  // An enumeration that finds nothing.
+  static FactMatches none() { return FactMatches(nullptr, Pattern{}); }
   const Record* next();
 
  private:
+  FactMatches(const std::deque<Record>* facts, Pattern pattern)
+      : facts_(facts), pattern_(std::move(pattern)) {}
+
   const std::deque<Record>* facts_;
   Pattern pattern_;
   std::size_t index_ = 0;
+};
+
+// What the records of one kind begin with: for each pair of a count of
+// strings and a first string that some record has, how many records have
+// it, kept as a small table of fingerprints of the pairs. A lookup of a pair
+// that no record has then needs no scan of the kind. A kind whose records
+// have more different pairs than the table holds is not summed up: every
+// lookup in it scans.
+class KindSummary {
+ public:
+  void add(std::size_t count, std::string_view first);
+  void remove(std::size_t count, std::string_view first);
+  // False only when no record has that count and first string.
+  bool may_hold(std::size_t count, std::string_view first) const;
+  // Adds what other sums up.
+  void merge(const KindSummary& other);
+
+ private:
+  struct Slot {
+    std::uint64_t fingerprint = 0;  // 0: a free slot
+    std::size_t records = 0;
+  };
+  static constexpr std::size_t kSlots = 256;
+  static constexpr std::size_t kMostPairs = kSlots * 3 / 4;
+
+  void add_records(std::uint64_t fingerprint, std::size_t records);
+  // The slot of the fingerprint, kSlots when it has none.
+  std::size_t find(std::uint64_t fingerprint) const;
+
+  std::vector<Slot> slots_;  // made at the first record
+  std::size_t pairs_ = 0;
+  bool overflowed_ = false;
 };
 
 class FactBase {
@@ -255,9 +292,7 @@ class FactBase {
   // The text of the front-most logtext record of that name.
   std::optional<std::string> first_logtext(std::string_view name) const;
 
-  FactMatches match_facts(Pattern pattern) const {
-    return FactMatches(records(Kind::fact), std::move(pattern));
-  }
+  FactMatches match_facts(Pattern pattern) const;
 
  private:
   static std::size_t index(Kind kind) { return static_cast<std::size_t>(kind) - 1; }
@@ -273,9 +308,12 @@ class FactBase {
     char* take(std::size_t size);
   };
 
+  void count_in(const Record& record);
+
   // The storage outlives the records that point into it.
   std::array<Storage, 7> storage_;
   std::array<std::deque<Record>, 7> kinds_;
+  std::array<KindSummary, 7> summaries_;
 };
 
 }  // namespace kovi

@@ -169,6 +169,52 @@ TEST(Record, KeepsEveryStringWhole) {
   EXPECT_FALSE(Record(Kind::fact, {"a"}) == Record(Kind::nofact, {"a"}));
 }
 
+// Lookups in a kind of few record names and in one of more names than the
+// base sums up find exactly the records there are, through additions at
+// both ends, removals, appends and clearing.
+TEST(FactBase, LookupsFindEveryRecordHoweverManyNamesAKindHas) {
+  for (const int names : {5, 1000}) {
+    FactBase facts;
+    for (int i = 0; i < names; ++i) {
+      const std::string name = "finding_" + std::to_string(i);
+      if (i % 2) {
+        facts.add_front(make_fact({name, "v"}));
+      } else {
+        facts.add_end(make_fact({name, "v"}));
+      }
+      facts.add_end(make_logtext(name, "text " + name));
+    }
+    FactBase more;
+    more.add_end(make_fact({"appended"}));
+    std::vector<std::size_t> ends = {8};
+    more.add_end(PackedRecord{Kind::fact, "packed_x", ends, 0});
+    facts.append(std::move(more));
+    for (int i = 0; i < names; ++i) {
+      const std::string name = "finding_" + std::to_string(i);
+      ASSERT_TRUE(facts.fact({name, "v"})) << names << " " << name;
+      EXPECT_FALSE(facts.fact({name, "w"})) << names << " " << name;
+      EXPECT_FALSE(facts.fact({name})) << names << " " << name;
+      EXPECT_EQ(facts.first_logtext(name), "text " + name) << names;
+      EXPECT_EQ(fit_labels(facts, Pattern{{name, std::nullopt}, true}), (Strings{"v"})) << names;
+    }
+    EXPECT_TRUE(facts.fact({"appended"}));
+    EXPECT_TRUE(facts.fact({"packed_x"}));
+    EXPECT_FALSE(facts.first_logtext("nothing"));
+    EXPECT_EQ(facts.match_facts(Pattern{{"nothing", std::nullopt}, true}).next(), nullptr);
+    EXPECT_TRUE(facts.remove(make_fact({"finding_3", "v"})));
+    EXPECT_FALSE(facts.fact({"finding_3", "v"})) << names;
+    facts.add_front(make_fact({"finding_3", "v"}));
+    EXPECT_TRUE(facts.fact({"finding_3", "v"})) << names;
+    facts.remove_kind(Kind::fact);
+    EXPECT_FALSE(facts.fact({"finding_0", "v"})) << names;
+    facts.add_end(make_fact({"finding_0", "v"}));
+    EXPECT_TRUE(facts.fact({"finding_0", "v"})) << names;
+    const FactBase copy = facts;
+    EXPECT_TRUE(copy.fact({"finding_0", "v"})) << names;
+    EXPECT_FALSE(copy.fact({"finding_1", "v"})) << names;
+  }
+}
+
 // The offsets of a record take 1, 2, 4 bytes as its characters grow; every
 // width keeps the strings, their number, equality and copies whole.
 TEST(Record, KeepsItsStringsAtEveryOffsetWidth) {
