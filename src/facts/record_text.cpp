@@ -905,7 +905,15 @@ bool write_fact_base(const FactBase& facts, const TextSink& put) {
 }
 
 std::string format_fact_base(const FactBase& facts) {
+  // Room for the text as it is without escapes.
+  std::size_t size = 0;
+  for (Kind kind : kAllKinds) {
+    for (const Record& record : facts.records(kind)) {
+      size += kind_name(kind).size() + 6 + record.characters().size() + 3 * record.size();
+    }
+  }
   std::string out;
+  out.reserve(size);
   write_fact_base(facts, [&](std::string_view piece) {
     out.append(piece);
     return true;
