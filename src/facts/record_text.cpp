@@ -153,24 +153,36 @@ enum class LineOutcome { record, blank, end_of_text, error };
 // are kept from line to line.
 class RecordChars {
  public:
-  // Takes a copy of the line; gives the copy, which the parser reads.
+  // Takes a copy of the line, padded; gives the copy, which the parser
+  // reads.
   std::string_view start(std::string_view line) {
     const std::size_t needed = line.size() + kLinePadding;
-    if (capacity_ < needed) {
+    if (line_capacity_ < needed) {
       line_ = std::make_unique_for_overwrite<char[]>(needed);
-      buffer_ = std::make_unique_for_overwrite<char[]>(needed);
-      capacity_ = needed;
+      line_capacity_ = needed;
     }
     if (!line.empty()) std::memcpy(line_.get(), line.data(), line.size());
     std::memset(line_.get() + line.size(), 0, kLinePadding);
-    size_ = 0;
-    ends_.clear();
+    prepare(line.size());
     return std::string_view(line_.get(), line.size());
   }
-  // Gives back a buffer much larger than ordinary lines need.
+  // Makes room for the strings of a line of that size (already padded).
+  void prepare(std::size_t line_size) {
+    const std::size_t needed = line_size + kLinePadding;
+    if (capacity_ < needed) {
+      buffer_ = std::make_unique_for_overwrite<char[]>(needed);
+      capacity_ = needed;
+    }
+    size_ = 0;
+    ends_.clear();
+  }
+  // Gives back buffers much larger than ordinary lines need.
   void release_if_large() {
-    if (capacity_ > kKeep) {
+    if (line_capacity_ > kKeep) {
       line_.reset();
+      line_capacity_ = 0;
+    }
+    if (capacity_ > kKeep) {
       buffer_.reset();
       capacity_ = 0;
       std::vector<std::size_t>().swap(ends_);
@@ -193,15 +205,16 @@ class RecordChars {
  private:
   static constexpr std::size_t kKeep = 1 << 20;
   std::unique_ptr<char[]> line_;
+  std::size_t line_capacity_ = 0;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
   std::size_t size_ = 0;
   std::vector<std::size_t> ends_;
 };
 
-// Reads one line of the record text into `chars`: the line is the copy that
-// chars.start() gave. A Ctrl-Z outside a string ends the text;
-// inside a string it is a byte like any other.
+// Reads one line of the record text into `chars`; kLinePadding zero bytes
+// follow the line. A Ctrl-Z outside a string ends the text; inside a string
+// it is a byte like any other.
 class LineParser {
  public:
   LineParser(std::string_view line, RecordChars& chars) : line_(line), chars_(chars) {}
@@ -477,10 +490,31 @@ RecordTextReader::RecordTextReader(Take take)
 RecordTextReader::~RecordTextReader() = default;
 
 bool RecordTextReader::read_line(std::string_view line) {
-  ++line_number_;
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return read_padded(line_->chars.start(line));
+}
+
+bool RecordTextReader::read_pending() {
+  // The line is read where it is, the padding after it put there (a CR at
+  // its end becomes part of the padding), so that a line of any length is
+  // not copied once more.
+  std::size_t size = pending_.size();
+  if (size > 0 && pending_[size - 1] == '\r') pending_[--size] = '\0';
+  pending_.append(kLinePadding, '\0');
+  const bool more = read_padded(std::string_view(pending_.data(), size));
+  if (pending_.capacity() > kKeepPending) {
+    std::string().swap(pending_);
+  } else {
+    pending_.clear();
+  }
+  return more;
+}
+
+bool RecordTextReader::read_padded(std::string_view line) {
+  ++line_number_;
   RecordChars& chars = line_->chars;
-  LineParser parser(chars.start(line), chars);
+  chars.prepare(line.size());
+  LineParser parser(line, chars);
   const LineOutcome outcome = parser.parse();
   bool more = false;
   switch (outcome) {
@@ -517,13 +551,7 @@ bool RecordTextReader::add(std::string_view piece) {
       return true;
     }
     pending_.append(p, static_cast<std::size_t>(nl - p));
-    const bool more = read_line(pending_);
-    if (pending_.capacity() > kKeepPending) {
-      std::string().swap(pending_);
-    } else {
-      pending_.clear();
-    }
-    if (!more) return false;
+    if (!read_pending()) return false;
     p = nl + 1;
   }
   while (p < end) {
@@ -539,10 +567,8 @@ bool RecordTextReader::add(std::string_view piece) {
 }
 
 bool RecordTextReader::finish(ParseError* error) {
-  if (state_ == State::reading && !pending_.empty()) {
-    read_line(pending_);
-    std::string().swap(pending_);
-  }
+  if (state_ == State::reading && !pending_.empty()) read_pending();
+  std::string().swap(pending_);
   if (state_ == State::failed) {
     if (error) *error = error_;
     return false;

@@ -52,7 +52,11 @@ class RecordTextReader {
   // A line cut between pieces longer than this gives its buffer back.
   static constexpr std::size_t kKeepPending = 1 << 20;
 
+  // Reads a line of a piece (copied, with padding after it), the line in
+  // pending_ (where it is), or a line with padding after it.
   bool read_line(std::string_view line);
+  bool read_pending();
+  bool read_padded(std::string_view line);
 
   Take take_;
   std::unique_ptr<Line> line_;  // the buffers of the line being read
