@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "base/reflow.h"
-#include "ui/editor_buffer.h"
+#include "base/utf8.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
-#include "base/utf8.h"
+#include "ui/editor_buffer.h"
 
 namespace kovi {
 
@@ -38,13 +38,16 @@ std::string pad_right(std::string text, std::size_t width) {
 }
 
 // The characters of a line from screen column left on, width columns of
-// them, with each tab widened to the next multiple of 8.
-std::string visible_part(const std::u32string& line, std::size_t left, std::size_t width) {
+// them, with each tab widened to the next multiple of 8. The walk starts at
+// the first character that reaches past column left, so it costs what is
+// shown, however long the line.
+std::string visible_part(const EditorLine& line, std::size_t left, std::size_t width) {
   std::string out;
   const std::size_t right = left + width;
-  std::size_t column = 0;
-  for (char32_t c : line) {
-    if (column >= right) break;
+  std::size_t col = line.col_reaching_past(left);
+  std::size_t column = line.column(col);
+  for (; col < line.size() && column < right; ++col) {
+    const char32_t c = line[col];
     if (c == U'\t') {
       const std::size_t next = (column / kEditorTabWidth + 1) * kEditorTabWidth;
       for (; column < next; ++column) {
@@ -60,7 +63,8 @@ std::string visible_part(const std::u32string& line, std::size_t left, std::size
 
 std::string expand_tabs(std::string_view text) {
   const std::vector<char32_t> chars = utf8::decode(text);
-  return visible_part(std::u32string(chars.begin(), chars.end()), 0, std::string::npos / 2);
+  const EditorLine line(std::u32string(chars.begin(), chars.end()));
+  return visible_part(line, 0, std::string::npos / 2);
 }
 
 // The top line: the left header at the left; at the right the right header,

@@ -12,30 +12,147 @@ bool is_blank(char32_t c) {
   return c == U' ' || c == U'\t';
 }
 
-std::vector<std::u32string> split_lines(std::string_view text) {
-  std::vector<std::u32string> lines(1);
-  for (char32_t c : utf8::decode(text)) {
-    if (c == U'\n') {
+// The column after a character that starts at `column`.
+std::size_t column_after(char32_t c, std::size_t column) {
+  return c == U'\t' ? (column / kEditorTabWidth + 1) * kEditorTabWidth : column + 1;
+}
+
+// The characters of a UTF-8 text, invalid bytes as utf8::decode gives them,
+// added to out.
+void append_decoded(std::u32string& out, std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t n = utf8::char_length(text, pos);
+    const auto b0 = static_cast<unsigned char>(text[pos]);
+    if (n == 1) {
+      out.push_back(b0 < 0x80 ? char32_t(b0) : utf8::kInvalidBase + b0);
+    } else {
+      char32_t c = b0 & (0x7F >> n);
+      for (std::size_t i = 1; i < n; ++i) {
+        c = (c << 6) | (static_cast<unsigned char>(text[pos + i]) & 0x3F);
+      }
+      out.push_back(c);
+    }
+    pos += n;
+  }
+}
+
+// The lines of a text, each decoded on its own into a string of the size it
+// needs.
+std::vector<EditorLine> split_lines(std::string_view text) {
+  std::vector<EditorLine> lines;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view bytes = text.substr(start, end - start);
+    if (bytes.empty()) {
       lines.emplace_back();
     } else {
-      lines.back().push_back(c);
+      std::u32string chars;
+      chars.reserve(bytes.size());  // as many characters at most as bytes
+      append_decoded(chars, bytes);
+      if (chars.capacity() > 2 * chars.size()) chars.shrink_to_fit();
+      lines.emplace_back(std::move(chars));
     }
+    if (end == text.size()) return lines;
+    start = end + 1;
   }
-  return lines;
 }
 
 }  // namespace
+
+// --- Lines ---
+
+EditorLine::EditorLine(std::u32string chars) {
+  if (chars.empty()) return;
+  data_ = std::make_unique<Data>();
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    if (chars[i] == U'\t') data_->tabs.push_back({i, 0});
+  }
+  data_->chars = std::move(chars);
+  place_tabs(0);
+}
+
+const std::u32string& EditorLine::chars() const {
+  static const std::u32string kEmpty;
+  return data_ ? data_->chars : kEmpty;
+}
+
+void EditorLine::place_tabs(std::size_t from) {
+  std::vector<Tab>& tabs = data_->tabs;
+  for (std::size_t k = from; k < tabs.size(); ++k) {
+    // The characters between two tabs take a column each.
+    const std::size_t start =
+        k == 0 ? tabs[k].at : tabs[k - 1].end + (tabs[k].at - tabs[k - 1].at - 1);
+    tabs[k].end = column_after(U'\t', start);
+  }
+}
+
+std::size_t EditorLine::first_tab_from(std::size_t col) const {
+  const std::vector<Tab>& tabs = data_->tabs;
+  return static_cast<std::size_t>(
+      std::partition_point(tabs.begin(), tabs.end(), [&](const Tab& t) { return t.at < col; }) -
+      tabs.begin());
+}
+
+std::size_t EditorLine::column(std::size_t col) const {
+  if (!data_) return 0;
+  col = std::min(col, data_->chars.size());
+  const std::size_t k = first_tab_from(col);
+  if (k == 0) return col;
+  const Tab& before = data_->tabs[k - 1];
+  return before.end + (col - before.at - 1);
+}
+
+std::size_t EditorLine::col_reaching_past(std::size_t goal) const {
+  if (!data_) return 0;
+  const std::vector<Tab>& tabs = data_->tabs;
+  // The first tab that ends after the goal column, and the run of other
+  // characters before it.
+  const auto k = static_cast<std::size_t>(
+      std::partition_point(tabs.begin(), tabs.end(), [&](const Tab& t) { return t.end <= goal; }) -
+      tabs.begin());
+  const std::size_t run_start = k == 0 ? 0 : tabs[k - 1].at + 1;
+  const std::size_t run_column = k == 0 ? 0 : tabs[k - 1].end;
+  const std::size_t run_end = k < tabs.size() ? tabs[k].at : data_->chars.size();
+  if (run_column + (run_end - run_start) > goal) return run_start + (goal - run_column);
+  return run_end;
+}
+
+void EditorLine::replace(std::size_t col, std::size_t count, std::u32string_view text) {
+  if (!data_) {
+    if (text.empty()) return;
+    data_ = std::make_unique<Data>();
+  }
+  data_->chars.replace(col, count, text);
+  // The tabs removed go, those after them move, those inserted come in; the
+  // tabs from the edit on get their columns again.
+  std::vector<Tab>& tabs = data_->tabs;
+  const std::size_t first = first_tab_from(col);
+  const std::size_t last = first_tab_from(col + count);
+  tabs.erase(tabs.begin() + static_cast<std::ptrdiff_t>(first),
+             tabs.begin() + static_cast<std::ptrdiff_t>(last));
+  for (std::size_t k = first; k < tabs.size(); ++k) tabs[k].at = tabs[k].at - count + text.size();
+  std::vector<Tab> inserted;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == U'\t') inserted.push_back({col + i, 0});
+  }
+  tabs.insert(tabs.begin() + static_cast<std::ptrdiff_t>(first), inserted.begin(), inserted.end());
+  place_tabs(first);
+  if (data_->chars.empty()) data_.reset();
+}
+
+// --- The text ---
 
 EditorBuffer::EditorBuffer(std::string_view text) : lines_(split_lines(text)) {}
 
 std::string EditorBuffer::text() const {
   std::string out;
   std::size_t size = 0;
-  for (const std::u32string& line : lines_) size += line.size() + 1;
+  for (const EditorLine& line : lines_) size += line.size() + 1;
   out.reserve(size);
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     if (i > 0) out.push_back('\n');
-    for (char32_t c : lines_[i]) utf8::append(out, c);
+    for (char32_t c : lines_[i].chars()) utf8::append(out, c);
   }
   return out;
 }
@@ -43,14 +160,13 @@ std::string EditorBuffer::text() const {
 std::size_t EditorBuffer::display_column(const std::u32string& line, std::size_t col) {
   std::size_t column = 0;
   const std::size_t end = std::min(col, line.size());
-  for (std::size_t i = 0; i < end; ++i) {
-    column = line[i] == U'\t' ? (column / kEditorTabWidth + 1) * kEditorTabWidth : column + 1;
-  }
+  for (std::size_t i = 0; i < end; ++i) column = column_after(line[i], column);
   return column;
 }
 
 bool EditorBuffer::blank_line(std::size_t index) const {
-  return std::all_of(lines_[index].begin(), lines_[index].end(), is_blank);
+  const std::u32string& chars = lines_[index].chars();
+  return std::all_of(chars.begin(), chars.end(), is_blank);
 }
 
 // --- Cursor moves ---
@@ -93,17 +209,7 @@ void EditorBuffer::move_lines(long delta) {
   cursor_.line =
       static_cast<std::size_t>(std::clamp(static_cast<long>(cursor_.line) + delta, 0L, last));
   // The last character that starts at or before the goal column.
-  const std::u32string& line = lines_[cursor_.line];
-  std::size_t col = 0;
-  std::size_t column = 0;
-  while (col < line.size()) {
-    const std::size_t next =
-        line[col] == U'\t' ? (column / kEditorTabWidth + 1) * kEditorTabWidth : column + 1;
-    if (next > goal) break;
-    column = next;
-    ++col;
-  }
-  cursor_.col = col;
+  cursor_.col = lines_[cursor_.line].col_reaching_past(goal);
   goal_column_ = goal;
 }
 
@@ -130,7 +236,7 @@ void EditorBuffer::move_text_end() {
 
 void EditorBuffer::word_right() {
   goal_column_.reset();
-  const std::u32string* line = &lines_[cursor_.line];
+  const EditorLine* line = &lines_[cursor_.line];
   while (cursor_.col < line->size() && !is_blank((*line)[cursor_.col])) ++cursor_.col;
   for (;;) {
     if (cursor_.col == line->size()) {
@@ -157,24 +263,25 @@ void EditorBuffer::word_left() {
     if (!is_blank(lines_[cursor_.line][cursor_.col - 1])) break;
     --cursor_.col;
   }
-  const std::u32string& line = lines_[cursor_.line];
+  const EditorLine& line = lines_[cursor_.line];
   while (cursor_.col > 0 && !is_blank(line[cursor_.col - 1])) --cursor_.col;
 }
 
 // --- Edits ---
 
 void EditorBuffer::replace_in_line(std::size_t line, std::size_t col, std::size_t count,
-                                   const std::u32string& text, TextPosition cursor_before) {
-  std::u32string& target = lines_[line];
-  undo_.push_back({cursor_before, InLineEdit{line, col, target.substr(col, count), text.size()}});
+                                   std::u32string_view text, TextPosition cursor_before) {
+  EditorLine& target = lines_[line];
+  undo_.push_back(
+      {cursor_before, InLineEdit{line, col, target.chars().substr(col, count), text.size()}});
   target.replace(col, count, text);
 }
 
 void EditorBuffer::replace_lines(std::size_t first, std::size_t count,
-                                 std::vector<std::u32string> lines, TextPosition cursor_before) {
+                                 std::vector<EditorLine> lines, TextPosition cursor_before) {
   const auto begin = lines_.begin() + static_cast<std::ptrdiff_t>(first);
   const auto end = begin + static_cast<std::ptrdiff_t>(count);
-  std::vector<std::u32string> removed(std::make_move_iterator(begin), std::make_move_iterator(end));
+  std::vector<EditorLine> removed(std::make_move_iterator(begin), std::make_move_iterator(end));
   const std::size_t inserted = lines.size();
   // Reuse the slots of the removed lines, then insert or erase the rest.
   const std::size_t common = std::min(count, inserted);
@@ -190,10 +297,21 @@ void EditorBuffer::replace_lines(std::size_t first, std::size_t count,
   undo_.push_back({cursor_before, LinesEdit{first, std::move(removed), inserted}});
 }
 
+namespace {
+
+std::vector<EditorLine> make_lines(std::initializer_list<std::u32string> texts) {
+  std::vector<EditorLine> lines;
+  lines.reserve(texts.size());
+  for (const std::u32string& text : texts) lines.emplace_back(text);
+  return lines;
+}
+
+}  // namespace
+
 void EditorBuffer::insert_char(char32_t c) {
   goal_column_.reset();
   const TextPosition before = cursor_;
-  replace_in_line(cursor_.line, cursor_.col, 0, std::u32string(1, c), before);
+  replace_in_line(cursor_.line, cursor_.col, 0, std::u32string_view(&c, 1), before);
   ++cursor_.col;
 }
 
@@ -201,16 +319,16 @@ void EditorBuffer::overwrite_char(char32_t c) {
   goal_column_.reset();
   const TextPosition before = cursor_;
   const std::size_t count = cursor_.col < lines_[cursor_.line].size() ? 1 : 0;
-  replace_in_line(cursor_.line, cursor_.col, count, std::u32string(1, c), before);
+  replace_in_line(cursor_.line, cursor_.col, count, std::u32string_view(&c, 1), before);
   ++cursor_.col;
 }
 
 void EditorBuffer::split_line() {
   goal_column_.reset();
   const TextPosition before = cursor_;
-  const std::u32string& line = lines_[cursor_.line];
-  std::vector<std::u32string> parts = {line.substr(0, cursor_.col), line.substr(cursor_.col)};
-  replace_lines(cursor_.line, 1, std::move(parts), before);
+  const std::u32string& line = lines_[cursor_.line].chars();
+  replace_lines(cursor_.line, 1,
+                make_lines({line.substr(0, cursor_.col), line.substr(cursor_.col)}), before);
   cursor_ = {before.line + 1, 0};
 }
 
@@ -223,7 +341,8 @@ void EditorBuffer::delete_before() {
   } else if (cursor_.line > 0) {
     const std::size_t above = cursor_.line - 1;
     const std::size_t join_col = lines_[above].size();
-    replace_lines(above, 2, {lines_[above] + lines_[cursor_.line]}, before);
+    replace_lines(above, 2, make_lines({lines_[above].chars() + lines_[cursor_.line].chars()}),
+                  before);
     cursor_ = {above, join_col};
   }
 }
@@ -234,7 +353,9 @@ void EditorBuffer::delete_under() {
   if (cursor_.col < lines_[cursor_.line].size()) {
     replace_in_line(cursor_.line, cursor_.col, 1, U"", before);
   } else if (cursor_.line + 1 < lines_.size()) {
-    replace_lines(cursor_.line, 2, {lines_[cursor_.line] + lines_[cursor_.line + 1]}, before);
+    replace_lines(cursor_.line, 2,
+                  make_lines({lines_[cursor_.line].chars() + lines_[cursor_.line + 1].chars()}),
+                  before);
   }
 }
 
@@ -244,8 +365,8 @@ void EditorBuffer::delete_line() {
   if (lines_.size() > 1) {
     replace_lines(cursor_.line, 1, {}, before);
     cursor_ = {std::min(before.line, lines_.size() - 1), 0};
-  } else if (!lines_.front().empty()) {
-    replace_lines(0, 1, {std::u32string()}, before);
+  } else if (lines_.front().size() > 0) {
+    replace_lines(0, 1, make_lines({std::u32string()}), before);
     cursor_ = {0, 0};
   }
 }
@@ -262,7 +383,7 @@ bool EditorBuffer::refill_paragraph(const std::function<std::string(std::string_
   std::string joined;
   std::size_t nonblank_before = 0;
   for (std::size_t i = first; i <= last; ++i) {
-    const std::u32string& line = lines_[i];
+    const std::u32string& line = lines_[i].chars();
     std::size_t begin = 0;
     if (i > first) {
       while (begin < line.size() && is_blank(line[begin])) ++begin;
@@ -275,16 +396,17 @@ bool EditorBuffer::refill_paragraph(const std::function<std::string(std::string_
     for (std::size_t j = 0; j < upto; ++j) nonblank_before += is_blank(line[j]) ? 0 : 1;
   }
 
-  std::vector<std::u32string> filled = split_lines(reflow(joined));
+  std::vector<EditorLine> filled = split_lines(reflow(joined));
+  const auto same = [](const EditorLine& a, const EditorLine& b) { return a.chars() == b.chars(); };
   const auto old_begin = lines_.begin() + static_cast<std::ptrdiff_t>(first);
   const auto old_end = lines_.begin() + static_cast<std::ptrdiff_t>(last + 1);
-  if (std::equal(old_begin, old_end, filled.begin(), filled.end())) return false;
+  if (std::equal(old_begin, old_end, filled.begin(), filled.end(), same)) return false;
 
   // The cursor goes before the same non-blank character as before.
   TextPosition after{first + filled.size() - 1, filled.back().size()};
   std::size_t remaining = nonblank_before;
   for (std::size_t i = 0; i < filled.size(); ++i) {
-    const std::u32string& line = filled[i];
+    const EditorLine& line = filled[i];
     std::size_t j = 0;
     for (; j < line.size(); ++j) {
       if (is_blank(line[j])) continue;
