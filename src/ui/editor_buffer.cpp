@@ -40,6 +40,7 @@ void append_decoded(std::u32string& out, std::string_view text) {
 // needs.
 std::vector<EditorLine> split_lines(std::string_view text) {
   std::vector<EditorLine> lines;
+  lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
