@@ -44,38 +44,82 @@ std::vector<EditorLine> split_lines(std::string_view text) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
-    const std::string_view bytes = text.substr(start, end - start);
-    if (bytes.empty()) {
-      lines.emplace_back();
-    } else {
-      std::u32string chars;
-      chars.reserve(bytes.size());  // as many characters at most as bytes
-      append_decoded(chars, bytes);
-      if (chars.capacity() > 2 * chars.size()) chars.shrink_to_fit();
-      lines.emplace_back(std::move(chars));
-    }
+    lines.push_back(EditorLine::from_utf8(text.substr(start, end - start)));
     if (end == text.size()) return lines;
     start = end + 1;
   }
+}
+
+bool is_ascii(char32_t c) {
+  return c < 0x80;
 }
 
 }  // namespace
 
 // --- Lines ---
 
-EditorLine::EditorLine(std::u32string chars) {
+EditorLine::EditorLine(std::u32string_view chars) {
   if (chars.empty()) return;
   data_ = std::make_unique<Data>();
-  for (std::size_t i = 0; i < chars.size(); ++i) {
-    if (chars[i] == U'\t') data_->tabs.push_back({i, 0});
+  data_->replace(0, 0, chars);
+  find_tabs();
+}
+
+EditorLine EditorLine::from_utf8(std::string_view text) {
+  EditorLine line;
+  if (text.empty()) return line;
+  line.data_ = std::make_unique<Data>();
+  Data& data = *line.data_;
+  const auto ascii_byte = [](char c) { return is_ascii(static_cast<unsigned char>(c)); };
+  if (std::all_of(text.begin(), text.end(), ascii_byte)) {
+    data.ascii = std::string(text);
+  } else {
+    data.wide = true;
+    data.wide_chars.reserve(text.size());  // as many characters at most as bytes
+    append_decoded(data.wide_chars, text);
+    if (data.wide_chars.capacity() > 2 * data.wide_chars.size()) data.wide_chars.shrink_to_fit();
   }
-  data_->chars = std::move(chars);
+  line.find_tabs();
+  return line;
+}
+
+void EditorLine::Data::replace(std::size_t col, std::size_t count, std::u32string_view text) {
+  if (!wide && std::all_of(text.begin(), text.end(), is_ascii)) {
+    std::string bytes(text.size(), '\0');
+    std::transform(text.begin(), text.end(), bytes.begin(),
+                   [](char32_t c) { return static_cast<char>(c); });
+    ascii.replace(col, count, bytes);
+    return;
+  }
+  if (!wide) {
+    wide = true;
+    wide_chars.assign(ascii.begin(), ascii.end());
+    std::string().swap(ascii);
+  }
+  wide_chars.replace(col, count, text);
+}
+
+void EditorLine::find_tabs() {
+  for (std::size_t i = 0, n = data_->size(); i < n; ++i) {
+    if (data_->at(i) == U'\t') data_->tabs.push_back({i, 0});
+  }
   place_tabs(0);
 }
 
-const std::u32string& EditorLine::chars() const {
-  static const std::u32string kEmpty;
-  return data_ ? data_->chars : kEmpty;
+std::u32string EditorLine::substr(std::size_t col, std::size_t count) const {
+  if (!data_) return {};
+  if (data_->wide) return data_->wide_chars.substr(col, count);
+  const std::string_view part = std::string_view(data_->ascii).substr(col, count);
+  return std::u32string(part.begin(), part.end());
+}
+
+void EditorLine::append_utf8(std::string& out) const {
+  if (!data_) return;
+  if (!data_->wide) {
+    out += data_->ascii;
+    return;
+  }
+  for (const char32_t c : data_->wide_chars) utf8::append(out, c);
 }
 
 void EditorLine::place_tabs(std::size_t from) {
@@ -97,7 +141,7 @@ std::size_t EditorLine::first_tab_from(std::size_t col) const {
 
 std::size_t EditorLine::column(std::size_t col) const {
   if (!data_) return 0;
-  col = std::min(col, data_->chars.size());
+  col = std::min(col, data_->size());
   const std::size_t k = first_tab_from(col);
   if (k == 0) return col;
   const Tab& before = data_->tabs[k - 1];
@@ -114,7 +158,7 @@ std::size_t EditorLine::col_reaching_past(std::size_t goal) const {
       tabs.begin());
   const std::size_t run_start = k == 0 ? 0 : tabs[k - 1].at + 1;
   const std::size_t run_column = k == 0 ? 0 : tabs[k - 1].end;
-  const std::size_t run_end = k < tabs.size() ? tabs[k].at : data_->chars.size();
+  const std::size_t run_end = k < tabs.size() ? tabs[k].at : data_->size();
   if (run_column + (run_end - run_start) > goal) return run_start + (goal - run_column);
   return run_end;
 }
@@ -124,7 +168,7 @@ void EditorLine::replace(std::size_t col, std::size_t count, std::u32string_view
     if (text.empty()) return;
     data_ = std::make_unique<Data>();
   }
-  data_->chars.replace(col, count, text);
+  data_->replace(col, count, text);
   // The tabs removed go, those after them move, those inserted come in; the
   // tabs from the edit on get their columns again.
   std::vector<Tab>& tabs = data_->tabs;
@@ -139,7 +183,7 @@ void EditorLine::replace(std::size_t col, std::size_t count, std::u32string_view
   }
   tabs.insert(tabs.begin() + static_cast<std::ptrdiff_t>(first), inserted.begin(), inserted.end());
   place_tabs(first);
-  if (data_->chars.empty()) data_.reset();
+  if (data_->size() == 0) data_.reset();
 }
 
 // --- The text ---
@@ -153,7 +197,7 @@ std::string EditorBuffer::text() const {
   out.reserve(size);
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     if (i > 0) out.push_back('\n');
-    for (char32_t c : lines_[i].chars()) utf8::append(out, c);
+    lines_[i].append_utf8(out);
   }
   return out;
 }
@@ -166,8 +210,11 @@ std::size_t EditorBuffer::display_column(const std::u32string& line, std::size_t
 }
 
 bool EditorBuffer::blank_line(std::size_t index) const {
-  const std::u32string& chars = lines_[index].chars();
-  return std::all_of(chars.begin(), chars.end(), is_blank);
+  const EditorLine& line = lines_[index];
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (!is_blank(line[i])) return false;
+  }
+  return true;
 }
 
 // --- Cursor moves ---
@@ -273,8 +320,7 @@ void EditorBuffer::word_left() {
 void EditorBuffer::replace_in_line(std::size_t line, std::size_t col, std::size_t count,
                                    std::u32string_view text, TextPosition cursor_before) {
   EditorLine& target = lines_[line];
-  undo_.push_back(
-      {cursor_before, InLineEdit{line, col, target.chars().substr(col, count), text.size()}});
+  undo_.push_back({cursor_before, InLineEdit{line, col, target.substr(col, count), text.size()}});
   target.replace(col, count, text);
 }
 
@@ -327,7 +373,7 @@ void EditorBuffer::overwrite_char(char32_t c) {
 void EditorBuffer::split_line() {
   goal_column_.reset();
   const TextPosition before = cursor_;
-  const std::u32string& line = lines_[cursor_.line].chars();
+  const EditorLine& line = lines_[cursor_.line];
   replace_lines(cursor_.line, 1,
                 make_lines({line.substr(0, cursor_.col), line.substr(cursor_.col)}), before);
   cursor_ = {before.line + 1, 0};
@@ -384,7 +430,7 @@ bool EditorBuffer::refill_paragraph(const std::function<std::string(std::string_
   std::string joined;
   std::size_t nonblank_before = 0;
   for (std::size_t i = first; i <= last; ++i) {
-    const std::u32string& line = lines_[i].chars();
+    const EditorLine& line = lines_[i];
     std::size_t begin = 0;
     if (i > first) {
       while (begin < line.size() && is_blank(line[begin])) ++begin;
@@ -398,7 +444,13 @@ bool EditorBuffer::refill_paragraph(const std::function<std::string(std::string_
   }
 
   std::vector<EditorLine> filled = split_lines(reflow(joined));
-  const auto same = [](const EditorLine& a, const EditorLine& b) { return a.chars() == b.chars(); };
+  const auto same = [](const EditorLine& a, const EditorLine& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  };
   const auto old_begin = lines_.begin() + static_cast<std::ptrdiff_t>(first);
   const auto old_end = lines_.begin() + static_cast<std::ptrdiff_t>(last + 1);
   if (std::equal(old_begin, old_end, filled.begin(), filled.end(), same)) return false;

@@ -32,16 +32,24 @@ struct TextPosition {
 // One line: its characters and, for each of its tabs, its place and the
 // screen column where it ends, so that the screen column of any character
 // is found from the last tab before it. An edit puts right the tabs from
-// its place on. An empty line holds nothing but its handle, so that a text
-// of many empty lines stays small.
+// its place on. The characters take a byte each while they are all ASCII
+// (most lines of a decision), four bytes each once one is not. An empty line
+// holds nothing but its handle, so that a text of many empty lines stays
+// small.
 class EditorLine {
  public:
   EditorLine() = default;
-  explicit EditorLine(std::u32string chars);
+  explicit EditorLine(std::u32string_view chars);
+  // A line of UTF-8 text (invalid bytes as utf8::decode gives them).
+  static EditorLine from_utf8(std::string_view text);
 
-  const std::u32string& chars() const;
-  std::size_t size() const { return data_ ? data_->chars.size() : 0; }
-  char32_t operator[](std::size_t col) const { return data_->chars[col]; }
+  std::size_t size() const { return data_ ? data_->size() : 0; }
+  char32_t operator[](std::size_t col) const { return data_->at(col); }
+  // count characters from col on (as many as there are).
+  std::u32string substr(std::size_t col, std::size_t count = std::u32string::npos) const;
+  std::u32string chars() const { return substr(0); }
+  // Adds the characters in UTF-8 to out.
+  void append_utf8(std::string& out) const;
 
   // Screen column (from 0) of character col, tabs widened.
   std::size_t column(std::size_t col) const;
@@ -57,9 +65,21 @@ class EditorLine {
     std::size_t end;  // the screen column after it
   };
   struct Data {
-    std::u32string chars;
-    std::vector<Tab> tabs;  // in order
+    bool wide = false;
+    std::string ascii;          // the characters while all are ASCII
+    std::u32string wide_chars;  // once one is not
+    std::vector<Tab> tabs;      // in order
+
+    std::size_t size() const { return wide ? wide_chars.size() : ascii.size(); }
+    char32_t at(std::size_t col) const {
+      return wide ? wide_chars[col] : static_cast<unsigned char>(ascii[col]);
+    }
+    // The characters replaced; the line becomes wide if one of text's is
+    // not ASCII.
+    void replace(std::size_t col, std::size_t count, std::u32string_view text);
   };
+  // Tabs of the characters, placed.
+  void find_tabs();
   // The tabs from index `from` on get their end columns from those before.
   void place_tabs(std::size_t from);
   // Index of the first tab at or after character col.

@@ -105,6 +105,11 @@ TEST(EditorLine, ColumnsFromTheTabsAreThoseOfAWalkOverTheLine) {
   const auto check = [&](const EditorLine& line, const std::u32string& chars) {
     ASSERT_EQ(line.chars(), chars);
     ASSERT_EQ(line.size(), chars.size());
+    for (std::size_t col = 0; col < chars.size(); ++col) ASSERT_EQ(line[col], chars[col]);
+    ASSERT_EQ(line.substr(1, 3), chars.substr(std::min<std::size_t>(1, chars.size()), 3));
+    std::string utf8;
+    line.append_utf8(utf8);
+    ASSERT_EQ(EditorLine::from_utf8(utf8).chars(), chars);
     for (std::size_t col = 0; col <= chars.size() + 2; ++col) {
       ASSERT_EQ(line.column(col), EditorBuffer::display_column(chars, col)) << col;
     }
@@ -123,7 +128,11 @@ TEST(EditorLine, ColumnsFromTheTabsAreThoseOfAWalkOverTheLine) {
       const std::size_t col = chars.empty() ? 0 : random() % (chars.size() + 1);
       const std::size_t count = col == chars.size() ? 0 : random() % (chars.size() - col + 1) % 4;
       std::u32string text;
-      for (std::size_t i = random() % 4; i > 0; --i) text += random() % 3 == 0 ? U'\t' : U'y';
+      // Now and then a character beyond ASCII, which widens the line.
+      for (std::size_t i = random() % 4; i > 0; --i) {
+        const unsigned pick = random() % 40;
+        text += pick < 13 ? U'\t' : pick == 13 ? U'\u00e9' : U'y';
+      }
       line.replace(col, count, text);
       chars.replace(col, count, text);
       check(line, chars);
