@@ -252,11 +252,10 @@ std::uint64_t eight_characters(std::string_view text, std::size_t from) {
 std::uint64_t fingerprint(std::size_t count, std::string_view first) {
   const std::uint64_t head = eight_characters(first, 0);
   const std::uint64_t tail = first.size() > 8 ? eight_characters(first, first.size() - 8) : 0;
-  std::uint64_t h = (count * 0x9E3779B97F4A7C15ULL) ^ (first.size() * 0xC2B2AE3D27D4EB4FULL) ^ head;
-  h = (h ^ (h >> 31)) * 0xBF58476D1CE4E5B9ULL ^ tail;
-  h = (h ^ (h >> 29)) * 0x94D049BB133111EBULL;
-  h ^= h >> 32;
-  return h | 1;
+  const std::uint64_t sizes = (std::uint64_t{first.size()} << 32) ^ count;
+  const std::uint64_t h =
+      head * 0x9E3779B97F4A7C15ULL + tail * 0xC2B2AE3D27D4EB4FULL + sizes * 0x165667B19E3779F9ULL;
+  return (h ^ (h >> 29)) | 1;
 }
 
 std::string_view first_string(const Record& record) {
@@ -268,7 +267,7 @@ std::string_view first_string(const Record& record) {
 void KindSummary::add_records(std::uint64_t fp, std::size_t records) {
   if (overflowed_) return;
   if (slots_.empty()) slots_.resize(kSlots);
-  for (std::size_t i = fp % kSlots;; i = (i + 1) % kSlots) {
+  for (std::size_t i = slot_of(fp);; i = (i + 1) % kSlots) {
     Slot& slot = slots_[i];
     if (slot.fingerprint == fp) {
       slot.records += records;
@@ -290,7 +289,7 @@ void KindSummary::add_records(std::uint64_t fp, std::size_t records) {
 
 std::size_t KindSummary::find(std::uint64_t fp) const {
   if (slots_.empty()) return kSlots;
-  for (std::size_t i = fp % kSlots;; i = (i + 1) % kSlots) {
+  for (std::size_t i = slot_of(fp);; i = (i + 1) % kSlots) {
     if (slots_[i].fingerprint == fp) return i;
     if (slots_[i].fingerprint == 0) return kSlots;
   }
@@ -372,9 +371,11 @@ void FactBase::add_end(const PackedRecord& packed) {
   check_ends(last_end_fits(packed));
   const std::size_t size =
       Record::block_size_of(packed.ends.size(), packed.characters.size(), packed.number);
-  Storage& storage = storage_[index(packed.kind)];
-  kinds_[index(packed.kind)].push_back(Record(packed, size > 0 ? storage.take(size) : nullptr));
-  count_in(kinds_[index(packed.kind)].back());
+  const std::size_t kind = index(packed.kind);
+  kinds_[kind].push_back(Record(packed, size > 0 ? storage_[kind].take(size) : nullptr));
+  const std::string_view first =
+      packed.ends.empty() ? std::string_view() : packed.characters.substr(0, packed.ends[0]);
+  summaries_[kind].add(packed.ends.size(), first);
 }
 
 void FactBase::count_in(const Record& record) {

@@ -248,6 +248,10 @@ class KindSummary {
   static constexpr std::size_t kSlots = 256;
   static constexpr std::size_t kMostPairs = kSlots * 3 / 4;
 
+  // The slot a fingerprint is looked for first.
+  static std::size_t slot_of(std::uint64_t fingerprint) {
+    return static_cast<std::size_t>(fingerprint >> 56) % kSlots;
+  }
   void add_records(std::uint64_t fingerprint, std::size_t records);
   // The slot of the fingerprint, kSlots when it has none.
   std::size_t find(std::uint64_t fingerprint) const;
