@@ -491,7 +491,7 @@ RecordTextReader::~RecordTextReader() = default;
 
 bool RecordTextReader::read_line(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return read_padded(line_->chars.start(line));
+  return read_padded(line_->chars.start(line), nullptr);
 }
 
 bool RecordTextReader::read_pending() {
@@ -501,8 +501,12 @@ bool RecordTextReader::read_pending() {
   std::size_t size = pending_.size();
   if (size > 0 && pending_[size - 1] == '\r') pending_[--size] = '\0';
   pending_.append(kLinePadding, '\0');
-  const bool more = read_padded(std::string_view(pending_.data(), size));
-  if (pending_.capacity() > kKeepPending) {
+  // A long line goes as soon as its record has been read from it, before the
+  // record is stored, so that it is not held three times over.
+  const bool large = pending_.capacity() > kKeepPending;
+  const bool more =
+      read_padded(std::string_view(pending_.data(), size), large ? &pending_ : nullptr);
+  if (large) {
     std::string().swap(pending_);
   } else {
     pending_.clear();
@@ -510,7 +514,7 @@ bool RecordTextReader::read_pending() {
   return more;
 }
 
-bool RecordTextReader::read_padded(std::string_view line) {
+bool RecordTextReader::read_padded(std::string_view line, std::string* give_back) {
   ++line_number_;
   RecordChars& chars = line_->chars;
   chars.prepare(line.size());
@@ -529,9 +533,11 @@ bool RecordTextReader::read_padded(std::string_view line) {
       set_error(&error_, line_number_, parser);
       break;
     case LineOutcome::record:
-      take_(chars.record(parser.kind(), parser.number()));
       more = !parser.ended_text();
       if (!more) state_ = State::ended;
+      // The record's strings are in chars: the line is not read any more.
+      if (give_back) std::string().swap(*give_back);
+      take_(chars.record(parser.kind(), parser.number()));
       break;
   }
   // The parser reads the copy of the line in chars: given back only now.

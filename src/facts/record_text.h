@@ -53,10 +53,11 @@ class RecordTextReader {
   static constexpr std::size_t kKeepPending = 1 << 20;
 
   // Reads a line of a piece (copied, with padding after it), the line in
-  // pending_ (where it is), or a line with padding after it.
+  // pending_ (where it is), or a line with padding after it; give_back, when
+  // given, is the line's buffer, emptied once its record has been read.
   bool read_line(std::string_view line);
   bool read_pending();
-  bool read_padded(std::string_view line);
+  bool read_padded(std::string_view line, std::string* give_back);
 
   Take take_;
   std::unique_ptr<Line> line_;  // the buffers of the line being read
