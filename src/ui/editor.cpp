@@ -46,17 +46,29 @@ std::string visible_part(const EditorLine& line, std::size_t left, std::size_t w
   const std::size_t right = left + width;
   std::size_t col = line.col_reaching_past(left);
   std::size_t column = line.column(col);
-  for (; col < line.size() && column < right; ++col) {
-    const char32_t c = line[col];
-    if (c == U'\t') {
-      const std::size_t next = (column / kEditorTabWidth + 1) * kEditorTabWidth;
-      for (; column < next; ++column) {
-        if (column >= left && column < right) out.push_back(' ');
+  // char_at(col) gives a character, put(c) writes one.
+  const auto walk = [&](std::size_t size, const auto& char_at, const auto& put) {
+    for (; col < size && column < right; ++col) {
+      const auto c = char_at(col);
+      if (c == '\t') {
+        const std::size_t next = (column / kEditorTabWidth + 1) * kEditorTabWidth;
+        for (; column < next; ++column) {
+          if (column >= left && column < right) out.push_back(' ');
+        }
+      } else {
+        if (column >= left) put(c);
+        ++column;
       }
-    } else {
-      if (column >= left) utf8::append(out, c);
-      ++column;
     }
+  };
+  if (const std::optional<std::string_view> bytes = line.ascii()) {
+    walk(
+        bytes->size(), [&](std::size_t i) { return (*bytes)[i]; },
+        [&](char c) { out.push_back(c); });
+  } else {
+    walk(
+        line.size(), [&](std::size_t i) { return line[i]; },
+        [&](char32_t c) { utf8::append(out, c); });
   }
   return out;
 }

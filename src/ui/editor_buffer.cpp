@@ -113,6 +113,12 @@ std::u32string EditorLine::substr(std::size_t col, std::size_t count) const {
   return std::u32string(part.begin(), part.end());
 }
 
+std::optional<std::string_view> EditorLine::ascii() const {
+  if (!data_) return std::string_view();
+  if (data_->wide) return std::nullopt;
+  return std::string_view(data_->ascii);
+}
+
 void EditorLine::append_utf8(std::string& out) const {
   if (!data_) return;
   if (!data_->wide) {

@@ -50,6 +50,9 @@ class EditorLine {
   std::u32string chars() const { return substr(0); }
   // Adds the characters in UTF-8 to out.
   void append_utf8(std::string& out) const;
+  // The characters as bytes while they are all ASCII; nullopt once one is
+  // not.
+  std::optional<std::string_view> ascii() const;
 
   // Screen column (from 0) of character col, tabs widened.
   std::size_t column(std::size_t col) const;
