@@ -28,9 +28,9 @@ std::optional<Record> parse_record(std::string_view line, ParseError* error);
 // Reads a record text that comes in pieces of any size, in one pass: every
 // line is read as soon as its line end has come (a line cut between two
 // pieces waits for the rest), and each record read is handed to `take` in
-// text order (its characters live until the next line is read). The text is read as parse_records
-// reads it: blanks and tabs between tokens, CR LF line ends, empty lines skipped, a Ctrl-Z ends the
-// text.
+// text order (its characters live until the next line is read). Blanks and
+// tabs may stand between tokens, lines may end in CR LF, empty lines are
+// skipped and a Ctrl-Z ends the text.
 class RecordTextReader {
  public:
   using Take = std::function<void(const PackedRecord&)>;
