@@ -69,12 +69,12 @@ std::string repeat(std::string_view keys, int times) {
 // Runs the editor over the long text with the cursor at start: the prefix
 // keys untimed, then the timed keys (count of them), then F10. Reports the
 // time per timed key.
-void run_keys(benchmark::State& state, std::size_t start, const std::string& prefix,
-              const std::string& timed, int count) {
+void run_keys_on(benchmark::State& state, const std::string& text, std::size_t start,
+                 const std::string& prefix, const std::string& timed, int count) {
   const std::size_t prefix_codes = decode_batch(prefix).size();
   const std::size_t timed_codes = decode_batch(timed).size();
   EditRequest request;
-  request.text = long_text();
+  request.text = text;
   request.left_header = "Suggested decision";
   request.right_header = "86-123D.KVI";
   request.message = "Edit this decision and then press F10";
@@ -91,6 +91,11 @@ void run_keys(benchmark::State& state, std::size_t start, const std::string& pre
     state.SetIterationTime(std::chrono::duration<double>(span).count() / count);
   }
   state.SetLabel("per key");
+}
+
+void run_keys(benchmark::State& state, std::size_t start, const std::string& prefix,
+              const std::string& timed, int count) {
+  run_keys_on(state, long_text(), start, prefix, timed, count);
 }
 
 constexpr int kKeys = 2000;
@@ -142,6 +147,26 @@ void BM_RefillParagraph(benchmark::State& state) {
   run_keys(state, middle() + 20, "", repeat(pair, kKeys / 2), kKeys);
 }
 
+// Typing characters into one line that grows to state.range(0) characters,
+// against typing as many characters over lines of 70 (an Enter after each
+// 70): a key costs what the window shows, not the length of its line.
+void BM_TypeIntoOneLine(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  run_keys_on(state, "", 0, "", repeat("x", count), count);
+}
+void BM_TypeOverShortLines(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  const std::string line = repeat("x", 70) + "\r";
+  // The Enters count as keys too: the time is per key of either kind.
+  run_keys_on(state, "", 0, "", repeat(line, count / 70), count / 70 * 71);
+}
+// The same on a line that holds tabs: each key also walks the tabs before
+// the cursor.
+void BM_TypeIntoOneLineWithTabs(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  run_keys_on(state, "", 0, "", repeat("\tx", count / 2), count / 2 * 2);
+}
+
 // Opening the editor on the long text and ending it at once with F10: the
 // lines are built and joined again once.
 void BM_OpenAndEnd(benchmark::State& state) {
@@ -167,6 +192,26 @@ BENCHMARK(BM_DeleteLine)->UseManualTime()->Iterations(10)->Unit(benchmark::kMicr
 BENCHMARK(BM_UndoTyping)->UseManualTime()->Iterations(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UndoDeleteLine)->UseManualTime()->Iterations(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RefillParagraph)->UseManualTime()->Iterations(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeIntoOneLine)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(400'000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeOverShortLines)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(400'000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeIntoOneLineWithTabs)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kovi

@@ -98,12 +98,16 @@ long max_rss_bytes() {
   return usage.ru_maxrss * 1024L;
 }
 
-// Reading the text into a fact base, as loading the case file does.
+// Reading the text into a fact base, as loading the case file does: in
+// pieces of 256 KB, as the file comes, each record into the base's own
+// storage.
 FactBase load(const std::string& text) {
-  FactBase facts;
-  auto records = parse_records(text, nullptr);
-  for (Record& r : *records) facts.add_end(std::move(r));
-  return facts;
+  FactBaseReader reader;
+  constexpr std::size_t kPiece = 256 * 1024;
+  for (std::size_t at = 0; at < text.size(); at += kPiece) {
+    reader.add(std::string_view(text).substr(at, kPiece));
+  }
+  return std::move(*reader.finish(nullptr));
 }
 
 void BM_ReadRecords(benchmark::State& state) {
@@ -122,10 +126,15 @@ void BM_ReadRecords(benchmark::State& state) {
 void BM_LoadedBaseMemory(benchmark::State& state) {
   const std::string& text = case_text();
   for (auto _ : state) {
-    const std::size_t heap_before = mallinfo2().uordblks;
+    // The heap in use: small blocks and the large ones mapped on their own.
+    const auto heap = [] {
+      const auto info = mallinfo2();
+      return info.uordblks + info.hblkhd;
+    };
+    const std::size_t heap_before = heap();
     const long rss_before = max_rss_bytes();
     const FactBase facts = load(text);
-    const double held = static_cast<double>(mallinfo2().uordblks - heap_before);
+    const double held = static_cast<double>(heap() - heap_before);
     const double peak_growth = static_cast<double>(max_rss_bytes() - rss_before);
     const double file = static_cast<double>(text.size());
     state.counters["file_MB"] = file / 1e6;
@@ -137,7 +146,8 @@ void BM_LoadedBaseMemory(benchmark::State& state) {
   }
 }
 
-// Only the parsing into records, without filling a fact base.
+// Only the parsing into a list of records that own their strings, without
+// filling a fact base.
 void BM_ParseRecords(benchmark::State& state) {
   const std::string& text = case_text();
   for (auto _ : state) {
@@ -147,9 +157,27 @@ void BM_ParseRecords(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-// Writing the whole fact base, as the fact file does.
+// Writing the whole fact base, as the fact file does: in pieces of 256 KB,
+// each handed on as it is made (here to a sink that only counts them; the
+// file's writes are the system's).
 void BM_WriteFactBase(benchmark::State& state) {
-  const FactBase facts = make_case(0, kRecords);
+  const FactBase facts = load(case_text());
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    write_fact_base(facts, [&](std::string_view piece) {
+      benchmark::DoNotOptimize(piece.data());
+      bytes += piece.size();
+      return true;
+    });
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRecords));
+}
+
+// The whole text in one string (format_fact_base).
+void BM_FormatFactBase(benchmark::State& state) {
+  const FactBase facts = load(case_text());
   std::size_t bytes = 0;
   for (auto _ : state) {
     const std::string text = format_fact_base(facts);
@@ -157,7 +185,6 @@ void BM_WriteFactBase(benchmark::State& state) {
     benchmark::DoNotOptimize(text.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRecords));
 }
 
 // Collecting the readings of one qualification over the whole base; the
@@ -183,6 +210,7 @@ BENCHMARK(BM_LoadedBaseMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ParseRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteFactBase)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FormatFactBase)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MatchFacts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,11 +1,15 @@
 // Feeds arbitrary bytes to the record text reader. Whatever the input, the
 // reader must neither crash nor hang; when it reads the text, writing the
 // records and reading them back must give the same records in the same
-// order, and writing them again must give the same text.
+// order, and writing them again must give the same text. The text read in
+// pieces (cut where the input's first byte says) must read as the whole, and
+// a fact base of its records written in pieces must give the same text.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +55,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const kovi::Record& record : *records) {
       const auto one = kovi::parse_record(kovi::format_record(record), nullptr);
       if (!one || !(*one == record)) fail("a single record did not read back");
+    }
+  }
+
+  // The same text in pieces: a first piece of as many bytes as the first
+  // byte says, then pieces of as many as the second byte says (at least 1).
+  {
+    const std::size_t first = size > 0 ? data[0] : 0;
+    const std::size_t step = size > 1 ? std::size_t{data[1]} + 1 : 1;
+    std::vector<kovi::Record> pieced;
+    kovi::RecordTextReader reader([&](const kovi::PackedRecord& r) { pieced.emplace_back(r); });
+    bool more = reader.add(input.substr(0, std::min(first, input.size())));
+    for (std::size_t at = std::min(first, input.size()); more && at < input.size(); at += step) {
+      more = reader.add(input.substr(at, step));
+    }
+    kovi::ParseError pieced_error;
+    const bool read = reader.finish(&pieced_error);
+    if (read != records.has_value()) fail("the text in pieces read otherwise than whole");
+    if (read && pieced != *records) fail("the text in pieces gave other records");
+    if (!read && (pieced_error.line != error.line || pieced_error.column != error.column ||
+                  pieced_error.expected != error.expected)) {
+      fail("the text in pieces gave another error");
+    }
+    if (read) {
+      const std::optional<kovi::FactBase> facts = kovi::read_fact_base(input, nullptr);
+      if (!facts) fail("read_fact_base refused a text that reads");
+      std::string written;
+      kovi::write_fact_base(*facts, [&](std::string_view piece) {
+        written.append(piece);
+        return true;
+      });
+      if (written != kovi::format_fact_base(*facts)) fail("pieces differ from the whole text");
+      const auto again = kovi::parse_records(written, nullptr);
+      if (!again || again->size() != records->size()) fail("the fact base did not read back");
     }
   }
 

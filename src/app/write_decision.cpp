@@ -205,7 +205,9 @@ bool write_decision(Context& ctx, std::string* error, DecisionWriting* writing) 
 
     // The fact base as it stands at the end of the consultation, before any
     // editing, so that it is kept however the editing ends.
-    if (!files.write_atomic(fact_file, format_fact_base(ctx.facts), &reason)) {
+    // Written as it is made: the fact file's text is never held whole.
+    const auto fact_text = [&](const PieceSink& put) { return write_fact_base(ctx.facts, put); };
+    if (!files.write_atomic_pieces(fact_file, fact_text, &reason)) {
       return fail(fact_file + ": " + reason);
     }
     if (!earlier_read) {

@@ -1,7 +1,6 @@
 #include "consult/case_file.h"
 
 #include <optional>
-#include <vector>
 
 #include "facts/case_record.h"
 #include "facts/record_text.h"
@@ -10,19 +9,22 @@ namespace kovi {
 
 bool load_case_file(Files& files, FactBase& facts, std::string* error) {
   const std::string name = kCaseFileName;
+  // Read as the file's pieces come, into a base of their own that joins the
+  // fact base once every line has been read: all or nothing.
+  FactBaseReader reader;
   std::string reason;
-  std::optional<std::string> text = files.read(name, &reason);
-  if (!text) {
+  if (!files.read_pieces(name, [&](std::string_view piece) { return reader.add(piece); },
+                         &reason)) {
     if (error) *error = name + ": " + reason;
     return false;
   }
   ParseError parse_error;
-  std::optional<std::vector<Record>> records = parse_records(*text, &parse_error);
-  if (!records) {
+  std::optional<FactBase> loaded = reader.finish(&parse_error);
+  if (!loaded) {
     if (error) *error = describe_parse_error(name, parse_error);
     return false;
   }
-  for (Record& record : *records) facts.add_end(std::move(record));
+  facts.append(std::move(*loaded));
   return true;
 }
 

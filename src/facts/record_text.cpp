@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/utf8.h"
 
@@ -30,6 +36,8 @@ constexpr std::string_view kIntegerRange =
     "expected an integer from -9223372036854775808 to 9223372036854775807";
 constexpr std::string_view kUnterminated = "unterminated string";
 constexpr std::string_view kTrailing = "unexpected text after the record";
+constexpr std::string_view kTooManyStrings =
+    "expected ']': a list holds at most 4294967295 strings";
 
 struct KindWord {
   std::string_view word;
@@ -45,26 +53,171 @@ constexpr std::array<KindWord, 7> kKindWords = {{
     {"ruleexists", Kind::ruleexists},
 }};
 
+// Eight bytes at a time: the bytes of a word that equal b have their high
+// bit set in bytes_equal (the lowest set bit always marks the first of
+// them; bits above it may be set for bytes that do not match).
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+constexpr bool kWordScan = std::endian::native == std::endian::little;
+
+std::uint64_t load_word(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+void store_word(char* p, std::uint64_t word) {
+  std::memcpy(p, &word, sizeof word);
+}
+
+std::uint64_t bytes_equal(std::uint64_t word, char b) {
+  const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(b));
+  return (x - kOnes) & ~x & kHighs;
+}
+
+[[maybe_unused]] std::size_t first_marked(std::uint64_t found) {
+  return static_cast<std::size_t>(std::countr_zero(found)) / 8;
+}
+
+// The bytes readable after the end of a line being read: its copy is
+// followed by that many zero bytes (none of them a quote or a backslash), so
+// that the scans read whole words without a check at every byte.
+constexpr std::size_t kLinePadding = 16;
+
+// Copies the characters of a line from `from` on up to the first double
+// quote or backslash to out, and gives the position of that quote or
+// backslash (size when there is none). The line is followed by
+// kLinePadding readable bytes, and out has room for size - from +
+// kLinePadding bytes: whole words are copied, so bytes after the copied
+// characters are overwritten.
+std::size_t copy_plain(const char* data, std::size_t from, std::size_t size, char* out) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: most strings end in the first sixteen.
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  for (; i < size; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (i - from)), bytes);
+    const int found = _mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
+    if (found != 0) {
+      return std::min(size,
+                      i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(found))));
+    }
+  }
+  return size;
+#else
+  if constexpr (kWordScan) {
+    for (; i < size; i += 16) {
+      const std::uint64_t low = load_word(data + i);
+      const std::uint64_t high = load_word(data + i + 8);
+      store_word(out + (i - from), low);
+      store_word(out + (i - from) + 8, high);
+      const std::uint64_t found_low = bytes_equal(low, '"') | bytes_equal(low, '\\');
+      const std::uint64_t found_high = bytes_equal(high, '"') | bytes_equal(high, '\\');
+      if (found_low | found_high) {
+        const std::size_t at =
+            i + (found_low ? first_marked(found_low) : 8 + first_marked(found_high));
+        return std::min(at, size);
+      }
+    }
+    return size;
+  }
+  for (; i < size && data[i] != '"' && data[i] != '\\'; ++i) out[i - from] = data[i];
+  return i;
+#endif
+}
+
+// The characters of record kind words.
+constexpr std::array<bool, 256> kWordChars = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    table[static_cast<std::size_t>(c)] =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  }
+  return table;
+}();
+
 bool is_word_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  return kWordChars[static_cast<unsigned char>(c)];
 }
 
 // What one line held.
 enum class LineOutcome { record, blank, end_of_text, error };
 
-// Reads one line of the record text. Strings without escapes are views into
-// the line; strings with escapes are decoded into `scratch`, which holds
-// room for the whole line so that it never moves while the views into it
-// are alive (a decoded string is never longer than its text).
-// A Ctrl-Z outside a string ends the text; inside a string it is a byte
-// like any other.
+// The line being read, copied with kLinePadding zero bytes after it, and the
+// strings of its record as one run of characters and where each string ends
+// in it. The run has room for the whole line (a decoded string is never
+// longer than its text) and the padding, for the word copies. The buffers
+// are kept from line to line.
+class RecordChars {
+ public:
+  // Takes a copy of the line, padded; gives the copy, which the parser
+  // reads.
+  std::string_view start(std::string_view line) {
+    const std::size_t needed = line.size() + kLinePadding;
+    if (line_capacity_ < needed) {
+      line_ = std::make_unique_for_overwrite<char[]>(needed);
+      line_capacity_ = needed;
+    }
+    if (!line.empty()) std::memcpy(line_.get(), line.data(), line.size());
+    std::memset(line_.get() + line.size(), 0, kLinePadding);
+    prepare(line.size());
+    return std::string_view(line_.get(), line.size());
+  }
+  // Makes room for the strings of a line of that size (already padded).
+  void prepare(std::size_t line_size) {
+    const std::size_t needed = line_size + kLinePadding;
+    if (capacity_ < needed) {
+      buffer_ = std::make_unique_for_overwrite<char[]>(needed);
+      capacity_ = needed;
+    }
+    size_ = 0;
+    ends_.clear();
+  }
+  // Gives back buffers much larger than ordinary lines need.
+  void release_if_large() {
+    if (line_capacity_ > kKeep) {
+      line_.reset();
+      line_capacity_ = 0;
+    }
+    if (capacity_ > kKeep) {
+      buffer_.reset();
+      capacity_ = 0;
+      std::vector<std::size_t>().swap(ends_);
+    }
+  }
+
+  // Where the next string's characters go.
+  char* end() { return buffer_.get() + size_; }
+  // The string of `length` characters written from end() on is complete.
+  void end_string(std::size_t length) {
+    size_ += length;
+    ends_.push_back(size_);
+  }
+  std::size_t count() const { return ends_.size(); }
+
+  PackedRecord record(Kind kind, std::int64_t number) const {
+    return PackedRecord{kind, std::string_view(buffer_.get(), size_), ends_, number};
+  }
+
+ private:
+  static constexpr std::size_t kKeep = 1 << 20;
+  std::unique_ptr<char[]> line_;
+  std::size_t line_capacity_ = 0;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
+  std::size_t size_ = 0;
+  std::vector<std::size_t> ends_;
+};
+
+// Reads one line of the record text into `chars`; kLinePadding zero bytes
+// follow the line. A Ctrl-Z outside a string ends the text; inside a string
+// it is a byte like any other.
 class LineParser {
  public:
-  LineParser(std::string_view line, std::string& scratch, std::vector<std::string_view>& strings)
-      : line_(line), scratch_(scratch), strings_(strings) {
-    scratch_.clear();
-    strings_.clear();
-  }
+  LineParser(std::string_view line, RecordChars& chars) : line_(line), chars_(chars) {}
 
   LineOutcome parse() {
     skip_blanks();
@@ -88,13 +241,19 @@ class LineParser {
   std::string_view line() const { return line_; }
 
  private:
-  // The end of the line, or a Ctrl-Z outside a string.
+  // The end of the line, or a Ctrl-Z outside a string. The padding after
+  // the line reads as '\0', which no token begins with.
   bool at_end() const { return pos_ >= line_.size() || line_[pos_] == kCtrlZ; }
   bool hit_ctrl_z() const { return pos_ < line_.size() && line_[pos_] == kCtrlZ; }
-  char peek() const { return at_end() ? '\0' : line_[pos_]; }
+  char peek() const { return line_[pos_] == kCtrlZ ? '\0' : line_[pos_]; }
 
   void skip_blanks() {
-    while (pos_ < line_.size() && (line_[pos_] == ' ' || line_[pos_] == '\t')) ++pos_;
+    const char* const data = line_.data();
+    if (data[pos_] != ' ' && data[pos_] != '\t') [[likely]]
+      return;
+    std::size_t at = pos_;
+    while (data[at] == ' ' || data[at] == '\t') ++at;
+    pos_ = at;
   }
 
   LineOutcome fail(std::string_view what) { return fail_at(pos_, what); }
@@ -117,7 +276,7 @@ class LineParser {
 
   bool parse_kind() {
     const std::size_t start = pos_;
-    while (pos_ < line_.size() && is_word_char(line_[pos_])) ++pos_;
+    while (is_word_char(line_[pos_])) ++pos_;
     const std::string_view word = line_.substr(start, pos_ - start);
     for (const KindWord& k : kKindWords) {
       if (k.word == word) {
@@ -172,73 +331,72 @@ class LineParser {
         fail(kExpectCommaOrClose);
         return false;
       }
+      if (chars_.count() == Record::kMaxStrings) {
+        fail(kTooManyStrings);
+        return false;
+      }
       ++pos_;
       if (!parse_string(kExpectString)) return false;
     }
   }
 
-  // A string in double quotes; `what` names what was expected if there is
-  // no opening quote.
-  bool parse_string(std::string_view what) {
+  // A string in double quotes, decoded into the record's characters; `what`
+  // names what was expected if there is no opening quote.
+  [[gnu::always_inline]] bool parse_string(std::string_view what) {
     skip_blanks();
     if (peek() != '"') {
       fail(what);
       return false;
     }
-    const std::size_t open = pos_++;
-    const std::size_t start = pos_;
-    const char* const data = line_.data();
-    const std::size_t size = line_.size();
-    std::size_t i = start;
-    while (i < size && data[i] != '"' && data[i] != '\\') ++i;
-    if (i >= size) {
-      fail_at(open, kUnterminated);
-      return false;
-    }
-    if (data[i] == '"') {
-      strings_.push_back(line_.substr(start, i - start));
-      pos_ = i + 1;
+    // Most strings hold no escape: their characters run up to the closing
+    // quote.
+    const std::size_t open = pos_;
+    char* const begin = chars_.end();
+    const std::size_t stop = copy_plain(line_.data(), open + 1, line_.size(), begin);
+    if (stop < line_.size() && line_[stop] == '"') [[likely]] {
+      chars_.end_string(stop - open - 1);
+      pos_ = stop + 1;
       return true;
     }
-    // At least one escape: decode into the scratch buffer. It is made large
-    // enough for the whole line at the first escape of the line, before any
-    // view into it exists.
-    if (scratch_.capacity() < line_.size()) scratch_.reserve(line_.size());
-    const std::size_t out_start = scratch_.size();
-    scratch_.append(data + start, i - start);
+    return parse_escapes(open, stop, begin + (stop - open - 1));
+  }
+
+  // The rest of the string that opens at `open`, from its first backslash
+  // (or the end of the line) at i on; its characters before i are written
+  // up to out.
+  [[gnu::noinline]] bool parse_escapes(std::size_t open, std::size_t i, char* out) {
+    const char* const data = line_.data();
+    const std::size_t size = line_.size();
+    char* const begin = chars_.end();
     while (i < size) {
-      const char c = data[i];
-      if (c == '"') {
-        strings_.emplace_back(scratch_.data() + out_start, scratch_.size() - out_start);
-        pos_ = i + 1;
-        return true;
-      }
-      if (c != '\\') {
-        std::size_t run = i;
-        while (run < size && data[run] != '"' && data[run] != '\\') ++run;
-        scratch_.append(data + i, run - i);
-        i = run;
-        continue;
-      }
+      // A backslash and the character it escapes, then a run of plain
+      // characters up to a quote, a backslash or the end.
       if (i + 1 >= size) break;
       switch (data[i + 1]) {
         case 'n':
-          scratch_.push_back('\n');
+          *out++ = '\n';
           break;
         case 't':
-          scratch_.push_back('\t');
+          *out++ = '\t';
           break;
         case '"':
-          scratch_.push_back('"');
+          *out++ = '"';
           break;
         case '\\':
-          scratch_.push_back('\\');
+          *out++ = '\\';
           break;
         default:
           fail_at(i, unknown_escape(i + 1));
           return false;
       }
-      i += 2;
+      const std::size_t stop = copy_plain(data, i + 2, size, out);
+      out += stop - (i + 2);
+      i = stop;
+      if (i < size && data[i] == '"') {
+        chars_.end_string(static_cast<std::size_t>(out - begin));
+        pos_ = i + 1;
+        return true;
+      }
     }
     fail_at(open, kUnterminated);
     return false;
@@ -299,8 +457,7 @@ class LineParser {
   }
 
   std::string_view line_;
-  std::string& scratch_;
-  std::vector<std::string_view>& strings_;
+  RecordChars& chars_;
   std::size_t pos_ = 0;
   Kind kind_ = Kind::fact;
   std::int64_t number_ = 0;
@@ -315,199 +472,123 @@ void set_error(ParseError* error, std::size_t line_number, const LineParser& par
   error->expected = std::string(parser.error_text());
 }
 
-// Writing. Every character is written through a pointer into space made
-// beforehand: for one record the exact size of its text, for a whole fact
-// base a buffer with room for the largest text the record could give. No
-// character costs a check of the output's capacity.
-
-// The bytes that a string cannot hold as they are: each takes a backslash.
-constexpr std::array<std::uint8_t, 256> kEscapes = [] {
-  std::array<std::uint8_t, 256> table{};
-  table[static_cast<unsigned char>('\n')] = 1;
-  table[static_cast<unsigned char>('"')] = 1;
-  table[static_cast<unsigned char>('\\')] = 1;
-  return table;
-}();
-
-std::size_t string_size(std::string_view text) {
-  std::size_t escapes = 0;
-  for (const char c : text) escapes += kEscapes[static_cast<unsigned char>(c)];
-  return text.size() + escapes + 2;
+const char* find_line_end(const char* from, const char* end) {
+  return static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(end - from)));
 }
-
-char* put(char* out, std::string_view text) {
-  if (!text.empty()) std::memcpy(out, text.data(), text.size());
-  return out + text.size();
-}
-
-// Strings are mostly short: copying byte by byte beats a call per run.
-char* put_string(char* out, std::string_view text) {
-  *out++ = '"';
-  for (const char c : text) {
-    if (kEscapes[static_cast<unsigned char>(c)]) [[unlikely]] {
-      *out++ = '\\';
-      *out++ = c == '\n' ? 'n' : c;
-    } else {
-      *out++ = c;
-    }
-  }
-  *out++ = '"';
-  return out;
-}
-
-// A record taken apart for writing: its kind, its number and views of its
-// strings. For logtext and lineinpstate, a record holding fewer strings than
-// the kind's arguments need (records made by the program always hold them)
-// is written with "" for the missing ones.
-class RecordParts {
- public:
-  void take(const Record& record) {
-    kind_ = record.kind();
-    number_ = record.number();
-    strings_.clear();
-    for (std::size_t i = 0, n = record.size(); i < n; ++i) strings_.push_back(record.at(i));
-    const std::size_t needed = kind_ == Kind::logtext ? 2 : kind_ == Kind::lineinpstate ? 1 : 0;
-    while (strings_.size() < needed) strings_.emplace_back();
-  }
-  void take(const Strings& list) {
-    kind_ = Kind::fact;
-    strings_.assign(list.begin(), list.end());
-  }
-
-  // At least the size of the text; with escapes the exact size is smaller.
-  std::size_t size_bound() const {
-    std::size_t n = kind_name(kind_).size() + 24;
-    for (std::string_view s : strings_) n += 2 * s.size() + 3;
-    return n;
-  }
-
-  std::size_t list_size() const {
-    std::size_t n = 2 + (strings_.empty() ? 0 : strings_.size() - 1);
-    for (std::string_view s : strings_) n += string_size(s);
-    return n;
-  }
-
-  std::size_t record_size() const {
-    const std::size_t name = kind_name(kind_).size();
-    switch (kind_) {
-      case Kind::insmode:
-      case Kind::lineinpflag:
-        return name;
-      case Kind::fact:
-      case Kind::nofact:
-      case Kind::ruleexists:
-        return name + 2 + list_size();
-      case Kind::logtext:
-        return name + 3 + string_size(strings_[0]) + string_size(strings_[1]);
-      case Kind::lineinpstate:
-        return name + 3 + string_size(strings_[0]) + Decimal(number_).size;
-    }
-    return name;
-  }
-
-  char* put_list(char* out) const {
-    *out++ = '[';
-    for (std::size_t i = 0; i < strings_.size(); ++i) {
-      if (i > 0) *out++ = ',';
-      out = put_string(out, strings_[i]);
-    }
-    *out++ = ']';
-    return out;
-  }
-
-  // Writes exactly record_size() bytes.
-  char* put_record(char* out) const {
-    out = put(out, kind_name(kind_));
-    switch (kind_) {
-      case Kind::insmode:
-      case Kind::lineinpflag:
-        return out;
-      case Kind::fact:
-      case Kind::nofact:
-      case Kind::ruleexists:
-        *out++ = '(';
-        out = put_list(out);
-        *out++ = ')';
-        return out;
-      case Kind::logtext:
-        *out++ = '(';
-        out = put_string(out, strings_[0]);
-        *out++ = ',';
-        out = put_string(out, strings_[1]);
-        *out++ = ')';
-        return out;
-      case Kind::lineinpstate:
-        *out++ = '(';
-        out = put_string(out, strings_[0]);
-        *out++ = ',';
-        out = put(out, Decimal(number_).text());
-        *out++ = ')';
-        return out;
-    }
-    return out;
-  }
-
- private:
-  // The decimal text of lineinpstate's number.
-  struct Decimal {
-    char digits[24];
-    std::size_t size;
-    explicit Decimal(std::int64_t value) {
-      const auto result = std::to_chars(digits, digits + sizeof digits, value);
-      size = static_cast<std::size_t>(result.ptr - digits);
-    }
-    std::string_view text() const { return std::string_view(digits, size); }
-  };
-
-  Kind kind_ = Kind::fact;
-  std::int64_t number_ = 0;
-  std::vector<std::string_view> strings_;
-};
-
-// Collects text in a buffer and hands it to the output string in large
-// pieces; a record too large for the buffer goes to the output directly.
-class BufferedText {
- public:
-  explicit BufferedText(std::string& out) : out_(out) {}
-  BufferedText(const BufferedText&) = delete;
-  BufferedText& operator=(const BufferedText&) = delete;
-  ~BufferedText() { flush(); }
-
-  void add_line(const RecordParts& parts) {
-    const std::size_t bound = parts.size_bound() + 1;
-    if (bound > kSize - used_) flush();
-    if (bound > kSize) {
-      const std::size_t start = out_.size();
-      out_.resize(start + parts.record_size() + 1);
-      *parts.put_record(out_.data() + start) = '\n';
-      return;
-    }
-    char* end = parts.put_record(buffer_.data() + used_);
-    *end++ = '\n';
-    used_ = static_cast<std::size_t>(end - buffer_.data());
-  }
-
-  void flush() {
-    out_.append(buffer_.data(), used_);
-    used_ = 0;
-  }
-
- private:
-  static constexpr std::size_t kSize = std::size_t{64} * 1024;
-  std::string& out_;
-  std::array<char, kSize> buffer_;
-  std::size_t used_ = 0;
-};
 
 }  // namespace
 
+// --- Reading ---
+
+struct RecordTextReader::Line {
+  RecordChars chars;
+};
+
+RecordTextReader::RecordTextReader(Take take)
+    : take_(std::move(take)), line_(std::make_unique<Line>()) {}
+
+RecordTextReader::~RecordTextReader() = default;
+
+bool RecordTextReader::read_line(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return read_padded(line_->chars.start(line), nullptr);
+}
+
+bool RecordTextReader::read_pending() {
+  // The line is read where it is, the padding after it put there (a CR at
+  // its end becomes part of the padding), so that a line of any length is
+  // not copied once more.
+  std::size_t size = pending_.size();
+  if (size > 0 && pending_[size - 1] == '\r') pending_[--size] = '\0';
+  pending_.append(kLinePadding, '\0');
+  // A long line goes as soon as its record has been read from it, before the
+  // record is stored, so that it is not held three times over.
+  const bool large = pending_.capacity() > kKeepPending;
+  const bool more =
+      read_padded(std::string_view(pending_.data(), size), large ? &pending_ : nullptr);
+  if (large) {
+    std::string().swap(pending_);
+  } else {
+    pending_.clear();
+  }
+  return more;
+}
+
+bool RecordTextReader::read_padded(std::string_view line, std::string* give_back) {
+  ++line_number_;
+  RecordChars& chars = line_->chars;
+  chars.prepare(line.size());
+  LineParser parser(line, chars);
+  const LineOutcome outcome = parser.parse();
+  bool more = false;
+  switch (outcome) {
+    case LineOutcome::blank:
+      more = true;
+      break;
+    case LineOutcome::end_of_text:
+      state_ = State::ended;
+      break;
+    case LineOutcome::error:
+      state_ = State::failed;
+      set_error(&error_, line_number_, parser);
+      break;
+    case LineOutcome::record:
+      more = !parser.ended_text();
+      if (!more) state_ = State::ended;
+      // The record's strings are in chars: the line is not read any more.
+      if (give_back) std::string().swap(*give_back);
+      take_(chars.record(parser.kind(), parser.number()));
+      break;
+  }
+  // The parser reads the copy of the line in chars: given back only now.
+  chars.release_if_large();
+  return more;
+}
+
+bool RecordTextReader::add(std::string_view piece) {
+  if (state_ != State::reading) return false;
+  const char* p = piece.data();
+  const char* const end = p + piece.size();
+  if (!pending_.empty()) {
+    // The line begun in an earlier piece.
+    const char* nl = find_line_end(p, end);
+    if (!nl) {
+      pending_.append(p, piece.size());
+      return true;
+    }
+    pending_.append(p, static_cast<std::size_t>(nl - p));
+    if (!read_pending()) return false;
+    p = nl + 1;
+  }
+  while (p < end) {
+    const char* nl = find_line_end(p, end);
+    if (!nl) {
+      pending_.assign(p, static_cast<std::size_t>(end - p));
+      return true;
+    }
+    if (!read_line(std::string_view(p, static_cast<std::size_t>(nl - p)))) return false;
+    p = nl + 1;
+  }
+  return true;
+}
+
+bool RecordTextReader::finish(ParseError* error) {
+  if (state_ == State::reading && !pending_.empty()) read_pending();
+  std::string().swap(pending_);
+  if (state_ == State::failed) {
+    if (error) *error = error_;
+    return false;
+  }
+  state_ = State::ended;
+  return true;
+}
+
 std::optional<Record> parse_record(std::string_view line, ParseError* error) {
-  std::string scratch;
-  std::vector<std::string_view> strings;
-  LineParser parser(line, scratch, strings);
+  RecordChars chars;
+  LineParser parser(chars.start(line), chars);
   switch (parser.parse()) {
     case LineOutcome::record:
-      return Record(parser.kind(), strings, parser.number());
+      return Record(chars.record(parser.kind(), parser.number()));
     case LineOutcome::blank:
     case LineOutcome::end_of_text:
     case LineOutcome::error:
@@ -519,46 +600,24 @@ std::optional<Record> parse_record(std::string_view line, ParseError* error) {
 
 std::optional<std::vector<Record>> parse_records(std::string_view text, ParseError* error) {
   std::vector<Record> records;
-  // One record per line at most, and a line with a record holds at least
-  // the seven characters of "insmode" or "logtext": size the vector once.
-  {
-    std::size_t lines = 1;
-    for (const char *p = text.data(), *end = p + text.size();
-         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))));
-         ++p) {
-      ++lines;
-    }
-    records.reserve(std::min(lines, text.size() / 7 + 1));
-  }
-  std::string scratch;
-  std::vector<std::string_view> strings;
-  std::size_t line_number = 0;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    ++line_number;
-    const char* nl =
-        static_cast<const char*>(std::memchr(text.data() + pos, '\n', text.size() - pos));
-    const std::size_t end = nl ? static_cast<std::size_t>(nl - text.data()) : text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    pos = end + 1;
-
-    LineParser parser(line, scratch, strings);
-    switch (parser.parse()) {
-      case LineOutcome::blank:
-        continue;
-      case LineOutcome::end_of_text:
-        return records;
-      case LineOutcome::error:
-        set_error(error, line_number, parser);
-        return std::nullopt;
-      case LineOutcome::record:
-        records.emplace_back(parser.kind(), strings, parser.number());
-        if (parser.ended_text()) return records;
-        continue;
-    }
-  }
+  RecordTextReader reader([&](const PackedRecord& record) { records.emplace_back(record); });
+  reader.add(text);
+  if (!reader.finish(error)) return std::nullopt;
   return records;
+}
+
+FactBaseReader::FactBaseReader()
+    : reader_([this](const PackedRecord& record) { facts_.add_end(record); }) {}
+
+std::optional<FactBase> FactBaseReader::finish(ParseError* error) {
+  if (!reader_.finish(error)) return std::nullopt;
+  return std::move(facts_);
+}
+
+std::optional<FactBase> read_fact_base(std::string_view text, ParseError* error) {
+  FactBaseReader reader;
+  reader.add(text);
+  return reader.finish(error);
 }
 
 std::string describe_parse_error(std::string_view file_name, const ParseError& error) {
@@ -572,12 +631,332 @@ std::string describe_parse_error(std::string_view file_name, const ParseError& e
   return text;
 }
 
+// --- Writing ---
+
+namespace {
+
+// The bytes that a string cannot hold as they are: each takes a backslash.
+constexpr std::array<std::uint8_t, 256> kEscapes = [] {
+  std::array<std::uint8_t, 256> table{};
+  table[static_cast<unsigned char>('\n')] = 1;
+  table[static_cast<unsigned char>('"')] = 1;
+  table[static_cast<unsigned char>('\\')] = 1;
+  return table;
+}();
+
+bool has_escape(std::uint64_t word) {
+  return (bytes_equal(word, '"') | bytes_equal(word, '\\') | bytes_equal(word, '\n')) != 0;
+}
+
+// Writes the characters of text with their escapes; out has room for twice
+// their number. Words without a byte to escape are copied whole.
+char* put_chars(char* out, std::string_view text) {
+  const char* p = text.data();
+  std::size_t n = text.size();
+  if constexpr (kWordScan) {
+    for (; n >= 8; p += 8, n -= 8) {
+      const std::uint64_t word = load_word(p);
+      if (has_escape(word)) break;
+      store_word(out, word);
+      out += 8;
+    }
+  }
+  for (; n > 0; ++p, --n) {
+    const char c = *p;
+    if (kEscapes[static_cast<unsigned char>(c)]) [[unlikely]] {
+      *out++ = '\\';
+      *out++ = c == '\n' ? 'n' : c;
+    } else {
+      *out++ = c;
+    }
+  }
+  return out;
+}
+
+char* put(char* out, std::string_view text) {
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+// Whether some character of the text takes a backslash.
+bool needs_escapes(std::string_view text) {
+  const char* p = text.data();
+  std::size_t n = text.size();
+  if constexpr (kWordScan) {
+    for (; n >= 8; p += 8, n -= 8) {
+      if (has_escape(load_word(p))) return true;
+    }
+  }
+  for (; n > 0; ++p, --n) {
+    if (kEscapes[static_cast<unsigned char>(*p)]) return true;
+  }
+  return false;
+}
+
+// Copies the text. Strings are mostly short: a few loads and stores that
+// stay inside the text and the room for it beat a call.
+[[gnu::always_inline]] inline char* copy_text(char* out, std::string_view text) {
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  if (n > 32) return put(out, text);
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8) store_word(out + i, load_word(p + i));
+    store_word(out + n - 8, load_word(p + n - 8));
+  } else if (n >= 4) {
+    std::uint32_t first;
+    std::uint32_t last;
+    std::memcpy(&first, p, 4);
+    std::memcpy(&last, p + n - 4, 4);
+    std::memcpy(out, &first, 4);
+    std::memcpy(out + n - 4, &last, 4);
+  } else if (n > 0) {
+    out[0] = p[0];
+    out[n / 2] = p[n / 2];
+    out[n - 1] = p[n - 1];
+  }
+  return out + n;
+}
+
+// A string in double quotes; `plain` when no character of it needs an
+// escape.
+char* put_string(char* out, std::string_view text, bool plain) {
+  *out++ = '"';
+  out = plain ? copy_text(out, text) : put_chars(out, text);
+  *out++ = '"';
+  return out;
+}
+
+// The decimal text of lineinpstate's number.
+struct Decimal {
+  char digits[24];
+  std::size_t size;
+  explicit Decimal(std::int64_t value) {
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    size = static_cast<std::size_t>(result.ptr - digits);
+  }
+  std::string_view text() const { return std::string_view(digits, size); }
+};
+
+// Text made in a buffer of kPieceSize bytes and handed to `put` whenever the
+// next part does not fit; every part asks for room for the most it can write
+// first, so no character costs a check of the space left. After `put` has
+// refused a piece, nothing more is handed on.
+class PieceWriter {
+ public:
+  explicit PieceWriter(const TextSink& put)
+      : put_(put), buffer_(std::make_unique_for_overwrite<char[]>(kPieceSize)) {}
+
+  static constexpr std::size_t capacity() { return kPieceSize; }
+
+  // A place for up to n bytes (n at most the capacity); done() then says
+  // where the written bytes end.
+  char* room(std::size_t n) {
+    if (n > kPieceSize - used_) flush();
+    return buffer_.get() + used_;
+  }
+  void done(char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
+
+  void add(std::string_view text) {
+    while (!text.empty()) {
+      const std::size_t part = std::min(text.size(), kPieceSize);
+      done(put(room(part), text.substr(0, part)));
+      text.remove_prefix(part);
+    }
+  }
+
+  // A string in double quotes with its escapes, in slices that fit.
+  void add_string(std::string_view text) {
+    done(put(room(1), "\""));
+    constexpr std::size_t kSlice = kPieceSize / 2;
+    while (!text.empty()) {
+      const std::size_t part = std::min(text.size(), kSlice);
+      done(put_chars(room(2 * part), text.substr(0, part)));
+      text.remove_prefix(part);
+    }
+    done(put(room(1), "\""));
+  }
+
+  // Hands on what the buffer holds; false once `put` has refused a piece.
+  bool flush() {
+    if (used_ > 0 && ok_) ok_ = put_(std::string_view(buffer_.get(), used_));
+    used_ = 0;
+    return ok_;
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  static constexpr std::size_t kPieceSize = 256 * 1024;
+  const TextSink& put_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
+  bool ok_ = true;
+};
+
+// For logtext and lineinpstate, a record holding fewer strings than the
+// kind's arguments need (records made by the program always hold them) is
+// written with "" for the missing ones.
+std::string_view argument(const Record& record, std::size_t i) {
+  return i < record.size() ? record.at(i) : std::string_view();
+}
+
+// The size of a string's text: its characters, a backslash for each one
+// that takes one, and the two double quotes.
+std::size_t quoted_size(std::string_view text) {
+  std::size_t escapes = 0;
+  for (const char c : text) escapes += kEscapes[static_cast<unsigned char>(c)];
+  return text.size() + escapes + 2;
+}
+
+// The exact size of the record's text.
+std::size_t text_size(const Record& record) {
+  const std::size_t name = kind_name(record.kind()).size();
+  switch (record.kind()) {
+    case Kind::insmode:
+    case Kind::lineinpflag:
+      return name;
+    case Kind::fact:
+    case Kind::nofact:
+    case Kind::ruleexists: {
+      const std::size_t count = record.size();
+      std::size_t n = name + 4 + (count > 0 ? count - 1 : 0);
+      for (std::size_t i = 0; i < count; ++i) n += quoted_size(record.at(i));
+      return n;
+    }
+    case Kind::logtext:
+      return name + 3 + quoted_size(argument(record, 0)) + quoted_size(argument(record, 1));
+    case Kind::lineinpstate:
+      return name + 3 + quoted_size(argument(record, 0)) + Decimal(record.number()).size;
+  }
+  return name;
+}
+
+// The most bytes the record's text can take, its line end included: every
+// character escaped, and room for the kind's punctuation and number.
+std::size_t size_bound(const Record& record) {
+  return kind_name(record.kind()).size() + 48 + 2 * record.characters().size() + 3 * record.size();
+}
+
+// Writes the record (and `line_end` after it) to out, which has room for
+// size_bound(record) bytes.
+char* put_record(char* out, const Record& record, std::string_view line_end) {
+  const Kind kind = record.kind();
+  const bool plain = !needs_escapes(record.characters());
+  out = put(out, kind_name(kind));
+  switch (kind) {
+    case Kind::insmode:
+    case Kind::lineinpflag:
+      break;
+    case Kind::fact:
+    case Kind::nofact:
+    case Kind::ruleexists:
+      *out++ = '(';
+      *out++ = '[';
+      record.for_each_string([&, first = true](std::string_view s) mutable {
+        if (!first) *out++ = ',';
+        first = false;
+        out = put_string(out, s, plain);
+      });
+      *out++ = ']';
+      *out++ = ')';
+      break;
+    case Kind::logtext:
+      *out++ = '(';
+      out = put_string(out, argument(record, 0), plain);
+      *out++ = ',';
+      out = put_string(out, argument(record, 1), plain);
+      *out++ = ')';
+      break;
+    case Kind::lineinpstate:
+      *out++ = '(';
+      out = put_string(out, argument(record, 0), plain);
+      *out++ = ',';
+      out = put(out, Decimal(record.number()).text());
+      *out++ = ')';
+      break;
+  }
+  return put(out, line_end);
+}
+
+// The same text as put_record, for a record too large for one piece: each
+// string goes in slices.
+void add_large_record(PieceWriter& writer, const Record& record, std::string_view line_end) {
+  const Kind kind = record.kind();
+  writer.add(kind_name(kind));
+  switch (kind) {
+    case Kind::insmode:
+    case Kind::lineinpflag:
+      break;
+    case Kind::fact:
+    case Kind::nofact:
+    case Kind::ruleexists:
+      writer.add("([");
+      for (std::size_t i = 0, count = record.size(); i < count; ++i) {
+        if (i > 0) writer.add(",");
+        writer.add_string(record.at(i));
+      }
+      writer.add("])");
+      break;
+    case Kind::logtext:
+      writer.add("(");
+      writer.add_string(argument(record, 0));
+      writer.add(",");
+      writer.add_string(argument(record, 1));
+      writer.add(")");
+      break;
+    case Kind::lineinpstate:
+      writer.add("(");
+      writer.add_string(argument(record, 0));
+      writer.add(",");
+      writer.add(Decimal(record.number()).text());
+      writer.add(")");
+      break;
+  }
+  writer.add(line_end);
+}
+
+void add_record(PieceWriter& writer, const Record& record, std::string_view line_end) {
+  const std::size_t bound = size_bound(record);
+  if (bound <= PieceWriter::capacity()) {
+    writer.done(put_record(writer.room(bound), record, line_end));
+  } else {
+    add_large_record(writer, record, line_end);
+  }
+}
+
+}  // namespace
+
+bool write_fact_base(const FactBase& facts, const TextSink& put) {
+  PieceWriter writer(put);
+  for (Kind kind : kAllKinds) {
+    for (const Record& record : facts.records(kind)) {
+      add_record(writer, record, "\n");
+      if (!writer.ok()) return false;
+    }
+  }
+  return writer.flush();
+}
+
+std::string format_fact_base(const FactBase& facts) {
+  // Room for the text as it is without escapes.
+  std::size_t size = 0;
+  for (Kind kind : kAllKinds) {
+    for (const Record& record : facts.records(kind)) {
+      size += kind_name(kind).size() + 6 + record.characters().size() + 3 * record.size();
+    }
+  }
+  std::string out;
+  out.reserve(size);
+  write_fact_base(facts, [&](std::string_view piece) {
+    out.append(piece);
+    return true;
+  });
+  return out;
+}
+
 void append_record(std::string& out, const Record& record) {
-  RecordParts parts;
-  parts.take(record);
   const std::size_t start = out.size();
-  out.resize(start + parts.record_size());
-  parts.put_record(out.data() + start);
+  out.resize(start + text_size(record));
+  put_record(out.data() + start, record, "");
 }
 
 std::string format_record(const Record& record) {
@@ -587,34 +966,16 @@ std::string format_record(const Record& record) {
 }
 
 std::string list_notation(const Strings& list) {
-  RecordParts parts;
-  parts.take(list);
-  std::string out(parts.list_size(), '\0');
-  parts.put_list(out.data());
-  return out;
-}
-
-std::string format_fact_base(const FactBase& facts) {
-  // Room for the text as it would be without escapes, and a little more.
-  std::size_t plain = 0;
-  for (Kind kind : kAllKinds) {
-    for (const Record& record : facts.records(kind)) {
-      plain += kind_name(kind).size() + 5 + 3 * record.size();
-      for (std::size_t i = 0, n = record.size(); i < n; ++i) plain += record.at(i).size();
-    }
+  std::size_t size = 2 + (list.empty() ? 0 : list.size() - 1);
+  for (const std::string& s : list) size += quoted_size(s);
+  std::string out(size, '\0');
+  char* p = out.data();
+  *p++ = '[';
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i > 0) *p++ = ',';
+    p = put_string(p, list[i], false);
   }
-  std::string out;
-  out.reserve(plain + plain / 32);
-  {
-    BufferedText text(out);
-    RecordParts parts;
-    for (Kind kind : kAllKinds) {
-      for (const Record& record : facts.records(kind)) {
-        parts.take(record);
-        text.add_line(parts);
-      }
-    }
-  }
+  *p = ']';
   return out;
 }
 

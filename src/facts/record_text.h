@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,10 +25,68 @@ struct ParseError {
 // Reads one line (without its line end) as a record.
 std::optional<Record> parse_record(std::string_view line, ParseError* error);
 
-// Reads a whole text of records, one per line: blanks and tabs between tokens,
-// CR LF line ends, empty lines skipped, a Ctrl-Z ends the text. All or
+// Reads a record text that comes in pieces of any size, in one pass: every
+// line is read as soon as its line end has come (a line cut between two
+// pieces waits for the rest), and each record read is handed to `take` in
+// text order (its characters live until the next line is read). Blanks and
+// tabs may stand between tokens, lines may end in CR LF, empty lines are
+// skipped and a Ctrl-Z ends the text.
+class RecordTextReader {
+ public:
+  using Take = std::function<void(const PackedRecord&)>;
+  explicit RecordTextReader(Take take);
+  ~RecordTextReader();
+  RecordTextReader(const RecordTextReader&) = delete;
+  RecordTextReader& operator=(const RecordTextReader&) = delete;
+
+  // Reads the piece's lines. False when no more text is wanted: the text has
+  // ended (a Ctrl-Z) or a line is bad.
+  bool add(std::string_view piece);
+  // Reads the last line if the text did not end with a line end. False, with
+  // the bad line's place and what was expected, when a line was bad.
+  bool finish(ParseError* error);
+
+ private:
+  struct Line;
+  enum class State { reading, ended, failed };
+  // A line cut between pieces longer than this gives its buffer back.
+  static constexpr std::size_t kKeepPending = 1 << 20;
+
+  // Reads a line of a piece (copied, with padding after it), the line in
+  // pending_ (where it is), or a line with padding after it; give_back, when
+  // given, is the line's buffer, emptied once its record has been read.
+  bool read_line(std::string_view line);
+  bool read_pending();
+  bool read_padded(std::string_view line, std::string* give_back);
+
+  Take take_;
+  std::unique_ptr<Line> line_;  // the buffers of the line being read
+  std::string pending_;         // the start of a line whose end has not come
+  std::size_t line_number_ = 0;
+  State state_ = State::reading;
+  ParseError error_;
+};
+
+// Reads a record text that comes in pieces into a fact base of its own, each
+// record at the end of its kind, its strings in the base's own storage: all
+// or nothing, the base is given only when every line has been read.
+class FactBaseReader {
+ public:
+  FactBaseReader();
+  // As RecordTextReader::add.
+  bool add(std::string_view piece) { return reader_.add(piece); }
+  std::optional<FactBase> finish(ParseError* error);
+
+ private:
+  FactBase facts_;
+  RecordTextReader reader_;
+};
+
+// Reads a whole text of records, one per line (as RecordTextReader). All or
 // nothing: on a bad line the error names it and no record is given.
 std::optional<std::vector<Record>> parse_records(std::string_view text, ParseError* error);
+// The same, the records at the end of their kinds in a fact base of their own.
+std::optional<FactBase> read_fact_base(std::string_view text, ParseError* error);
 
 // "file:line:column: expected ..." style message for a parse error.
 std::string describe_parse_error(std::string_view file_name, const ParseError& error);
@@ -41,8 +101,14 @@ void append_record(std::string& out, const Record& record);
 // same escapes as inside records.
 std::string list_notation(const Strings& list);
 
+// Takes text in pieces; false when no more is wanted (a write failed).
+using TextSink = std::function<bool(std::string_view piece)>;
+
 // The whole fact base, kind by kind in kind-number order, each kind front to
-// end, one record per line, each line ended by "\n".
+// end, one record per line, each line ended by "\n": written to `put` in
+// pieces of at most 256 KB (format_fact_base gives the same text whole).
+// False as soon as `put` refuses a piece.
+bool write_fact_base(const FactBase& facts, const TextSink& put);
 std::string format_fact_base(const FactBase& facts);
 
 }  // namespace kovi

@@ -23,6 +23,11 @@ class MemoryFiles : public Files {
  public:
   std::optional<std::string> read(const std::string& name, std::string* error) override;
   bool write_atomic(const std::string& name, std::string_view content, std::string* error) override;
+  // Pieces of kPieceSize bytes, as a folder on a disk gives them.
+  bool read_pieces(const std::string& name, const PieceSink& take, std::string* error) override;
+  bool write_atomic_pieces(const std::string& name, const PieceSource& content,
+                           std::string* error) override;
+  static constexpr std::size_t kPieceSize = 4096;
   std::optional<std::string> write_new(const std::string& base, const std::string& extension,
                                        std::string_view content, std::string* error) override;
   std::optional<std::string> read_installed(const std::string& name) override;

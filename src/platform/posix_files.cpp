@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 namespace kovi {
@@ -71,6 +72,22 @@ pid_t temporary_owner(std::string_view name) {
   return static_cast<pid_t>(pid);
 }
 
+// The steps in which the writing back of a file being written is started.
+constexpr off_t kWritebackStep = 8 << 20;
+
+// Starts writing back to the disk what has been written to fd between from
+// and to, without waiting for it, so that the final fsync has less left to
+// do. Only a hint: where the system cannot, the fsync does it all.
+void start_writeback(int fd, off_t from, off_t to) {
+#if defined(__linux__)
+  sync_file_range(fd, from, to - from, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+  (void)from;
+  (void)to;
+#endif
+}
+
 }  // namespace
 
 PosixFiles::SystemCalls PosixFiles::real_calls() {
@@ -94,7 +111,8 @@ void PosixFiles::check_stop() {
   }
 }
 
-int PosixFiles::open_regular(const std::string& path, std::string* error) const {
+int PosixFiles::open_regular(const std::string& path, unsigned long long limit,
+                             std::string* error) const {
   // Without O_NONBLOCK, opening a FIFO would wait for a writer.
   int fd;
   do fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -118,8 +136,8 @@ int PosixFiles::open_regular(const std::string& path, std::string* error) const 
   }
   if (!S_ISREG(info.st_mode)) {
     refused = "not a regular file";
-  } else if (static_cast<unsigned long long>(info.st_size) > kMaxReadSize) {
-    refused = "larger than 16 MB";
+  } else if (static_cast<unsigned long long>(info.st_size) > limit) {
+    refused = limit == kMaxReadSize ? "larger than 16 MB" : "larger than 4 GB";
   }
   if (refused != nullptr) {
     close(fd);
@@ -162,13 +180,56 @@ std::optional<std::string> PosixFiles::read_opened(int fd, std::string* error) {
 }
 
 std::optional<std::string> PosixFiles::read_file(const std::string& path, std::string* error) {
-  const int fd = open_regular(path, error);
+  const int fd = open_regular(path, kMaxReadSize, error);
   if (fd < 0) return std::nullopt;
   return read_opened(fd, error);
 }
 
 std::optional<std::string> PosixFiles::read(const std::string& name, std::string* error) {
   return read_file(path_of(name), error);
+}
+
+bool PosixFiles::read_pieces(const std::string& name, const PieceSink& take, std::string* error) {
+  const int fd = open_regular(path_of(name), kMaxPiecesSize, error);
+  if (fd < 0) return false;
+#if defined(POSIX_FADV_SEQUENTIAL)
+  posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kPieceSize);
+  unsigned long long total = 0;
+  for (;;) {
+    try {
+      check_stop();
+    } catch (...) {
+      close(fd);
+      throw;
+    }
+    const ssize_t n = ::read(fd, buffer.get(), kPieceSize);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int saved = errno;
+      close(fd);
+      set_error(error, saved);
+      return false;
+    }
+    total += static_cast<unsigned long long>(n);
+    if (total > kMaxPiecesSize) {  // it grew while it was read
+      close(fd);
+      if (error) *error = "larger than 4 GB";
+      return false;
+    }
+    bool wanted = false;
+    try {
+      wanted = take(std::string_view(buffer.get(), static_cast<std::size_t>(n)));
+    } catch (...) {
+      close(fd);
+      throw;
+    }
+    if (!wanted) break;
+  }
+  close(fd);
+  return true;
 }
 
 bool PosixFiles::remove(const std::string& name, std::string* error) {
@@ -233,19 +294,21 @@ int PosixFiles::remove_stale_temporaries() {
   return removed;
 }
 
-bool PosixFiles::write_all_and_close(int fd, std::string_view content, std::string* error) {
+bool PosixFiles::write_all(int fd, std::string_view content, std::string* error) {
   std::size_t done = 0;
   while (done < content.size()) {
     const ssize_t n = calls_.write(fd, content.data() + done, content.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      const int saved = n < 0 ? errno : ENOSPC;  // no progress: the disk is full
-      calls_.close(fd);
-      set_error(error, saved);
+      set_error(error, n < 0 ? errno : ENOSPC);  // no progress: the disk is full
       return false;
     }
     done += static_cast<std::size_t>(n);
   }
+  return true;
+}
+
+bool PosixFiles::sync_and_close(int fd, std::string* error) {
   if (calls_.fsync(fd) != 0) {
     const int saved = errno;
     calls_.close(fd);
@@ -259,7 +322,16 @@ bool PosixFiles::write_all_and_close(int fd, std::string_view content, std::stri
   return true;
 }
 
-bool PosixFiles::write_atomic(const std::string& name, std::string_view content,
+bool PosixFiles::write_all_and_close(int fd, std::string_view content, std::string* error) {
+  if (!write_all(fd, content, error)) {
+    calls_.close(fd);
+    return false;
+  }
+  return sync_and_close(fd, error);
+}
+
+bool PosixFiles::replace_file(const std::string& name,
+                              const std::function<bool(int fd, std::string* error)>& write,
                               std::string* error) {
   const std::string path = path_of(name);
   const std::string folder = folder_of(path);
@@ -293,7 +365,12 @@ bool PosixFiles::write_atomic(const std::string& name, std::string_view content,
     return false;
   }
   if (replacing) fchmod(fd, old.st_mode & 07777);
-  if (!write_all_and_close(fd, content, error)) {
+  if (!write(fd, error)) {
+    calls_.close(fd);
+    unlink(temp.c_str());
+    return false;
+  }
+  if (!sync_and_close(fd, error)) {
     unlink(temp.c_str());
     return false;
   }
@@ -305,6 +382,38 @@ bool PosixFiles::write_atomic(const std::string& name, std::string_view content,
   }
   sync_folder(folder);
   return true;
+}
+
+bool PosixFiles::write_atomic(const std::string& name, std::string_view content,
+                              std::string* error) {
+  return replace_file(
+      name, [&](int fd, std::string* reason) { return write_all(fd, content, reason); }, error);
+}
+
+bool PosixFiles::write_atomic_pieces(const std::string& name, const PieceSource& content,
+                                     std::string* error) {
+  return replace_file(
+      name,
+      [&](int fd, std::string* reason) {
+        off_t written = 0;
+        off_t synced = 0;
+        bool failed = false;
+        const bool made = content([&](std::string_view piece) {
+          if (!write_all(fd, piece, reason)) {
+            failed = true;
+            return false;
+          }
+          written += static_cast<off_t>(piece.size());
+          if (written - synced >= kWritebackStep) {
+            start_writeback(fd, synced, written);
+            synced = written;
+          }
+          return true;
+        });
+        if (!made && !failed && reason) *reason = "the content could not be made";
+        return made && !failed;
+      },
+      error);
 }
 
 std::optional<std::string> PosixFiles::write_new(const std::string& base,

@@ -4,9 +4,11 @@
 // on failure the temporary file goes and the old file stays. Reasons are the
 // system's (strerror), such as "No space left on device".
 //
-// A file is read only when it is a regular file of at most kMaxReadSize
-// bytes (a FIFO, a device or a link to one is refused at once, without
-// waiting for a writer). The temporary file of a write is named
+// A file is read only when it is a regular file of a sane size: at most
+// kMaxReadSize bytes read whole (the help file), kMaxPiecesSize read in
+// pieces (the case file, which a large case may make long); a FIFO, a device
+// or a link to one is refused at once, without waiting for a writer. Files
+// are read and written in pieces of kPieceSize bytes. The temporary file of a write is named
 // "." + the target's name + ".tmp" + the process id + "-" + a number, the
 // target's name cut so that the whole fits the folder's name limit; a run
 // killed before it could remove its temporary file leaves it, and
@@ -28,6 +30,8 @@ namespace kovi {
 class PosixFiles : public Files {
  public:
   static constexpr std::size_t kMaxReadSize = 16u << 20;
+  static constexpr unsigned long long kMaxPiecesSize = 4ULL << 30;
+  static constexpr std::size_t kPieceSize = 256 * 1024;
 
   // The system calls that put bytes on the disk; tests replace them to make a
   // write fail as a full disk would.
@@ -46,7 +50,10 @@ class PosixFiles : public Files {
   PosixFiles();
 
   std::optional<std::string> read(const std::string& name, std::string* error) override;
+  bool read_pieces(const std::string& name, const PieceSink& take, std::string* error) override;
   bool write_atomic(const std::string& name, std::string_view content, std::string* error) override;
+  bool write_atomic_pieces(const std::string& name, const PieceSource& content,
+                           std::string* error) override;
   std::optional<std::string> write_new(const std::string& base, const std::string& extension,
                                        std::string_view content, std::string* error) override;
   std::optional<std::string> read_installed(const std::string& name) override;
@@ -64,9 +71,9 @@ class PosixFiles : public Files {
 
  private:
   std::string path_of(const std::string& name) const;
-  // Opens path for reading when it is a regular file of a sane size; -1 with
-  // the reason otherwise.
-  int open_regular(const std::string& path, std::string* error) const;
+  // Opens path for reading when it is a regular file of at most limit
+  // bytes; -1 with the reason otherwise.
+  int open_regular(const std::string& path, unsigned long long limit, std::string* error) const;
   // The whole of a file opened by open_regular; the stop check before each
   // piece.
   std::optional<std::string> read_opened(int fd, std::string* error);
@@ -75,9 +82,19 @@ class PosixFiles : public Files {
   void check_stop();
   // The largest name the folder takes.
   std::size_t name_max(const std::string& folder) const;
+  // Writes all of content to fd; false with errno's reason (fd stays open).
+  bool write_all(int fd, std::string_view content, std::string* error);
+  // Syncs and closes fd (closed in any case); false with errno's reason.
+  bool sync_and_close(int fd, std::string* error);
   // Writes all of content to fd, syncs and closes it (fd is closed in any
   // case); false with errno's reason.
   bool write_all_and_close(int fd, std::string_view content, std::string* error);
+  // Writes the content made by `write` (given the open temporary file; false
+  // with the reason when it fails) to a temporary file beside the target and
+  // renames it over the target.
+  bool replace_file(const std::string& name,
+                    const std::function<bool(int fd, std::string* error)>& write,
+                    std::string* error);
 
   std::string folder_;
   std::string data_dir_;

@@ -5,6 +5,7 @@
 // the application: what goes into which file is decided by the layers above.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,13 @@ struct RunAborted {
   std::optional<std::string> edited_text;
 };
 
+// Takes the pieces of a file's content in order; false when it wants no
+// more (reading stops, or writing fails).
+using PieceSink = std::function<bool(std::string_view piece)>;
+// Makes a file's content, handing it to the sink piece by piece; false when
+// it stopped before the end (the sink refused a piece).
+using PieceSource = std::function<bool(const PieceSink& put)>;
+
 // Files of the current folder.
 class Files {
  public:
@@ -60,6 +68,30 @@ class Files {
   virtual std::optional<std::string> write_new(const std::string& base,
                                                const std::string& extension,
                                                std::string_view content, std::string* error) = 0;
+  // The file in pieces, in order, to `take`; reading stops early when
+  // `take` refuses a piece (that is no failure). False with the system's
+  // reason when the file cannot be opened or read. (By default: read whole.)
+  virtual bool read_pieces(const std::string& name, const PieceSink& take, std::string* error) {
+    std::optional<std::string> content = read(name, error);
+    if (!content) return false;
+    take(*content);
+    return true;
+  }
+  // As write_atomic, with the content made piece by piece as it is written,
+  // so that it is never held whole. (By default: collected, then written.)
+  virtual bool write_atomic_pieces(const std::string& name, const PieceSource& content,
+                                   std::string* error) {
+    std::string whole;
+    const bool made = content([&](std::string_view piece) {
+      whole.append(piece);
+      return true;
+    });
+    if (!made) {
+      if (error) *error = "the content could not be made";
+      return false;
+    }
+    return write_atomic(name, whole, error);
+  }
   // A data file installed with the program (the help file); nullopt if none.
   virtual std::optional<std::string> read_installed(const std::string& name) = 0;
   // Removes a file; false with the system's reason when it cannot.

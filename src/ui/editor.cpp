@@ -42,29 +42,45 @@ std::string pad_right(std::string text, std::size_t width) {
 }
 
 // The characters of a line from screen column left on, width columns of
-// them, with each tab widened to the next multiple of 8.
-std::string visible_part(const std::u32string& line, std::size_t left, std::size_t width) {
+// them, with each tab widened to the next multiple of 8. The walk starts at
+// the first character that reaches past column left, so it costs what is
+// shown, however long the line.
+std::string visible_part(const EditorLine& line, std::size_t left, std::size_t width) {
   std::string out;
   const std::size_t right = left + width;
-  std::size_t column = 0;
-  for (char32_t c : line) {
-    if (column >= right) break;
-    if (c == U'\t') {
-      const std::size_t next = (column / kEditorTabWidth + 1) * kEditorTabWidth;
-      for (; column < next; ++column) {
-        if (column >= left && column < right) out.push_back(' ');
+  std::size_t col = line.col_reaching_past(left);
+  std::size_t column = line.column(col);
+  // char_at(col) gives a character, put(c) writes one.
+  const auto walk = [&](std::size_t size, const auto& char_at, const auto& put) {
+    for (; col < size && column < right; ++col) {
+      const auto c = char_at(col);
+      if (c == '\t') {
+        const std::size_t next = (column / kEditorTabWidth + 1) * kEditorTabWidth;
+        for (; column < next; ++column) {
+          if (column >= left && column < right) out.push_back(' ');
+        }
+      } else {
+        if (column >= left) put(c);
+        ++column;
       }
-    } else {
-      if (column >= left) utf8::append(out, c);
-      ++column;
     }
+  };
+  if (const std::optional<std::string_view> bytes = line.ascii()) {
+    walk(
+        bytes->size(), [&](std::size_t i) { return (*bytes)[i]; },
+        [&](char c) { out.push_back(c); });
+  } else {
+    walk(
+        line.size(), [&](std::size_t i) { return line[i]; },
+        [&](char32_t c) { utf8::append(out, c); });
   }
   return out;
 }
 
 std::string expand_tabs(std::string_view text) {
   const std::vector<char32_t> chars = utf8::decode(text);
-  return visible_part(std::u32string(chars.begin(), chars.end()), 0, std::string::npos / 2);
+  const EditorLine line(std::u32string(chars.begin(), chars.end()));
+  return visible_part(line, 0, std::string::npos / 2);
 }
 
 // The top line: the left header at the left; at the right the right header,

@@ -12,30 +12,198 @@ bool is_blank(char32_t c) {
   return c == U' ' || c == U'\t';
 }
 
-std::vector<std::u32string> split_lines(std::string_view text) {
-  std::vector<std::u32string> lines(1);
-  for (char32_t c : utf8::decode(text)) {
-    if (c == U'\n') {
-      lines.emplace_back();
+// The column after a character that starts at `column`.
+std::size_t column_after(char32_t c, std::size_t column) {
+  return c == U'\t' ? (column / kEditorTabWidth + 1) * kEditorTabWidth : column + 1;
+}
+
+// The characters of a UTF-8 text, invalid bytes as utf8::decode gives them,
+// added to out.
+void append_decoded(std::u32string& out, std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t n = utf8::char_length(text, pos);
+    const auto b0 = static_cast<unsigned char>(text[pos]);
+    if (n == 1) {
+      out.push_back(b0 < 0x80 ? char32_t(b0) : utf8::kInvalidBase + b0);
     } else {
-      lines.back().push_back(c);
+      char32_t c = b0 & (0x7F >> n);
+      for (std::size_t i = 1; i < n; ++i) {
+        c = (c << 6) | (static_cast<unsigned char>(text[pos + i]) & 0x3F);
+      }
+      out.push_back(c);
     }
+    pos += n;
   }
-  return lines;
+}
+
+// The lines of a text, each decoded on its own into a string of the size it
+// needs.
+std::vector<EditorLine> split_lines(std::string_view text) {
+  std::vector<EditorLine> lines;
+  lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    lines.push_back(EditorLine::from_utf8(text.substr(start, end - start)));
+    if (end == text.size()) return lines;
+    start = end + 1;
+  }
+}
+
+bool is_ascii(char32_t c) {
+  return c < 0x80;
 }
 
 }  // namespace
+
+// --- Lines ---
+
+EditorLine::EditorLine(std::u32string_view chars) {
+  if (chars.empty()) return;
+  data_ = std::make_unique<Data>();
+  data_->replace(0, 0, chars);
+  find_tabs();
+}
+
+EditorLine EditorLine::from_utf8(std::string_view text) {
+  EditorLine line;
+  if (text.empty()) return line;
+  line.data_ = std::make_unique<Data>();
+  Data& data = *line.data_;
+  const auto ascii_byte = [](char c) { return is_ascii(static_cast<unsigned char>(c)); };
+  if (std::all_of(text.begin(), text.end(), ascii_byte)) {
+    data.ascii = std::string(text);
+  } else {
+    data.wide = true;
+    data.wide_chars.reserve(text.size());  // as many characters at most as bytes
+    append_decoded(data.wide_chars, text);
+    if (data.wide_chars.capacity() > 2 * data.wide_chars.size()) data.wide_chars.shrink_to_fit();
+  }
+  line.find_tabs();
+  return line;
+}
+
+void EditorLine::Data::replace(std::size_t col, std::size_t count, std::u32string_view text) {
+  if (!wide && std::all_of(text.begin(), text.end(), is_ascii)) {
+    std::string bytes(text.size(), '\0');
+    std::transform(text.begin(), text.end(), bytes.begin(),
+                   [](char32_t c) { return static_cast<char>(c); });
+    ascii.replace(col, count, bytes);
+    return;
+  }
+  if (!wide) {
+    wide = true;
+    wide_chars.assign(ascii.begin(), ascii.end());
+    std::string().swap(ascii);
+  }
+  wide_chars.replace(col, count, text);
+}
+
+void EditorLine::find_tabs() {
+  for (std::size_t i = 0, n = data_->size(); i < n; ++i) {
+    if (data_->at(i) == U'\t') data_->tabs.push_back({i, 0});
+  }
+  place_tabs(0);
+}
+
+std::u32string EditorLine::substr(std::size_t col, std::size_t count) const {
+  if (!data_) return {};
+  if (data_->wide) return data_->wide_chars.substr(col, count);
+  const std::string_view part = std::string_view(data_->ascii).substr(col, count);
+  return std::u32string(part.begin(), part.end());
+}
+
+std::optional<std::string_view> EditorLine::ascii() const {
+  if (!data_) return std::string_view();
+  if (data_->wide) return std::nullopt;
+  return std::string_view(data_->ascii);
+}
+
+void EditorLine::append_utf8(std::string& out) const {
+  if (!data_) return;
+  if (!data_->wide) {
+    out += data_->ascii;
+    return;
+  }
+  for (const char32_t c : data_->wide_chars) utf8::append(out, c);
+}
+
+void EditorLine::place_tabs(std::size_t from) {
+  std::vector<Tab>& tabs = data_->tabs;
+  for (std::size_t k = from; k < tabs.size(); ++k) {
+    // The characters between two tabs take a column each.
+    const std::size_t start =
+        k == 0 ? tabs[k].at : tabs[k - 1].end + (tabs[k].at - tabs[k - 1].at - 1);
+    tabs[k].end = column_after(U'\t', start);
+  }
+}
+
+std::size_t EditorLine::first_tab_from(std::size_t col) const {
+  const std::vector<Tab>& tabs = data_->tabs;
+  return static_cast<std::size_t>(
+      std::partition_point(tabs.begin(), tabs.end(), [&](const Tab& t) { return t.at < col; }) -
+      tabs.begin());
+}
+
+std::size_t EditorLine::column(std::size_t col) const {
+  if (!data_) return 0;
+  col = std::min(col, data_->size());
+  const std::size_t k = first_tab_from(col);
+  if (k == 0) return col;
+  const Tab& before = data_->tabs[k - 1];
+  return before.end + (col - before.at - 1);
+}
+
+std::size_t EditorLine::col_reaching_past(std::size_t goal) const {
+  if (!data_) return 0;
+  const std::vector<Tab>& tabs = data_->tabs;
+  // The first tab that ends after the goal column, and the run of other
+  // characters before it.
+  const auto k = static_cast<std::size_t>(
+      std::partition_point(tabs.begin(), tabs.end(), [&](const Tab& t) { return t.end <= goal; }) -
+      tabs.begin());
+  const std::size_t run_start = k == 0 ? 0 : tabs[k - 1].at + 1;
+  const std::size_t run_column = k == 0 ? 0 : tabs[k - 1].end;
+  const std::size_t run_end = k < tabs.size() ? tabs[k].at : data_->size();
+  if (run_column + (run_end - run_start) > goal) return run_start + (goal - run_column);
+  return run_end;
+}
+
+void EditorLine::replace(std::size_t col, std::size_t count, std::u32string_view text) {
+  if (!data_) {
+    if (text.empty()) return;
+    data_ = std::make_unique<Data>();
+  }
+  data_->replace(col, count, text);
+  // The tabs removed go, those after them move, those inserted come in; the
+  // tabs from the edit on get their columns again.
+  std::vector<Tab>& tabs = data_->tabs;
+  const std::size_t first = first_tab_from(col);
+  const std::size_t last = first_tab_from(col + count);
+  tabs.erase(tabs.begin() + static_cast<std::ptrdiff_t>(first),
+             tabs.begin() + static_cast<std::ptrdiff_t>(last));
+  for (std::size_t k = first; k < tabs.size(); ++k) tabs[k].at = tabs[k].at - count + text.size();
+  std::vector<Tab> inserted;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == U'\t') inserted.push_back({col + i, 0});
+  }
+  tabs.insert(tabs.begin() + static_cast<std::ptrdiff_t>(first), inserted.begin(), inserted.end());
+  place_tabs(first);
+  if (data_->size() == 0) data_.reset();
+}
+
+// --- The text ---
 
 EditorBuffer::EditorBuffer(std::string_view text) : lines_(split_lines(text)) {}
 
 std::string EditorBuffer::text() const {
   std::string out;
   std::size_t size = 0;
-  for (const std::u32string& line : lines_) size += line.size() + 1;
+  for (const EditorLine& line : lines_) size += line.size() + 1;
   out.reserve(size);
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     if (i > 0) out.push_back('\n');
-    for (char32_t c : lines_[i]) utf8::append(out, c);
+    lines_[i].append_utf8(out);
   }
   return out;
 }
@@ -43,14 +211,16 @@ std::string EditorBuffer::text() const {
 std::size_t EditorBuffer::display_column(const std::u32string& line, std::size_t col) {
   std::size_t column = 0;
   const std::size_t end = std::min(col, line.size());
-  for (std::size_t i = 0; i < end; ++i) {
-    column = line[i] == U'\t' ? (column / kEditorTabWidth + 1) * kEditorTabWidth : column + 1;
-  }
+  for (std::size_t i = 0; i < end; ++i) column = column_after(line[i], column);
   return column;
 }
 
 bool EditorBuffer::blank_line(std::size_t index) const {
-  return std::all_of(lines_[index].begin(), lines_[index].end(), is_blank);
+  const EditorLine& line = lines_[index];
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (!is_blank(line[i])) return false;
+  }
+  return true;
 }
 
 std::size_t EditorBuffer::cursor_offset() const {
@@ -103,17 +273,7 @@ void EditorBuffer::move_lines(long delta) {
   cursor_.line =
       static_cast<std::size_t>(std::clamp(static_cast<long>(cursor_.line) + delta, 0L, last));
   // The last character that starts at or before the goal column.
-  const std::u32string& line = lines_[cursor_.line];
-  std::size_t col = 0;
-  std::size_t column = 0;
-  while (col < line.size()) {
-    const std::size_t next =
-        line[col] == U'\t' ? (column / kEditorTabWidth + 1) * kEditorTabWidth : column + 1;
-    if (next > goal) break;
-    column = next;
-    ++col;
-  }
-  cursor_.col = col;
+  cursor_.col = lines_[cursor_.line].col_reaching_past(goal);
   goal_column_ = goal;
 }
 
@@ -145,7 +305,7 @@ void EditorBuffer::move_text_end() {
 void EditorBuffer::word_right() {
   end_run();
   goal_column_.reset();
-  const std::u32string* line = &lines_[cursor_.line];
+  const EditorLine* line = &lines_[cursor_.line];
   while (cursor_.col < line->size() && !is_blank((*line)[cursor_.col])) ++cursor_.col;
   for (;;) {
     if (cursor_.col == line->size()) {
@@ -173,7 +333,7 @@ void EditorBuffer::word_left() {
     if (!is_blank(lines_[cursor_.line][cursor_.col - 1])) break;
     --cursor_.col;
   }
-  const std::u32string& line = lines_[cursor_.line];
+  const EditorLine& line = lines_[cursor_.line];
   while (cursor_.col > 0 && !is_blank(line[cursor_.col - 1])) --cursor_.col;
 }
 
@@ -186,18 +346,18 @@ void EditorBuffer::start_step(Run run) {
 }
 
 void EditorBuffer::replace_in_line(std::size_t line, std::size_t col, std::size_t count,
-                                   const std::u32string& text, TextPosition cursor_before) {
-  std::u32string& target = lines_[line];
+                                   std::u32string_view text, TextPosition cursor_before) {
+  EditorLine& target = lines_[line];
   undo_.push_back(
       {cursor_before, InLineEdit{line, col, target.substr(col, count), text.size()}, step_});
   target.replace(col, count, text);
 }
 
 void EditorBuffer::replace_lines(std::size_t first, std::size_t count,
-                                 std::vector<std::u32string> lines, TextPosition cursor_before) {
+                                 std::vector<EditorLine> lines, TextPosition cursor_before) {
   const auto begin = lines_.begin() + static_cast<std::ptrdiff_t>(first);
   const auto end = begin + static_cast<std::ptrdiff_t>(count);
-  std::vector<std::u32string> removed(std::make_move_iterator(begin), std::make_move_iterator(end));
+  std::vector<EditorLine> removed(std::make_move_iterator(begin), std::make_move_iterator(end));
   const std::size_t inserted = lines.size();
   // Reuse the slots of the removed lines, then insert or erase the rest.
   const std::size_t common = std::min(count, inserted);
@@ -213,11 +373,22 @@ void EditorBuffer::replace_lines(std::size_t first, std::size_t count,
   undo_.push_back({cursor_before, LinesEdit{first, std::move(removed), inserted}, step_});
 }
 
+namespace {
+
+std::vector<EditorLine> make_lines(std::initializer_list<std::u32string> texts) {
+  std::vector<EditorLine> lines;
+  lines.reserve(texts.size());
+  for (const std::u32string& text : texts) lines.emplace_back(text);
+  return lines;
+}
+
+}  // namespace
+
 void EditorBuffer::insert_char(char32_t c) {
   goal_column_.reset();
   start_step(Run::typing);
   const TextPosition before = cursor_;
-  replace_in_line(cursor_.line, cursor_.col, 0, std::u32string(1, c), before);
+  replace_in_line(cursor_.line, cursor_.col, 0, std::u32string_view(&c, 1), before);
   ++cursor_.col;
 }
 
@@ -226,7 +397,7 @@ void EditorBuffer::overwrite_char(char32_t c) {
   start_step(Run::typing);
   const TextPosition before = cursor_;
   const std::size_t count = cursor_.col < lines_[cursor_.line].size() ? 1 : 0;
-  replace_in_line(cursor_.line, cursor_.col, count, std::u32string(1, c), before);
+  replace_in_line(cursor_.line, cursor_.col, count, std::u32string_view(&c, 1), before);
   ++cursor_.col;
 }
 
@@ -234,9 +405,9 @@ void EditorBuffer::split_line() {
   goal_column_.reset();
   start_step(Run::alone);
   const TextPosition before = cursor_;
-  const std::u32string& line = lines_[cursor_.line];
-  std::vector<std::u32string> parts = {line.substr(0, cursor_.col), line.substr(cursor_.col)};
-  replace_lines(cursor_.line, 1, std::move(parts), before);
+  const EditorLine& line = lines_[cursor_.line];
+  replace_lines(cursor_.line, 1,
+                make_lines({line.substr(0, cursor_.col), line.substr(cursor_.col)}), before);
   cursor_ = {before.line + 1, 0};
 }
 
@@ -250,7 +421,8 @@ void EditorBuffer::delete_before() {
   } else if (cursor_.line > 0) {
     const std::size_t above = cursor_.line - 1;
     const std::size_t join_col = lines_[above].size();
-    replace_lines(above, 2, {lines_[above] + lines_[cursor_.line]}, before);
+    replace_lines(above, 2, make_lines({lines_[above].chars() + lines_[cursor_.line].chars()}),
+                  before);
     cursor_ = {above, join_col};
   }
 }
@@ -262,7 +434,9 @@ void EditorBuffer::delete_under() {
   if (cursor_.col < lines_[cursor_.line].size()) {
     replace_in_line(cursor_.line, cursor_.col, 1, U"", before);
   } else if (cursor_.line + 1 < lines_.size()) {
-    replace_lines(cursor_.line, 2, {lines_[cursor_.line] + lines_[cursor_.line + 1]}, before);
+    replace_lines(cursor_.line, 2,
+                  make_lines({lines_[cursor_.line].chars() + lines_[cursor_.line + 1].chars()}),
+                  before);
   }
 }
 
@@ -273,8 +447,8 @@ void EditorBuffer::delete_line() {
   if (lines_.size() > 1) {
     replace_lines(cursor_.line, 1, {}, before);
     cursor_ = {std::min(before.line, lines_.size() - 1), 0};
-  } else if (!lines_.front().empty()) {
-    replace_lines(0, 1, {std::u32string()}, before);
+  } else if (lines_.front().size() > 0) {
+    replace_lines(0, 1, make_lines({std::u32string()}), before);
     cursor_ = {0, 0};
   }
 }
@@ -291,7 +465,7 @@ bool EditorBuffer::refill_paragraph(const std::function<std::string(std::string_
   std::string joined;
   std::size_t nonblank_before = 0;
   for (std::size_t i = first; i <= last; ++i) {
-    const std::u32string& line = lines_[i];
+    const EditorLine& line = lines_[i];
     std::size_t begin = 0;
     if (i > first) {
       while (begin < line.size() && is_blank(line[begin])) ++begin;
@@ -304,16 +478,23 @@ bool EditorBuffer::refill_paragraph(const std::function<std::string(std::string_
     for (std::size_t j = 0; j < upto; ++j) nonblank_before += is_blank(line[j]) ? 0U : 1U;
   }
 
-  std::vector<std::u32string> filled = split_lines(reflow(joined));
+  std::vector<EditorLine> filled = split_lines(reflow(joined));
+  const auto same = [](const EditorLine& a, const EditorLine& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  };
   const auto old_begin = lines_.begin() + static_cast<std::ptrdiff_t>(first);
   const auto old_end = lines_.begin() + static_cast<std::ptrdiff_t>(last + 1);
-  if (std::equal(old_begin, old_end, filled.begin(), filled.end())) return false;
+  if (std::equal(old_begin, old_end, filled.begin(), filled.end(), same)) return false;
 
   // The cursor goes before the same non-blank character as before.
   TextPosition after{first + filled.size() - 1, filled.back().size()};
   std::size_t remaining = nonblank_before;
   for (std::size_t i = 0; i < filled.size(); ++i) {
-    const std::u32string& line = filled[i];
+    const EditorLine& line = filled[i];
     std::size_t j = 0;
     for (; j < line.size(); ++j) {
       if (is_blank(line[j])) continue;

@@ -112,6 +112,15 @@ TEST_F(CaseRecordTest, BadLineAddsNothingAndNamesFileLineAndColumn) {
            "fact([\"miner\", JOHN\"])\n"));
   EXPECT_EQ(error_, "blcase.kvi:3:16: expected a string in double quotes");
   EXPECT_EQ(facts_.size(), 1u);
+
+  // A case file read in many pieces, its bad line far beyond the first.
+  std::string large;
+  for (int i = 0; i < 5000; ++i) {
+    large += "fact([\"x_ray_evidence\",\"DX-" + std::to_string(i) + "\",\"1/1\",\"1,2     \"])\n";
+  }
+  EXPECT_FALSE(load(large + "fact([\"miner\", JOHN\"])\n" + large));
+  EXPECT_EQ(error_, "blcase.kvi:5001:16: expected a string in double quotes");
+  EXPECT_EQ(facts_.size(), 1u);
 }
 
 TEST_F(CaseRecordTest, MissingFileNamesTheFileAndTheReason) {

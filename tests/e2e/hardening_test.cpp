@@ -212,13 +212,15 @@ TEST(HardeningTest, ACaseFileThatIsNoRegularFileIsRefusedAtOnce) {
        "kovi: blcase.kvi: not a regular file\n"},
       {"a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
        "kovi: blcase.kvi: not a regular file\n"},
+      // A case file may be long (a large case, read in pieces), but not
+      // without end (a sparse file: nothing of it is read).
       {"too large",
        [](const fs::path& p) {
          std::ofstream out(p, std::ios::binary);
-         out.seekp((16 << 20) + 1);
+         out.seekp(static_cast<std::streamoff>((4ULL << 30) + 1));
          out.put('\n');
        },
-       "kovi: blcase.kvi: larger than 16 MB\n"},
+       "kovi: blcase.kvi: larger than 4 GB\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

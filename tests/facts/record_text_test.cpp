@@ -319,5 +319,136 @@ TEST(RecordText, FactBaseRoundTripKeepsEveryRecordInOrder) {
   EXPECT_EQ(format_fact_base(FactBase{}), "");
 }
 
+// The reader takes a text in pieces of any size: every way of cutting it
+// gives the records, and the errors, of the whole text.
+TEST(RecordTextReader, AnyCutIntoPiecesReadsAsTheWholeText) {
+  const std::vector<std::string> texts = {
+      "fact([\"case_number\",\"85-XYZ-0042\"])\r\n\r\n  \t\n"
+      "logtext(\"cme\",\"a\\nb \\\"c\\\" \\\\\")\ninsmode\r\nlineinpstate(\"x\",-12)\n"
+      "fact([\"claimant\",\"J\xc3\xa9r\xc3\xb4me\"])",
+      "fact([\"a\"])\nfact([\"b\"])\x1a garbage\nmore",
+      "fact([\"a\"])\n\nfact([\"b\" x])\nfact([\"c\"])\n",
+      "fact([\"a\"])\nfact([\"\xc3\xa9\xc3\xa9\\q\"])",
+      "",
+      "\n\n",
+  };
+  for (const std::string& text : texts) {
+    ParseError whole_error;
+    const auto whole = parse_records(text, &whole_error);
+    for (std::size_t piece = 1; piece <= text.size() + 1; ++piece) {
+      for (std::size_t first = 0; first <= std::min(text.size(), piece); ++first) {
+        std::vector<Record> records;
+        RecordTextReader reader([&](const PackedRecord& r) { records.emplace_back(r); });
+        // A first piece of `first` bytes, then pieces of `piece` bytes.
+        bool more = reader.add(std::string_view(text).substr(0, first));
+        for (std::size_t at = first; more && at < text.size(); at += piece) {
+          more = reader.add(std::string_view(text).substr(at, piece));
+        }
+        ParseError error;
+        const bool read = reader.finish(&error);
+        const std::string where = testing::PrintToString(text) + " cut at " +
+                                  std::to_string(first) + " then every " + std::to_string(piece);
+        ASSERT_EQ(read, whole.has_value()) << where;
+        if (read) {
+          EXPECT_EQ(records, *whole) << where;
+        } else {
+          EXPECT_EQ(error.line, whole_error.line) << where;
+          EXPECT_EQ(error.column, whole_error.column) << where;
+          EXPECT_EQ(error.expected, whole_error.expected) << where;
+        }
+      }
+    }
+  }
+}
+
+// Once a Ctrl-Z or a bad line has ended the text, the reader wants no more.
+TEST(RecordTextReader, WantsNoMoreAfterTheEndOfTheText) {
+  std::size_t taken = 0;
+  RecordTextReader ended([&](const PackedRecord&) { ++taken; });
+  EXPECT_TRUE(ended.add("fact([\"a\"])\n"));
+  EXPECT_FALSE(ended.add("\x1a\n"));
+  EXPECT_FALSE(ended.add("fact([\"b\"])\n"));
+  EXPECT_TRUE(ended.finish(nullptr));
+  EXPECT_EQ(taken, 1u);
+
+  RecordTextReader failed([&](const PackedRecord&) { ++taken; });
+  EXPECT_FALSE(failed.add("fact(\n"));
+  EXPECT_FALSE(failed.add("fact([\"b\"])\n"));
+  ParseError error;
+  EXPECT_FALSE(failed.finish(&error));
+  EXPECT_EQ(describe_parse_error("blcase.kvi", error),
+            "blcase.kvi:1:6: expected '[' to start a list of strings");
+  EXPECT_EQ(taken, 1u);
+}
+
+// A value of millions of characters, or of line breaks written as escapes,
+// read in pieces and written in pieces, comes back as it was.
+TEST(RecordText, HugeValuesReadAndWriteInPieces) {
+  const std::string plain(3'000'000, 'x');
+  std::string escapes;
+  for (int i = 0; i < 1'000'000; ++i) escapes += "\\n";
+  const std::string text = "fact([\"remarks\",\"" + plain + "\"])\nfact([\"claimant\",\"" +
+                           escapes + "\"])\nfact([\"judge\",\"\"])\n";
+  FactBaseReader reader;
+  for (std::size_t at = 0; at < text.size(); at += 65536) {
+    ASSERT_TRUE(reader.add(std::string_view(text).substr(at, 65536)));
+  }
+  ParseError error;
+  const std::optional<FactBase> facts = reader.finish(&error);
+  ASSERT_TRUE(facts.has_value()) << describe_parse_error("text", error);
+  const auto& list = facts->records(Kind::fact);
+  ASSERT_EQ(list.size(), 3u);
+  // (Compared whole, so that a failure does not print millions of characters.)
+  EXPECT_TRUE(list[0].at(1) == plain);
+  EXPECT_TRUE(list[1].at(1) == std::string(1'000'000, '\n'));
+
+  std::string written;
+  std::size_t pieces = 0;
+  EXPECT_TRUE(write_fact_base(*facts, [&](std::string_view piece) {
+    EXPECT_LE(piece.size(), 256u * 1024);
+    EXPECT_FALSE(piece.empty());
+    written.append(piece);
+    ++pieces;
+    return true;
+  }));
+  EXPECT_TRUE(written == text);
+  EXPECT_GT(pieces, 10u);
+  EXPECT_TRUE(format_fact_base(*facts) == text);
+  const std::size_t line = text.find("fact([\"claimant\"");
+  EXPECT_TRUE(format_record(list[1]) == text.substr(line, text.find('\n', line) - line));
+}
+
+// A sink that refuses a piece stops the writing: no further piece comes.
+TEST(RecordText, WritingStopsWhenAPieceIsRefused) {
+  FactBase facts;
+  for (int i = 0; i < 20000; ++i) facts.add_end(make_fact({"x_ray_evidence", std::to_string(i)}));
+  std::size_t pieces = 0;
+  EXPECT_FALSE(write_fact_base(facts, [&](std::string_view) { return ++pieces < 2; }));
+  EXPECT_EQ(pieces, 2u);
+  EXPECT_TRUE(write_fact_base(FactBase{}, [&](std::string_view) { return false; }));
+}
+
+// read_fact_base keeps the records of a text in a base of their own, in the
+// order and with the strings parse_records gives.
+TEST(RecordText, ReadFactBaseHoldsWhatParseRecordsGives) {
+  const std::string text =
+      "insmode\nfact([\"b\",\"\"])\nnofact([\"n\"])\nfact([\"a\\\"q\"])\n"
+      "lineinpstate(\"s\",3)\nruleexists([])\nlogtext(\"l\",\"t\\tu\")\nlineinpflag()\n";
+  const std::optional<FactBase> facts = read_fact_base(text, nullptr);
+  ASSERT_TRUE(facts.has_value());
+  FactBase expected;
+  for (const Record& r : read_all(text)) expected.add_end(r);
+  for (Kind kind : kAllKinds) {
+    const auto& got = facts->records(kind);
+    const auto& want = expected.records(kind);
+    ASSERT_EQ(got.size(), want.size()) << kind_name(kind);
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(got[i] == want[i]) << kind_name(kind);
+  }
+  EXPECT_EQ(format_fact_base(*facts), format_fact_base(expected));
+  ParseError error;
+  EXPECT_FALSE(read_fact_base("fact([\"a\"])\nfact(\n", &error).has_value());
+  EXPECT_EQ(error.line, 2u);
+}
+
 }  // namespace
 }  // namespace kovi

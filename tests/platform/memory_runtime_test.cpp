@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/key_bytes.h"
 
 namespace kovi {
@@ -62,6 +65,40 @@ TEST(MemoryFiles, WriteNewNumbersAndFailingWritesKeepTheOldFile) {
   EXPECT_FALSE(files.read_installed("BLHELP.KVI"));
   files.put_installed("BLHELP.KVI", "help");
   EXPECT_EQ(files.read_installed("BLHELP.KVI"), "help");
+}
+
+// Files held in memory come in pieces as from a disk and are written piece
+// by piece, or not at all.
+TEST(MemoryFiles, PiecesComeInOrderAndAFailingNameKeepsTheOldFile) {
+  MemoryFiles files;
+  const std::string content(3 * MemoryFiles::kPieceSize + 5, 'x');
+  files.put("blcase.kvi", content);
+  std::vector<std::size_t> sizes;
+  std::string error;
+  EXPECT_TRUE(files.read_pieces(
+      "blcase.kvi",
+      [&](std::string_view piece) {
+        sizes.push_back(piece.size());
+        return true;
+      },
+      &error));
+  const std::size_t piece = MemoryFiles::kPieceSize;
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{piece, piece, piece, 5}));
+  EXPECT_FALSE(files.read_pieces(
+      "missing", [](std::string_view) { return true; }, &error));
+  EXPECT_EQ(error, "No such file or directory");
+
+  const auto two_pieces = [](const PieceSink& put) { return put("one ") && put("two"); };
+  EXPECT_TRUE(files.write_atomic_pieces("86-123F.KVI", two_pieces, &error));
+  EXPECT_EQ(files.get("86-123F.KVI"), "one two");
+  EXPECT_FALSE(files.write_atomic_pieces(
+      "86-123F.KVI", [](const PieceSink& put) { return put("cut") && false; }, &error));
+  EXPECT_EQ(error, "the content could not be made");
+  EXPECT_EQ(files.get("86-123F.KVI"), "one two");
+  files.fail_writes_to("86-123F.KVI");
+  EXPECT_FALSE(files.write_atomic_pieces("86-123F.KVI", two_pieces, &error));
+  EXPECT_EQ(error, "No space left on device");
+  EXPECT_EQ(files.get("86-123F.KVI"), "one two");
 }
 
 }  // namespace

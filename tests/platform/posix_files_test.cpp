@@ -43,9 +43,27 @@ class FolderTest : public ::testing::Test {
   void put(const std::string& name, const std::string& content) {
     std::ofstream(folder_ + "/" + name, std::ios::binary) << content;
   }
+  // The whole file, read in pieces (a file read whole may be no larger than
+  // the help file may be).
   std::string get(const std::string& name) {
     std::string error;
-    return PosixFiles(folder_, "").read(name, &error).value_or("<" + error + ">");
+    std::string content;
+    if (!PosixFiles(folder_, "").read_pieces(
+            name,
+            [&](std::string_view piece) {
+              content.append(piece);
+              return true;
+            },
+            &error)) {
+      return "<" + error + ">";
+    }
+    return content;
+  }
+  // The whole file, read at once, as the help file is.
+  std::string read_whole(const std::string& name) {
+    std::string error;
+    const auto content = PosixFiles(folder_, "").read(name, &error);
+    return content ? *content : "<" + error + ">";
   }
 
   std::string folder_;
@@ -118,7 +136,103 @@ TEST_F(FolderTest, FailedWriteKeepsTheOldFileRemovesTheTemporaryAndSaysWhy) {
     EXPECT_EQ(error, c.reason) << c.step;
     EXPECT_EQ(get("blcase.kvi"), "the old content") << c.step;
     EXPECT_EQ(names(), std::set<std::string>{"blcase.kvi"}) << c.step;
+
+    // The same failures while the content is written piece by piece: the
+    // pieces stop coming at the failed write.
+    written = 0;
+    error.clear();
+    std::size_t refused = 0;
+    const auto content = [&](const PieceSink& put) {
+      for (int i = 0; i < 10; ++i) {
+        if (!put(std::string(1000, 'n'))) {
+          ++refused;
+          return false;
+        }
+      }
+      return true;
+    };
+    EXPECT_FALSE(files.write_atomic_pieces("blcase.kvi", content, &error)) << c.step;
+    EXPECT_EQ(error, c.reason) << c.step;
+    EXPECT_EQ(refused, c.fail_write_after >= 0 ? 1u : 0u) << c.step;
+    EXPECT_EQ(get("blcase.kvi"), "the old content") << c.step;
+    EXPECT_EQ(names(), std::set<std::string>{"blcase.kvi"}) << c.step;
   }
+}
+
+// The content written piece by piece replaces the file as write_atomic
+// does; content that stops before its end writes nothing.
+TEST_F(FolderTest, WriteAtomicPiecesWritesThePiecesInOrderOrNothing) {
+  PosixFiles files(folder_, "");
+  put("86-123F.KVI", "old");
+  chmod((folder_ + "/86-123F.KVI").c_str(), 0640);
+  std::string expected;
+  std::string error;
+  // More than the steps in which the writing back is started.
+  ASSERT_TRUE(files.write_atomic_pieces(
+      "86-123F.KVI",
+      [&](const PieceSink& put) {
+        for (int i = 0; i < 100; ++i) {
+          const std::string piece(256 * 1024, static_cast<char>('a' + i % 26));
+          expected += piece;
+          if (!put(piece)) return false;
+        }
+        return put("");
+      },
+      &error))
+      << error;
+  EXPECT_TRUE(get("86-123F.KVI") == expected);
+  struct stat st {};
+  stat((folder_ + "/86-123F.KVI").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(names(), std::set<std::string>{"86-123F.KVI"});
+
+  EXPECT_FALSE(files.write_atomic_pieces(
+      "86-123F.KVI", [](const PieceSink& put) { return put("part") && false; }, &error));
+  EXPECT_EQ(error, "the content could not be made");
+  EXPECT_TRUE(get("86-123F.KVI") == expected);
+  EXPECT_EQ(names(), std::set<std::string>{"86-123F.KVI"});
+}
+
+// A file comes in pieces, in order; the reader may stop early.
+TEST_F(FolderTest, ReadPiecesGivesTheFileInOrderAndStopsWhenAsked) {
+  std::string content;
+  for (int i = 0; i < 300000; ++i) content += std::to_string(i) + "\n";
+  put("blcase.kvi", content);
+  PosixFiles files(folder_, "");
+  std::string read;
+  std::size_t pieces = 0;
+  std::string error;
+  EXPECT_TRUE(files.read_pieces(
+      "blcase.kvi",
+      [&](std::string_view piece) {
+        EXPECT_LE(piece.size(), 256u * 1024);
+        read.append(piece);
+        ++pieces;
+        return true;
+      },
+      &error));
+  EXPECT_TRUE(read == content);
+  EXPECT_GT(pieces, 1u);
+
+  pieces = 0;
+  EXPECT_TRUE(files.read_pieces(
+      "blcase.kvi", [&](std::string_view) { return ++pieces < 1; }, &error));
+  EXPECT_EQ(pieces, 1u);
+
+  put("empty.kvi", "");
+  pieces = 0;
+  EXPECT_TRUE(files.read_pieces(
+      "empty.kvi", [&](std::string_view) { return ++pieces > 0; }, &error));
+  EXPECT_EQ(pieces, 0u);
+
+  EXPECT_FALSE(files.read_pieces(
+      "nothere.kvi", [](std::string_view) { return true; }, &error));
+  EXPECT_EQ(error, "No such file or directory");
+  mkdir((folder_ + "/adir").c_str(), 0755);
+  EXPECT_FALSE(files.read_pieces(
+      "adir", [](std::string_view) { return true; }, &error));
+  EXPECT_EQ(error, "Is a directory");
+  rmdir((folder_ + "/adir").c_str());
 }
 
 TEST_F(FolderTest, WriteToAFolderThatIsNotThereFailsWithTheReason) {
@@ -166,6 +280,11 @@ TEST_F(FolderTest, ReadGivesTheWholeFileOrTheSystemsReason) {
   std::string error;
   put("blcase.kvi", std::string("a\0b\r\n", 5));
   EXPECT_EQ(files.read("blcase.kvi", &error), std::string("a\0b\r\n", 5));
+  const std::string large(1'000'003, 'L');
+  put("large.kvi", large);
+  EXPECT_TRUE(files.read("large.kvi", &error) == large);
+  put("empty.kvi", "");
+  EXPECT_EQ(files.read("empty.kvi", &error), "");
   EXPECT_FALSE(files.read("nothere.kvi", &error));
   EXPECT_EQ(error, "No such file or directory");
   mkdir((folder_ + "/adir").c_str(), 0755);
@@ -215,7 +334,9 @@ TEST_F(FolderTest, OnlyRegularFilesOfASaneSizeAreRead) {
   put("small", "fits");
   EXPECT_EQ(get("fifo"), "<not a regular file>");
   EXPECT_EQ(get("device"), "<not a regular file>");
-  EXPECT_EQ(get("big"), "<larger than 16 MB>");
+  EXPECT_EQ(read_whole("fifo"), "<not a regular file>");
+  EXPECT_EQ(read_whole("big"), "<larger than 16 MB>");
+  EXPECT_EQ(read_whole("small"), "fits");
   EXPECT_EQ(get("small"), "fits");
 }
 

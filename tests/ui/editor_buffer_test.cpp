@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include "base/reflow.h"
 
 namespace kovi {
@@ -81,6 +84,60 @@ TEST(EditorBuffer, DeletingTheOnlyEmptyLineChangesNothing) {
   buffer.delete_under();
   EXPECT_FALSE(buffer.can_undo());
   EXPECT_EQ(buffer.text(), "");
+}
+
+// The screen columns a line gives from its tabs are those of a walk over its
+// characters, through any edits: a table of lines and random edits on them,
+// checked at every place.
+TEST(EditorLine, ColumnsFromTheTabsAreThoseOfAWalkOverTheLine) {
+  // The first character whose column range reaches past the goal column.
+  const auto walked_reach = [](const std::u32string& chars, std::size_t goal) {
+    std::size_t col = 0;
+    std::size_t column = 0;
+    while (col < chars.size()) {
+      const std::size_t next = chars[col] == U'\t' ? (column / 8 + 1) * 8 : column + 1;
+      if (next > goal) break;
+      column = next;
+      ++col;
+    }
+    return col;
+  };
+  const auto check = [&](const EditorLine& line, const std::u32string& chars) {
+    ASSERT_EQ(line.chars(), chars);
+    ASSERT_EQ(line.size(), chars.size());
+    for (std::size_t col = 0; col < chars.size(); ++col) ASSERT_EQ(line[col], chars[col]);
+    ASSERT_EQ(line.substr(1, 3), chars.substr(std::min<std::size_t>(1, chars.size()), 3));
+    std::string utf8;
+    line.append_utf8(utf8);
+    ASSERT_EQ(EditorLine::from_utf8(utf8).chars(), chars);
+    for (std::size_t col = 0; col <= chars.size() + 2; ++col) {
+      ASSERT_EQ(line.column(col), EditorBuffer::display_column(chars, col)) << col;
+    }
+    const std::size_t last = EditorBuffer::display_column(chars, chars.size());
+    for (std::size_t goal = 0; goal <= last + 10; ++goal) {
+      ASSERT_EQ(line.col_reaching_past(goal), walked_reach(chars, goal)) << goal;
+    }
+  };
+  for (const std::u32string start :
+       {U"", U"\t", U"abc", U"\t\tx", U"1234567\tx\t12345678\t", U"a\tb\tc\td"}) {
+    EditorLine line(start);
+    std::u32string chars = start;
+    check(line, chars);
+    std::mt19937 random(static_cast<unsigned>(chars.size()) + 7);
+    for (int edit = 0; edit < 300; ++edit) {
+      const std::size_t col = chars.empty() ? 0 : random() % (chars.size() + 1);
+      const std::size_t count = col == chars.size() ? 0 : random() % (chars.size() - col + 1) % 4;
+      std::u32string text;
+      // Now and then a character beyond ASCII, which widens the line.
+      for (std::size_t i = random() % 4; i > 0; --i) {
+        const unsigned pick = random() % 40;
+        text += pick < 13 ? U'\t' : pick == 13 ? U'\u00e9' : U'y';
+      }
+      line.replace(col, count, text);
+      chars.replace(col, count, text);
+      check(line, chars);
+    }
+  }
 }
 
 }  // namespace

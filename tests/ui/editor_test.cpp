@@ -390,6 +390,42 @@ TEST_F(EditorTest, ViewComesBackToTheLineStartsWhenTheCursorFitsThere) {
   EXPECT_EQ(cursor().col, 60);
 }
 
+// Typed into a long line of tabs and characters, the window shows the part
+// of the line around the cursor as a whole expanded line would, and the
+// status line the cursor's screen column; typing in the middle moves the
+// tabs after the cursor to their new columns.
+TEST_F(EditorTest, ALongLineWithTabsShowsThePartAroundTheCursor) {
+  std::string typed;
+  for (int i = 0; i < 600; ++i) typed += i % 37 == 5 ? '\t' : static_cast<char>('a' + i % 26);
+  // Expands the tabs of a line of one-byte characters.
+  const auto expanded = [](const std::string& line) {
+    std::string out;
+    for (const char c : line) {
+      if (c == '\t') {
+        out.append(8 - out.size() % 8, ' ');
+      } else {
+        out += c;
+      }
+    }
+    return out;
+  };
+  std::string tab_keys;
+  for (const char c : typed) tab_keys += c == '\t' ? std::string(kb::tab) : std::string(1, c);
+  edit_until_keys_end("", 0, tab_keys);
+  const std::string whole = expanded(typed);
+  // The cursor at the end, in the last column of the window.
+  EXPECT_EQ(text_row(0), whole.substr(whole.size() - 77) + " ");
+  EXPECT_EQ(cursor().col, 77);
+  EXPECT_NE(inner(kStatusRow).find("Col " + std::to_string(whole.size() + 1)), std::string::npos);
+
+  // Typing at the line's start moves every tab after it.
+  edit_until_keys_end(typed, 0, "xyz");
+  const std::string edited = expanded("xyz" + typed);
+  EXPECT_EQ(text_row(0), edited.substr(0, 78));
+  edit_until_keys_end(typed, 0, keys({"xyz", kb::end}));
+  EXPECT_EQ(text_row(0), edited.substr(edited.size() - 77) + " ");
+}
+
 TEST_F(EditorTest, HelpFileIsShownOverTheEditorAndClosed) {
   std::string help;
   for (int i = 1; i <= 60; ++i) help += "Help line " + std::to_string(i) + "\r\n";
