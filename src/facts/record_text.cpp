@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <limits>
+#include <system_error>
 #include <memory>
 
 #if defined(__SSE2__)
@@ -427,31 +427,19 @@ class LineParser {
   bool parse_integer() {
     skip_blanks();
     const std::size_t start = pos_;
-    const bool negative = peek() == '-';
-    if (negative) ++pos_;
-    if (peek() < '0' || peek() > '9') {
+    const char* first = line_.data() + pos_;
+    const char* last = line_.data() + line_.size();
+    std::int64_t value = 0;
+    const auto [end, status] = std::from_chars(first, last, value);
+    if (status == std::errc::invalid_argument) {
       fail_at(start, kExpectInteger);
       return false;
     }
-    // Accumulate as a negative number so that the smallest value fits.
-    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-    std::int64_t value = 0;
-    while (peek() >= '0' && peek() <= '9') {
-      const int digit = line_[pos_] - '0';
-      if (value < (kMin + digit) / 10) {
-        fail_at(start, kIntegerRange);
-        return false;
-      }
-      value = value * 10 - digit;
-      ++pos_;
+    if (status == std::errc::result_out_of_range) {
+      fail_at(start, kIntegerRange);
+      return false;
     }
-    if (!negative) {
-      if (value == kMin) {
-        fail_at(start, kIntegerRange);
-        return false;
-      }
-      value = -value;
-    }
+    pos_ += static_cast<std::size_t>(end - first);
     number_ = value;
     return true;
   }
