@@ -773,7 +773,7 @@ class PieceWriter {
   bool ok() const { return ok_; }
 
  private:
-  static constexpr std::size_t kPieceSize = 256 * 1024;
+  static constexpr std::size_t kPieceSize = std::size_t{256} * 1024;
   const TextSink& put_;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;

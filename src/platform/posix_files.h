@@ -31,7 +31,7 @@ class PosixFiles : public Files {
  public:
   static constexpr std::size_t kMaxReadSize = 16u << 20;
   static constexpr unsigned long long kMaxPiecesSize = 4ULL << 30;
-  static constexpr std::size_t kPieceSize = 256 * 1024;
+  static constexpr std::size_t kPieceSize = std::size_t{256} * 1024;
 
   // The system calls that put bytes on the disk; tests replace them to make a
   // write fail as a full disk would.
