@@ -27,6 +27,7 @@ void Context::take_up() {
   for (const Record& r : facts.records(Kind::logtext)) {
     if (r.size() > 0) kept_paragraphs_.emplace(r.at(0));
   }
+  if (!kept_paragraphs_.empty()) kept_any_paragraph_ = true;
   if (!taken_up_once_) {
     for (const TakenUp& taken : taken_up_) case_file_records_.push_back(taken.record);
     taken_up_once_ = true;
@@ -58,7 +59,11 @@ bool Context::kept_paragraph(std::string_view name) const {
 
 std::set<std::string> Context::paragraphs_left_out() const {
   std::set<std::string> left_out;
-  if (!taken_up_once_ || !facts.has(Kind::logtext)) return left_out;
+  // Paragraphs that no consultation of this run attached can only have been
+  // kept from an earlier run, or from before an answer was changed; where
+  // none was ever kept, every paragraph is on the road and the walk (which
+  // weighs the exhibits again) is spared.
+  if (!taken_up_once_ || !kept_any_paragraph_) return left_out;
   const std::optional<std::set<std::string>> on_the_road = attached_paragraphs(facts);
   if (!on_the_road) return left_out;
   for (const Record& r : facts.records(Kind::logtext)) {

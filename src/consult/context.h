@@ -90,6 +90,7 @@ class Context : public Inquiry {
   std::vector<TakenUp> taken_up_;
   std::vector<Record> case_file_records_;
   bool taken_up_once_ = false;
+  bool kept_any_paragraph_ = false;
   std::set<std::string, std::less<>> kept_paragraphs_;
   std::set<std::string, std::less<>> forgotten_paragraphs_;
   void rule_step(const Rule& rule, const Alternative* alternative, RuleStep step) override;

@@ -1,6 +1,7 @@
 #include "law/findings.h"
 
 #include <array>
+#include <unordered_map>
 
 #include "law/rebuttal.h"
 
@@ -87,10 +88,16 @@ bool attached_by_consultation(std::string_view name) {
 }
 
 std::optional<NameRole> declared_role(std::string_view name) {
-  for (const DeclaredName& declared : kDeclared) {
-    if (declared.name == name) return declared.role;
-  }
-  return std::nullopt;
+  // Asked of every record of a case file when the consultation takes up what
+  // it holds, so looked up by hash rather than along the table.
+  static const std::unordered_map<std::string_view, NameRole> kRoles = [] {
+    std::unordered_map<std::string_view, NameRole> roles;
+    for (const DeclaredName& declared : kDeclared) roles.emplace(declared.name, declared.role);
+    return roles;
+  }();
+  const auto found = kRoles.find(name);
+  if (found == kRoles.end()) return std::nullopt;
+  return found->second;
 }
 
 }  // namespace kovi
