@@ -1,6 +1,7 @@
 #include "ui/key_line.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "ui/windows.h"
@@ -25,6 +26,13 @@ int rank(std::string_view key) {
 }
 
 }  // namespace
+
+std::string_view function_key_name(int number) {
+  constexpr std::array<std::string_view, 10> kNames = {"F1", "F2", "F3", "F4", "F5",
+                                                       "F6", "F7", "F8", "F9", "F10"};
+  if (number < 1 || number > 10) return {};
+  return kNames[static_cast<std::size_t>(number - 1)];
+}
 
 std::string key_line_text(std::span<const KeyHelp> reader, std::span<const KeyHelp> interceptors) {
   std::vector<KeyHelp> keys;

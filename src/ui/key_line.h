@@ -8,6 +8,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/keys.h"
 #include "platform/runtime.h"
@@ -16,6 +17,9 @@ namespace kovi {
 
 // Ctrl-C stops the run (after asking) in every menu, line input and editor.
 inline constexpr KeyHelp kStopKey{"Ctrl-C", "Stop"};
+
+// "F1" to "F10" for a function key's number; empty for another number.
+std::string_view function_key_name(int number);
 
 // The text of the line: every key once, the interceptors' (which take a key
 // before its reader does) before the reader's, in keyboard order, two blanks

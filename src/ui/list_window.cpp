@@ -5,6 +5,7 @@
 #include "base/utf8.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
+#include "ui/key_line.h"
 #include "ui/menu.h"
 
 namespace kovi {
@@ -31,6 +32,12 @@ std::optional<std::size_t> choose_row(Runtime& rt, const WindowSpec& window, std
                                       const std::vector<ListRow>& rows, std::size_t start,
                                       int close_fkey) {
   open_window(rt, window, title);
+  std::vector<KeyHelp> keys{{"Enter", "Open"}, {"Arrows", "Move"}, {"Esc", "Back"},
+                            kStopKey};
+  if (const std::string_view close_key = function_key_name(close_fkey); !close_key.empty()) {
+    keys.push_back({close_key, "Back"});
+  }
+  const ScopedKeyLine key_line(rt, keys);
   const Size size = rt.window_size();
   const auto width = static_cast<std::size_t>(std::max(size.cols, 1));
   // The list, then a rule and the detail of the current row.

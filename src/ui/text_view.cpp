@@ -1,20 +1,12 @@
 #include "ui/text_view.h"
 
 #include <algorithm>
-#include <array>
 
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "ui/key_line.h"
 
 namespace kovi {
-
-namespace {
-
-constexpr std::array<std::string_view, 10> kCloseKeys = {"F1", "F2", "F3", "F4", "F5",
-                                                         "F6", "F7", "F8", "F9", "F10"};
-
-}  // namespace
 
 void show_text_view(Runtime& rt, const TextView& view) {
   WindowSpec w = view.window;
@@ -25,9 +17,7 @@ void show_text_view(Runtime& rt, const TextView& view) {
   }
   open_window(rt, w, view.title);
 
-  const std::string_view close_key = view.close_fkey >= 1 && view.close_fkey <= 10
-                                         ? kCloseKeys[static_cast<std::size_t>(view.close_fkey - 1)]
-                                         : std::string_view();
+  const std::string_view close_key = function_key_name(view.close_fkey);
   std::vector<KeyHelp> keys{{"Arrows PgUp PgDn Home End", "Scroll"}, {"Esc", "Close"}};
   if (!close_key.empty()) keys.push_back({close_key, "Close"});
   const ScopedKeyLine key_line(rt, keys);

@@ -138,6 +138,11 @@ TEST(TmuxTest, ReviewOfTheAnswersChangesTheDependents) {
       << list;
   EXPECT_NE(list.find("none of the statements"), std::string::npos) << list;
   EXPECT_NE(list.find("Please enter the number of dependents"), std::string::npos) << list;
+  // The list's own keys on the bottom line.
+  EXPECT_NE(
+      list.find("Enter Open  Arrows Move  F2 Reasons  F3 Trace  F4 Back  Esc Back  Ctrl-C Stop"),
+      std::string::npos)
+      << list;
   // The last row, and the whole question below the list.
   tmux.key("End");
   tmux.key("Enter");

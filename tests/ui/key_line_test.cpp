@@ -9,6 +9,7 @@
 #include "support/key_bytes.h"
 #include "ui/editor.h"
 #include "ui/line_input.h"
+#include "ui/list_window.h"
 #include "ui/menu.h"
 #include "ui/text_view.h"
 
@@ -108,6 +109,9 @@ TEST(ReadersShowTheirKeys, MenusLineInputEditorAndTextView) {
   view.close_fkey = 3;
   rt.push_keys(std::string(kb::down) + std::string(kb::esc));
   show_text_view(rt, view);
+  const std::vector<ListRow> rows{{"Question", "yes", "Question?"}, {"Other", "no", "Other?"}};
+  rt.push_keys(std::string(kb::down) + std::string(kb::f4));
+  EXPECT_EQ(choose_row(rt, windows::kReview, "Review", rows, 0, 4), std::nullopt);
 
   const std::string single = "Enter Pick  F2 Why  Esc Skip  Ctrl-C Stop";
   const std::string multiple = "Enter Mark  F2 Why  F10 Done  Esc Skip  Ctrl-C Stop";
@@ -115,8 +119,11 @@ TEST(ReadersShowTheirKeys, MenusLineInputEditorAndTextView) {
   const std::string editor = "F1 Help  F2 Why  F10 Done  Esc Skip  Ctrl-C Stop";
   const std::string abandon = "Y Abandon  N Keep editing  F2 Why";
   const std::string view_keys = "Arrows PgUp PgDn Home End Scroll  F2 Why  F3 Close  Esc Close";
-  EXPECT_EQ(rt.lines, (std::vector<std::string>{single, single, multiple, multiple, line, editor,
-                                                editor, abandon, editor, view_keys, view_keys}));
+  const std::string list_keys =
+      "Enter Open  Arrows Move  F2 Why  F4 Back  Esc Back  Ctrl-C Stop";
+  EXPECT_EQ(rt.lines,
+            (std::vector<std::string>{single, single, multiple, multiple, line, editor, editor,
+                                      abandon, editor, view_keys, view_keys, list_keys, list_keys}));
   EXPECT_EQ(rt.key_line(), "");
   EXPECT_EQ(KeyLineAtEachKey::trimmed(rt.row_text(24)), "");
 }
