@@ -26,7 +26,7 @@ std::vector<std::string> lines_of(std::string_view text) {
 
 DecisionReasons::DecisionReasons(Context& ctx, const std::string& stem)
     : file_(stem + "R.KVI"),
-      text_(reasons_report(ctx.record, ctx.facts, ctx.trace.text())),
+      text_(reasons_report(ctx.record, ctx.facts, ctx.trace.text(), ctx.paragraphs_left_out())),
       scope_(ctx.rt, *this) {}
 
 bool DecisionReasons::intercept(Runtime& rt, const Key& key) {

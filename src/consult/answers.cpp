@@ -10,7 +10,9 @@
 #include "base/utf8.h"
 #include "consult/decision_text.h"
 #include "consult/establish.h"
+#include "consult/explain_keys.h"
 #include "consult/line_input_records.h"
+#include "consult/replay.h"
 #include "consult/years.h"
 #include "facts/case_record.h"
 #include "facts/record_text.h"
@@ -24,12 +26,6 @@
 
 namespace kovi {
 
-namespace {
-
-constexpr std::string_view kPromptTitle = "Text to be inserted in the Decision";
-
-// The item numbers of the selection recorded for a question of several
-// choices ([name, n1, n2, ...], the newest first), as the menu gave them.
 std::vector<int> recorded_selection(const FactBase& facts, std::string_view name) {
   Pattern pattern{{std::string(name)}, false};
   pattern.positions.emplace_back(std::nullopt);
@@ -44,6 +40,10 @@ std::vector<int> recorded_selection(const FactBase& facts, std::string_view name
   }
   return numbers;
 }
+
+namespace {
+
+constexpr std::string_view kPromptTitle = "Text to be inserted in the Decision";
 
 GivenAnswer given_answer(const FactBase& facts, const RoadQuestion& q) {
   GivenAnswer given{q, "", kLeftUnanswered};
@@ -152,6 +152,16 @@ void take_up_with(Context& ctx, const GivenAnswer& given, const std::set<std::st
         name == names::cme || (lookup_question_any_kind(name) && attached_by_consultation(name));
     return asked && on_the_road.count(name) == 0;
   });
+  // The record and the trace of the consultation as it stands now.
+  replay_consultation(ctx);
+}
+
+// The goal the question was last put for (or its finding last sought), put
+// back on top while the question is asked again, so that WHY explains it.
+int goal_of(const Context& ctx, const GivenAnswer& given) {
+  return given.question.kind == RoadQuestion::Kind::years
+             ? ctx.record.last_years_goal()
+             : ctx.record.last_goal_of(given.question.finding);
 }
 
 bool change_single(Context& ctx, const GivenAnswer& given, const BeforeChange& before_change) {
@@ -162,8 +172,12 @@ bool change_single(Context& ctx, const GivenAnswer& given, const BeforeChange& b
   const int start =
       at == question->choices.end() ? 0 : static_cast<int>(at - question->choices.begin()) + 1;
   const WindowSpec& w = windows::kSingleMenu;
-  const std::optional<int> chosen = single_menu(ctx.rt, w.row, w.col, w.screen_attr, w.frame_attr,
-                                                question->choices, question->text, start);
+  std::optional<int> chosen;
+  {
+    const ConsultationRecord::RevisitScope revisit(ctx.record, goal_of(ctx, given));
+    chosen = single_menu(ctx.rt, w.row, w.col, w.screen_attr, w.frame_attr, question->choices,
+                         question->text, start);
+  }
   const std::optional<std::string> answer =
       chosen ? nth_string(*chosen, question->choices) : std::nullopt;
   if (!answer || (given.question.answered && *answer == given.answer)) return false;
@@ -184,9 +198,12 @@ bool change_selection(Context& ctx, const GivenAnswer& given, const BeforeChange
   ctx.rt.write("When completed press the F10 key");
   bool escaped = false;
   const WindowSpec& w = windows::kMultipleMenu;
-  const std::optional<std::vector<int>> chosen =
-      multiple_menu(ctx.rt, w.row, w.col, w.screen_attr, w.frame_attr, question->choices,
-                    question->text, before, &escaped);
+  std::optional<std::vector<int>> chosen;
+  {
+    const ConsultationRecord::RevisitScope revisit(ctx.record, goal_of(ctx, given));
+    chosen = multiple_menu(ctx.rt, w.row, w.col, w.screen_attr, w.frame_attr, question->choices,
+                           question->text, before, &escaped);
+  }
   ctx.rt.remove_window();
   if (!chosen || escaped) return false;
   std::set<int> old_set(before.begin(), before.end());
@@ -206,9 +223,13 @@ bool change_years(Context& ctx, const GivenAnswer& given, const BeforeChange& be
   const std::optional<std::string> claimed = case_value(ctx.facts, "years_cme_claimed");
   if (!claimed) return false;
   const WindowSpec& w = windows::kYearsInput;
-  const std::optional<std::string> found =
-      line_input(ctx.rt, ctx.facts, w.row, w.col, w.width - 2, w.screen_attr, w.frame_attr,
-                 "Enter correct CME : ", given.answer);
+  std::optional<std::string> found;
+  {
+    const ConsultationRecord::RevisitScope revisit(ctx.record, goal_of(ctx, given));
+    const ConsultationRecord::PromptScope asked(ctx.record, {Prompt::Kind::years, *claimed, ""});
+    found = line_input(ctx.rt, ctx.facts, w.row, w.col, w.width - 2, w.screen_attr, w.frame_attr,
+                       "Enter correct CME : ", given.answer);
+  }
   if (!found || *found == given.answer) return false;
   if (!before_change()) return false;
   take_up_with(ctx, given,
@@ -224,7 +245,11 @@ bool change_years(Context& ctx, const GivenAnswer& given, const BeforeChange& be
 bool change_yes_no(Context& ctx, const GivenAnswer& given, const BeforeChange& before_change) {
   const Finding finding{given.question.finding};
   ctx.write(given.text + "\n");
-  const bool yes = ctx.read_line() == "yes";
+  bool yes = false;
+  {
+    const ConsultationRecord::RevisitScope revisit(ctx.record, goal_of(ctx, given));
+    yes = ctx.read_line() == "yes";
+  }
   if (yes == (given.answer == "yes")) return false;
   if (!before_change()) return false;
   take_up_with(ctx, given, {}, [&] { answer_yes_no(ctx, finding, yes); });
@@ -252,6 +277,9 @@ AnswersGiven answers_given(const FactBase& facts) {
 }
 
 bool change_answer(Context& ctx, const GivenAnswer& given, const BeforeChange& before_change) {
+  // F2 and F3 explain the question put again and any question the change
+  // newly requires, as in the consultation.
+  const ExplainKeys explain(ctx);
   switch (given.question.kind) {
     case RoadQuestion::Kind::single:
       return change_single(ctx, given, before_change);
@@ -269,6 +297,7 @@ bool edit_paragraph_again(Context& ctx, const KeptParagraph& paragraph,
                           const BeforeChange& before_change) {
   const std::optional<std::string> text = ctx.facts.first_logtext(paragraph.name);
   if (!text) return false;
+  const ExplainKeys explain(ctx);
   open_window(ctx.rt, windows::kText, paragraph.heading);
   EditRequest request;
   request.text = *text;
@@ -279,6 +308,10 @@ bool edit_paragraph_again(Context& ctx, const KeptParagraph& paragraph,
   request.help_file = kHelpFile;
   EditResult result;
   try {
+    const ConsultationRecord::RevisitScope revisit(ctx.record,
+                                                   ctx.record.last_goal_with_paragraph(paragraph.name));
+    const ConsultationRecord::PromptScope shown(
+        ctx.record, {Prompt::Kind::paragraph, paragraph.name, paragraph.heading});
     result = edit_text(ctx.rt, request);
   } catch (RunAborted& aborted) {
     // Stopped from outside: what was typed is kept in the fact base.

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "consult/context.h"
@@ -36,6 +37,10 @@ struct AnswersGiven {
 inline constexpr const char* kLeftUnanswered = "(left unanswered)";
 
 AnswersGiven answers_given(const FactBase& facts);
+
+// The item numbers of the selection recorded for a question of several
+// choices ([name, n1, n2, ...], the newest first), as the menu gave them.
+std::vector<int> recorded_selection(const FactBase& facts, std::string_view name);
 
 // Called once the judge has given another answer (or changed a paragraph),
 // before anything changes; false keeps everything as it was.

@@ -108,6 +108,14 @@ void Context::write(std::string_view text) {
 }
 
 std::string Context::read_line() {
+  if (standing != nullptr) {
+    const std::vector<int>& sought = record.stack();
+    const Finding none;
+    std::string line = standing->yes_no(
+        sought.empty() ? none : record.goals()[static_cast<std::size_t>(sought.back())].finding);
+    trace.write(rt, line + "\n");
+    return line;
+  }
   const ScopedKeyLine key_line(rt, kLineKeys);
   std::string line = rt.read_line();
   trace.written(rt, line + "\n");

@@ -17,9 +17,29 @@
 #include "consult/trace.h"
 #include "facts/fact_base.h"
 #include "law/inquiry.h"
+#include "law/questions.h"
 #include "platform/runtime.h"
 
 namespace kovi {
+
+// Gives the consultation its answers in place of the judge at the keyboard:
+// the consultation run again, out of sight, with the answers that stand
+// (consult/replay.h). Each gives what the menu, line input or editor would.
+class StandingAnswers {
+ public:
+  virtual ~StandingAnswers() = default;
+  // The item chosen (from 1), or 0 for a question left with Esc.
+  virtual int single(const Finding& finding, const Question& question) = 0;
+  // The items selected; *escaped for a question left with Esc.
+  virtual std::vector<int> selection(const Finding& finding, const Question& question,
+                                     bool* escaped) = 0;
+  // The years found; nullopt for Esc (the claimed years stand).
+  virtual std::optional<std::string> years(std::string_view claimed) = 0;
+  // The line typed for the yes/no question of the finding.
+  virtual std::string yes_no(const Finding& finding) = 0;
+  // The paragraph as the judge left it, given the text offered.
+  virtual std::string paragraph(std::string_view name, std::string_view offered) = 0;
+};
 
 class Context : public Inquiry {
  public:
@@ -32,6 +52,9 @@ class Context : public Inquiry {
   Runtime& rt;
   // Every finding sought, what it serves and how it was settled.
   ConsultationRecord record;
+  // When set, the questions and paragraphs take their answers from it and
+  // nothing waits for a key.
+  StandingAnswers* standing = nullptr;
   // Everything written to the consultation window.
   ConsultationTrace trace;
 

@@ -31,14 +31,18 @@ void edit_paragraph(Context& ctx, std::string_view title, std::string_view name,
   const ConsultationRecord::PromptScope shown(
       ctx.record, {Prompt::Kind::paragraph, std::string(name), std::string(title)});
   EditResult result;
-  try {
-    result = edit_text(ctx.rt, request);
-  } catch (RunAborted& aborted) {
-    // The run is ending from outside: keep what was typed in the fact base,
-    // which the program entry saves, and let the abort go on.
-    ctx.facts.add_front(make_logtext(name, aborted.edited_text.value_or(request.text)));
-    aborted.edited_text.reset();
-    throw;
+  if (ctx.standing != nullptr) {
+    result.text = ctx.standing->paragraph(name, request.text);
+  } else {
+    try {
+      result = edit_text(ctx.rt, request);
+    } catch (RunAborted& aborted) {
+      // The run is ending from outside: keep what was typed in the fact base,
+      // which the program entry saves, and let the abort go on.
+      ctx.facts.add_front(make_logtext(name, aborted.edited_text.value_or(request.text)));
+      aborted.edited_text.reset();
+      throw;
+    }
   }
   ctx.facts.add_front(make_logtext(name, result.text));
   ctx.rt.remove_window();

@@ -109,8 +109,9 @@ std::string statements_cited(std::string_view answer) {
 
 class Reasons {
  public:
-  Reasons(const ConsultationRecord& record, const FactBase& facts, std::string_view trace)
-      : record_(record), facts_(facts), trace_(trace) {}
+  Reasons(const ConsultationRecord& record, const FactBase& facts, std::string_view trace,
+          const std::set<std::string>& left_out)
+      : record_(record), facts_(facts), trace_(trace), left_out_(left_out) {}
 
   std::string write() {
     header();
@@ -534,7 +535,9 @@ class Reasons {
       }
       const auto& order = findings_order();
       const bool in_order = std::find(order.begin(), order.end(), key) != order.end();
-      if (!in_order) {
+      if (left_out_.count(key) != 0) {
+        line += "kept in the fact file, not printed: its conclusion no longer holds.";
+      } else if (!in_order) {
         line += "not printed: the findings of the decision have no place for it.";
       } else if (sec204) {
         line +=
@@ -564,14 +567,15 @@ class Reasons {
   const ConsultationRecord& record_;
   const FactBase& facts_;
   std::string_view trace_;
+  const std::set<std::string>& left_out_;
   Text text_;
 };
 
 }  // namespace
 
 std::string reasons_report(const ConsultationRecord& record, const FactBase& facts,
-                           std::string_view trace) {
-  return Reasons(record, facts, trace).write();
+                           std::string_view trace, const std::set<std::string>& left_out) {
+  return Reasons(record, facts, trace, left_out).write();
 }
 
 }  // namespace kovi

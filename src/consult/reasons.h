@@ -7,6 +7,7 @@
 // the whole trace of the consultation.
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,9 @@ namespace kovi {
 
 inline constexpr std::size_t kReasonsWidth = 78;
 
+// left_out: the paragraphs the fact base keeps that the decision leaves out
+// (their conclusion no longer holds; see Context::paragraphs_left_out).
 std::string reasons_report(const ConsultationRecord& record, const FactBase& facts,
-                           std::string_view trace);
+                           std::string_view trace, const std::set<std::string>& left_out = {});
 
 }  // namespace kovi

@@ -52,6 +52,52 @@ ConsultationRecord::PromptScope::~PromptScope() {
   record_.prompts_.pop_back();
 }
 
+ConsultationRecord::RevisitScope::RevisitScope(ConsultationRecord& record, int goal)
+    : record_(record), stack_before_(record.stack_) {
+  std::vector<int> chain;
+  for (int id = goal; id >= 0; id = record_.goals_[static_cast<std::size_t>(id)].parent) {
+    chain.push_back(id);
+  }
+  record_.stack_.assign(chain.rbegin(), chain.rend());
+}
+
+ConsultationRecord::RevisitScope::~RevisitScope() {
+  record_.stack_ = std::move(stack_before_);
+}
+
+void ConsultationRecord::adopt(ConsultationRecord&& other) {
+  goals_ = std::move(other.goals_);
+  stack_ = std::move(other.stack_);
+  answers_ = std::move(other.answers_);
+  prompts_ = std::move(other.prompts_);
+  case_file_paragraphs_ = std::move(other.case_file_paragraphs_);
+  concluded_ = other.concluded_;
+  paragraphs_seen_ = facts_.records(Kind::logtext).size();
+}
+
+int ConsultationRecord::last_goal_of(std::string_view name) const {
+  for (std::size_t i = goals_.size(); i-- > 0;) {
+    const Finding& finding = goals_[i].finding;
+    if (!finding.empty() && finding.front() == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int ConsultationRecord::last_years_goal() const {
+  for (std::size_t i = goals_.size(); i-- > 0;) {
+    if (goals_[i].years_answer >= 0) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int ConsultationRecord::last_goal_with_paragraph(std::string_view name) const {
+  for (std::size_t i = goals_.size(); i-- > 0;) {
+    const Strings& keys = goals_[i].paragraphs;
+    if (std::find(keys.begin(), keys.end(), name) != keys.end()) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 Goal* ConsultationRecord::top() {
   return stack_.empty() ? nullptr : &goals_[static_cast<std::size_t>(stack_.back())];
 }

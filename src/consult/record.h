@@ -107,6 +107,33 @@ class ConsultationRecord {
     ConsultationRecord& record_;
   };
 
+  // Puts an earlier goal back on top, with the goals it served under it,
+  // for as long as it lives: a question put again when the judge reviews
+  // the answers is explained as when it was first put.
+  class RevisitScope {
+   public:
+    RevisitScope(ConsultationRecord& record, int goal);
+    ~RevisitScope();
+    RevisitScope(const RevisitScope&) = delete;
+    RevisitScope& operator=(const RevisitScope&) = delete;
+
+   private:
+    ConsultationRecord& record_;
+    std::vector<int> stack_before_;
+  };
+
+  // The goal for which the finding was last sought, -1 for none; the goal
+  // that last asked for the years of coal-mine employment, -1 for none.
+  int last_goal_of(std::string_view name) const;
+  int last_years_goal() const;
+  // The goal to which the paragraph was last attached, -1 for none.
+  int last_goal_with_paragraph(std::string_view name) const;
+
+  // Takes the place of this record with the other one (of a consultation
+  // run again over another fact base); the paragraphs this fact base holds
+  // now count as seen.
+  void adopt(ConsultationRecord&& other);
+
   // The rule of the goal on top is trying an alternative, found one that
   // held, or gave up.
   void rule_step(const Rule& rule, const Alternative* alternative, Inquiry::RuleStep step);

@@ -107,7 +107,9 @@ void add_chain(const ConsultationRecord& record, int from, bool that, Strings& l
     const Goal& goal = goal_at(record, child);
     if (goal.parent < 0) break;
     const Goal& parent = goal_at(record, goal.parent);
-    const GoalLink link = goal_link(name_of(goal), name_of(parent), parent.trying);
+    // The alternative the parent was trying when it sought the goal (the
+    // one it tries now while the goal is open; kept after it closed).
+    const GoalLink link = goal_link(name_of(goal), name_of(parent), goal.serves);
     if (!link.words.empty()) {
       lines.push_back((that ? "That " : "which ") + link.words + cited(link.citation) + ",");
       that = false;

@@ -33,8 +33,10 @@ std::optional<std::string> coal_mine_years(Context& ctx) {
   std::optional<std::string> found;
   {
     const ConsultationRecord::PromptScope asked(ctx.record, {Prompt::Kind::years, *claimed, ""});
-    found = line_input(ctx.rt, ctx.facts, w.row, w.col, kLength, w.screen_attr, w.frame_attr,
-                       kYearsPrompt, *claimed);
+    found = ctx.standing != nullptr
+                ? ctx.standing->years(*claimed)
+                : line_input(ctx.rt, ctx.facts, w.row, w.col, kLength, w.screen_attr,
+                             w.frame_attr, kYearsPrompt, *claimed);
   }
   ctx.record.years(*claimed, found);
   if (found) {

@@ -706,5 +706,36 @@ INSTANTIATE_TEST_SUITE_P(
                   {"***** Sorry, KOVI, in it's current version, is only able to"}}),
     [](const auto& info) { return info.param.name; });
 
+// Each question put again from the review of the answers (F4 in the decision
+// editor) is explained by F2 as it was when first put, and F2 and Esc there
+// change nothing.
+TEST_P(Routes, WhyInTheReviewIsWhyAtTheFirstAsking) {
+  const RouteCase& c = GetParam();
+  const RouteRun first = run_case(c, true);
+  ASSERT_EQ(first.end.status, 0) << first.end.message;
+  std::vector<Lines> questions;
+  for (const Lines& why : first.why) {
+    if (!why.empty() && !why[0].starts_with("You are asked to edit the paragraph")) {
+      questions.push_back(why);
+    }
+  }
+
+  WhyWindows rt;
+  rt.memory_files().put("blcase.kvi", case_file(c.fields, c.exhibits));
+  std::string keys;
+  for (std::size_t i = 0; i + 1 < c.prompts.size(); ++i) keys += c.prompts[i];
+  keys += std::string(kb::f4);
+  for (std::size_t i = 0; i < questions.size(); ++i) {
+    keys += kEnter + std::string(kb::f2) + kEsc + kEsc + kDown;
+  }
+  keys += kEsc + kF10;
+  rt.push_keys(keys);
+  const ProgramEnd end = run_kovi(rt, false);
+  ASSERT_EQ(end.status, 0) << end.message;
+  EXPECT_FALSE(rt.keys_left()) << "a key was never read";
+  EXPECT_EQ(rt.windows, questions);
+  EXPECT_EQ(rt.memory_files().all(), first.files);
+}
+
 }  // namespace
 }  // namespace kovi

@@ -205,6 +205,33 @@ std::multiset<std::string> answers_and_conclusions(const std::string& fact_file)
   return out;
 }
 
+constexpr std::string_view kLeftOut = "not printed: its conclusion no longer holds.";
+
+// The reasons without the paragraphs the fact file keeps and the decision
+// leaves out (an entry of the paragraphs by key is a row indented by two and
+// the rows after it indented by six).
+std::string without_left_out(const std::string& reasons) {
+  std::istringstream in(reasons);
+  std::string out, entry, line;
+  std::string flat;  // the entry on one line
+  const auto flush = [&] {
+    if (flat.find(kLeftOut) == std::string::npos) out += entry;
+    entry.clear();
+    flat.clear();
+  };
+  while (std::getline(in, line)) {
+    if (!line.starts_with("      ")) flush();
+    entry += line + "\n";
+    flat += (flat.empty() ? line : " " + line.substr(line.find_first_not_of(' ')));
+  }
+  flush();
+  return out;
+}
+
+bool contains_left_out(const std::string& reasons) {
+  return reasons.find(kLeftOut) != std::string::npos;
+}
+
 std::string stem_of(const Outcome& o) {
   for (const auto& [name, content] : o.files) {
     if (name.size() > 5 && name.ends_with("D.KVI")) return name.substr(0, name.size() - 5);
@@ -291,6 +318,14 @@ TEST(Review, AChangedAnswerCarriesThroughAsInAFirstRun) {
         ASSERT_EQ(reviewed.status, 0);
         EXPECT_EQ(reviewed.files.at("SUGGESTN.KVI"), at_once.files.at("SUGGESTN.KVI"));
         EXPECT_EQ(reviewed.files.at(stem + "D.KVI"), at_once.files.at(stem + "D.KVI"));
+        // The reasons as in a first run, but for the paragraphs kept and left
+        // out; statements selected in review are listed in the order marked
+        // there, so only a selection of one is set beside the first run's.
+        if (change.statements.size() <= 1) {
+          EXPECT_EQ(without_left_out(reviewed.files.at(stem + "R.KVI")),
+                    at_once.files.at(stem + "R.KVI"));
+        }
+        EXPECT_FALSE(contains_left_out(at_once.files.at(stem + "R.KVI")));
         EXPECT_EQ(answers_and_conclusions(reviewed.files.at(stem + "F.KVI")),
                   answers_and_conclusions(at_once.files.at(stem + "F.KVI")));
         ++changes;
@@ -393,6 +428,8 @@ TEST(Review, AQuestionLeftUnansweredAndTheYesNoLineCanBeChanged) {
     const std::string stem = stem_of(first);
     EXPECT_NE(reviewed.files.at(stem + "D.KVI"), first.files.at(stem + "D.KVI"));
     EXPECT_EQ(reviewed.files.at(stem + "D.KVI"), at_once.files.at(stem + "D.KVI"));
+    EXPECT_EQ(without_left_out(reviewed.files.at(stem + "R.KVI")),
+              at_once.files.at(stem + "R.KVI"));
     EXPECT_EQ(answers_and_conclusions(reviewed.files.at(stem + "F.KVI")),
               answers_and_conclusions(at_once.files.at(stem + "F.KVI")));
   }
