@@ -1,5 +1,7 @@
-// The in-memory run time for tests: scripted keys, a screen of cells that can
-// be inspected, files in a map and a clock that can be set.
+// The in-memory run time: scripted keys, a screen of cells that can be
+// inspected, files in a map and a clock that can be set. The tests run the
+// program on it; the consultation run again out of sight after a changed
+// answer (consult/replay.h) draws on it so that nothing of it shows.
 #pragma once
 
 #include <deque>
