@@ -227,6 +227,16 @@ TEST(TakeUp, AQuestionLeftOpenIsAskedAgainAndItsAnswerCarriesThrough) {
   const std::string facts = taken_up.files.at("86-0952F.KVI");
   EXPECT_NE(facts.find("logtext(\"no_727_203a\""), std::string::npos);
   EXPECT_NE(facts.find("logtext(\"part_410_490\""), std::string::npos);
+  // The reasons say so of those paragraphs, and of no other.
+  std::istringstream reasons(taken_up.files.at("86-0952R.KVI"));
+  std::vector<std::string> kept_not_printed;
+  for (std::string line; std::getline(reasons, line);) {
+    if (line.find("kept in the fact file, not printed") != std::string::npos) {
+      kept_not_printed.push_back(line.substr(0, line.find(':')));
+    }
+  }
+  EXPECT_EQ(kept_not_printed, (std::vector<std::string>{"  no_727_203a", "  part_410_490"}));
+  EXPECT_EQ(at_once.files.at("86-0952R.KVI").find("kept in the fact file"), std::string::npos);
 }
 
 // A run stopped while the judge typed in a paragraph: the .SAV file holds
