@@ -19,7 +19,9 @@ namespace {
 // years line input and the editor gave, or Esc where nothing is recorded.
 class AnswersOfTheFactBase : public StandingAnswers {
  public:
-  explicit AnswersOfTheFactBase(const FactBase& facts) : facts_(facts) {}
+  // years_left_open: the years were left with Esc when last asked.
+  AnswersOfTheFactBase(const FactBase& facts, bool years_left_open)
+      : facts_(facts), years_left_open_(years_left_open) {}
 
   int single(const Finding& finding, const Question& question) override {
     if (finding.empty()) return 0;
@@ -48,12 +50,8 @@ class AnswersOfTheFactBase : public StandingAnswers {
 
   std::optional<std::string> years(std::string_view claimed) override {
     std::optional<std::string> found = case_value(facts_, names::cme);
-    if (!found) return std::nullopt;
-    // Left with Esc: the claimed years stand without a paragraph of them,
-    // where a confirmed figure has one (when there is a miner to name).
-    const bool paragraph = facts_.first_logtext(names::cme1) ||
-                           facts_.first_logtext(names::cme2) || facts_.first_logtext(names::cme3);
-    if (*found == claimed && !paragraph && case_value(facts_, "miner")) return std::nullopt;
+    // Left with Esc, the claimed years stand; another figure was typed since.
+    if (!found || (years_left_open_ && *found == claimed)) return std::nullopt;
     return found;
   }
 
@@ -67,7 +65,16 @@ class AnswersOfTheFactBase : public StandingAnswers {
 
  private:
   const FactBase& facts_;
+  bool years_left_open_;
 };
+
+// The years were left with Esc when the consultation last asked for them.
+bool years_left_open(const ConsultationRecord& record) {
+  const int goal = record.last_years_goal();
+  if (goal < 0) return false;
+  const int answer = record.goals()[static_cast<std::size_t>(goal)].years_answer;
+  return record.answers()[static_cast<std::size_t>(answer)].unanswered;
+}
 
 }  // namespace
 
@@ -78,7 +85,7 @@ bool replay_consultation(Context& ctx) {
   // Nothing of it is shown: its screen is one of its own.
   MemoryRuntime out_of_sight;
   Context again(base, out_of_sight);
-  AnswersOfTheFactBase answers(ctx.facts);
+  AnswersOfTheFactBase answers(ctx.facts, years_left_open(ctx.record));
   again.standing = &answers;
   try {
     again.take_up();

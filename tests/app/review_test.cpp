@@ -115,6 +115,7 @@ class Judge : public MemoryRuntime {
     if (changing) answered_change_ = true;
     if (title.empty()) {  // the years line input
       const std::string years = changing ? change_->choice : sheet_.years;
+      if (years == kEsc) return std::string(kb::esc);
       return std::string(kb::ctrl_backspace) + years + std::string(kb::enter);
     }
     if (title == kRebuttal) {
@@ -412,6 +413,16 @@ TEST(Review, AQuestionLeftUnansweredAndTheYesNoLineCanBeChanged) {
       {"yes/no line",
        no_miner,
        {{{std::string(kYesNo), "no"}}, {}, "9"},
+       {std::string(kYesNo), "yes", {}}},
+      // The years left with Esc stay so when another answer changes, with a
+      // miner to name in their paragraph and without.
+      {"years left with Esc",
+       example_file("typical-road", "blcase.kvi"),
+       {{{"Please enter the number of dependents", "2"}}, {}, std::string(kEsc)},
+       {"Please enter the number of dependents", "3", {}}},
+      {"years left with Esc, no miner",
+       no_miner,
+       {{{std::string(kYesNo), "no"}}, {}, std::string(kEsc)},
        {std::string(kYesNo), "yes", {}}},
   };
   for (const Case& c : cases) {
