@@ -1,51 +1,105 @@
 #include "base/wrap.h"
 
+#include <utility>
+
 #include "base/utf8.h"
 
 namespace kovi {
 
-std::vector<std::string> wrap_words(std::string_view line, std::size_t width, std::size_t indent) {
-  std::vector<std::string> rows;
+namespace {
+
+// One row of a line being wrapped: it shows line[begin, end) (blanks at the
+// break dropped), and the next row begins at next (line.size() after the
+// last row).
+struct RowCut {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::size_t next = 0;
+  bool last = false;
+};
+
+// The row that begins at byte pos with room characters. A row ends at the
+// last blank that fits; a word longer than the row is cut at the room.
+RowCut cut_row(std::string_view line, std::size_t pos, std::size_t room) {
+  // Walk up to room characters.
+  std::size_t end = pos;
+  std::size_t count = 0;
+  // The last blank that fits and follows a word of the row.
+  std::size_t last_blank = std::string_view::npos;
+  bool word = false;
+  while (end < line.size() && count < room) {
+    if (line[end] == ' ') {
+      if (word) last_blank = end;
+    } else {
+      word = true;
+    }
+    // An ASCII byte is a character of its own (most rows are all ASCII).
+    end += static_cast<unsigned char>(line[end]) < 0x80 ? 1 : utf8::char_length(line, end);
+    ++count;
+  }
+  if (end >= line.size()) return {pos, line.size(), line.size(), true};
+  // The row is full. Break at the character after it when that is a blank,
+  // else at the last blank of the row, else cut the word.
+  std::size_t cut = end;
+  if (line[end] != ' ' && last_blank != std::string_view::npos) cut = last_blank;
+  std::size_t shown_end = cut;
+  while (shown_end > pos && line[shown_end - 1] == ' ') --shown_end;
+  std::size_t next = cut;
+  while (next < line.size() && line[next] == ' ') ++next;
+  return {pos, shown_end, next, next >= line.size()};
+}
+
+// Walks the rows of the line as wrap_words cuts them, calling row(cut, first)
+// for each in order.
+template <typename RowFn>
+void for_each_row(std::string_view line, std::size_t width, std::size_t indent, RowFn row) {
   if (width == 0) width = 1;
   if (indent >= width) indent = 0;
-  const std::string margin(indent, ' ');
-
   std::size_t pos = 0;  // byte offset of the row's first character
   bool first = true;
   while (true) {
-    const std::size_t room = first ? width : width - indent;
-    // Walk up to room characters.
-    std::size_t end = pos;
-    std::size_t count = 0;
-    // The last blank that fits and follows a word of the row.
-    std::size_t last_blank = std::string_view::npos;
-    bool word = false;
-    while (end < line.size() && count < room) {
-      if (line[end] == ' ') {
-        if (word) last_blank = end;
-      } else {
-        word = true;
-      }
-      end += utf8::char_length(line, end);
-      ++count;
-    }
-    if (end >= line.size()) {
-      rows.push_back((first ? std::string() : margin) + std::string(line.substr(pos)));
-      break;
-    }
-    // The row is full. Break at the character after it when that is a blank,
-    // else at the last blank of the row, else cut the word.
-    std::size_t cut = end;
-    if (line[end] != ' ' && last_blank != std::string_view::npos) {
-      cut = last_blank;
-    }
-    std::string_view row = line.substr(pos, cut - pos);
-    while (!row.empty() && row.back() == ' ') row.remove_suffix(1);
-    rows.push_back((first ? std::string() : margin) + std::string(row));
-    pos = cut;
-    while (pos < line.size() && line[pos] == ' ') ++pos;
+    const RowCut cut = cut_row(line, pos, first ? width : width - indent);
+    row(cut, first);
+    if (cut.last) break;
+    pos = cut.next;
     first = false;
-    if (pos >= line.size()) break;
+  }
+}
+
+std::string row_text(std::string_view line, const RowCut& cut, bool first, std::size_t width,
+                     std::size_t indent) {
+  if (width == 0) width = 1;
+  if (indent >= width) indent = 0;
+  std::string out(first ? 0 : indent, ' ');
+  out.append(line.substr(cut.begin, cut.end - cut.begin));
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> wrap_words(std::string_view line, std::size_t width, std::size_t indent) {
+  std::vector<std::string> rows;
+  for_each_row(line, width, indent, [&](const RowCut& cut, bool first) {
+    rows.push_back(row_text(line, cut, first, width, indent));
+  });
+  return rows;
+}
+
+std::vector<std::string> wrap_last_rows(std::string_view line, std::size_t width,
+                                        std::size_t indent, std::size_t count) {
+  if (count == 0) return {};
+  // The cuts of the last count rows, in a ring.
+  std::vector<std::pair<RowCut, bool>> cuts(count);
+  std::size_t seen = 0;
+  for_each_row(line, width, indent, [&](const RowCut& cut, bool first) {
+    cuts[seen++ % count] = {cut, first};
+  });
+  std::vector<std::string> rows;
+  const std::size_t kept = seen < count ? seen : count;
+  rows.reserve(kept);
+  for (std::size_t i = seen - kept; i < seen; ++i) {
+    const auto& [cut, first] = cuts[i % count];
+    rows.push_back(row_text(line, cut, first, width, indent));
   }
   return rows;
 }

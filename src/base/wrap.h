@@ -18,6 +18,12 @@ namespace kovi {
 std::vector<std::string> wrap_words(std::string_view line, std::size_t width,
                                     std::size_t indent = 0);
 
+// The last count rows of wrap_words(line, width, indent), made without
+// making the rows before them (a line of many rows costs its walk, not its
+// copy).
+std::vector<std::string> wrap_last_rows(std::string_view line, std::size_t width,
+                                        std::size_t indent, std::size_t count);
+
 // Every line of a text ("\n" between lines) wrapped as above, rows in order.
 // A text that ends in "\n" has no empty row after it.
 std::vector<std::string> wrap_text(std::string_view text, std::size_t width,

@@ -36,15 +36,28 @@ std::string shown(std::string_view line) {
   return out;
 }
 
+bool has_tab(std::string_view line) {
+  return line.find('\t') != std::string_view::npos;
+}
+
 // A line the window cannot show on one row (as the window shows it: its
 // tabs widened).
 bool too_long(std::string_view line) {
   if (line.size() < static_cast<std::size_t>(kCols)) return false;  // bytes >= characters
-  return utf8::length(shown(line)) >= static_cast<std::size_t>(kCols);
+  constexpr auto kWidth = static_cast<std::size_t>(kCols);
+  if (has_tab(line)) return utf8::length(shown(line)) >= kWidth;
+  // Only the first kCols characters need counting.
+  return utf8::offset_of(line, kWidth - 1) < line.size();
 }
 
-std::vector<std::string> rows_of(std::string_view line) {
-  return wrap_words(shown(line), kCols, ConsultationTrace::kIndent);
+// The last rows of the line as the window shows it (at most the window's
+// height: no more of a line can show).
+std::vector<std::string> last_rows_of(std::string_view line) {
+  constexpr auto kWidth = static_cast<std::size_t>(kCols);
+  constexpr auto kHeight = static_cast<std::size_t>(kRows);
+  if (has_tab(line))
+    return wrap_last_rows(shown(line), kWidth, ConsultationTrace::kIndent, kHeight);
+  return wrap_last_rows(line, kWidth, ConsultationTrace::kIndent, kHeight);
 }
 
 }  // namespace
@@ -61,7 +74,7 @@ void ConsultationTrace::written(Runtime& rt, std::string_view text) {
   for (std::size_t end = text_.find('\n', line_start_); end != std::string::npos;
        end = text_.find('\n', line_start_)) {
     const std::string_view line = std::string_view(text_).substr(line_start_, end - line_start_);
-    for (std::string& row : rows_of(line)) {
+    for (std::string& row : last_rows_of(line)) {
       rows_.push_back(std::move(row));
       if (rows_.size() > static_cast<std::size_t>(kRows)) rows_.pop_front();
     }
@@ -78,7 +91,7 @@ void ConsultationTrace::written(Runtime& rt, std::string_view text) {
 void ConsultationTrace::redraw(Runtime& rt) {
   if (rt.current_window() != windows::kConsultation.number) return;
   std::vector<std::string> rows(rows_.begin(), rows_.end());
-  for (std::string& row : rows_of(std::string_view(text_).substr(line_start_))) {
+  for (std::string& row : last_rows_of(std::string_view(text_).substr(line_start_))) {
     rows.push_back(std::move(row));
   }
   // The last rows, from the top of the window, as writing them would leave

@@ -18,12 +18,19 @@ constexpr std::string_view kBoardAndB = "1,2     ";
 constexpr std::string_view kBoard = "1       ";
 constexpr std::string_view kBReader = "2       ";
 
-// Counts the record and lists it while there is room.
-void add(WeighingReport& report, WeighedRecord weighed) {
+// Counts the record and lists it while there is room: listed(weighed) fills
+// in its exhibit, values and qualification, only for a record listed.
+template <typename Listed>
+void add(WeighingReport& report, bool selected, bool positive, Listed listed) {
   ++report.records_total;
-  if (weighed.selected) ++report.selected_total;
-  if (weighed.selected && weighed.positive) ++report.positive_total;
-  if (report.records.size() < kListedRecords) report.records.push_back(std::move(weighed));
+  if (selected) ++report.selected_total;
+  if (selected && positive) ++report.positive_total;
+  if (report.records.size() >= kListedRecords) return;
+  WeighedRecord weighed;
+  listed(weighed);
+  weighed.selected = selected;
+  weighed.positive = positive;
+  report.records.push_back(std::move(weighed));
 }
 
 // The strings of a record at the positions given that are not empty, one
@@ -115,13 +122,12 @@ void x_ray(WeighingReport& report, const FactBase& facts) {
       ++report.other_length;
       continue;
     }
-    WeighedRecord weighed;
-    weighed.exhibit = std::string(r.at(1));
-    weighed.values = std::string(r.at(2));
-    weighed.qualification = std::string(reader(r.at(3)));
-    weighed.selected = report.weighed && in_tier(tier, r.at(3));
-    weighed.positive = !r.at(2).empty() && r.at(2).front() != '0';
-    add(report, std::move(weighed));
+    add(report, report.weighed && in_tier(tier, r.at(3)),
+        !r.at(2).empty() && r.at(2).front() != '0', [&](WeighedRecord& weighed) {
+          weighed.exhibit = std::string(r.at(1));
+          weighed.values = std::string(r.at(2));
+          weighed.qualification = std::string(reader(r.at(3)));
+        });
   }
 }
 
@@ -172,14 +178,12 @@ void ventilatory(WeighingReport& report, const FactBase& facts) {
       ++report.other_length;
       continue;
     }
-    WeighedRecord weighed;
-    weighed.exhibit = std::string(r.at(1));
-    weighed.values = joined(r, std::array<std::size_t, 4>{2, 3, 7, 8});
-    weighed.qualification = std::string(r.at(4)) + "/" + std::string(r.at(5)) +
-                            (r.at(6) == kValid ? ", valid" : ", not valid");
-    weighed.selected = selected(r);
-    weighed.positive = r.at(9) == kPositive;
-    add(report, std::move(weighed));
+    add(report, selected(r), r.at(9) == kPositive, [&](WeighedRecord& weighed) {
+      weighed.exhibit = std::string(r.at(1));
+      weighed.values = joined(r, std::array<std::size_t, 4>{2, 3, 7, 8});
+      weighed.qualification = std::string(r.at(4)) + "/" + std::string(r.at(5)) +
+                              (r.at(6) == kValid ? ", valid" : ", not valid");
+    });
   }
 }
 
@@ -192,12 +196,10 @@ void blood_gas(WeighingReport& report, const FactBase& facts) {
       ++report.other_length;
       continue;
     }
-    WeighedRecord weighed;
-    weighed.exhibit = std::string(r.at(1));
-    weighed.values = joined(r, std::array<std::size_t, 4>{2, 3, 4, 5});
-    weighed.selected = report.weighed;
-    weighed.positive = r.at(6) == kPositive;
-    add(report, std::move(weighed));
+    add(report, report.weighed, r.at(6) == kPositive, [&](WeighedRecord& weighed) {
+      weighed.exhibit = std::string(r.at(1));
+      weighed.values = joined(r, std::array<std::size_t, 4>{2, 3, 4, 5});
+    });
   }
 }
 

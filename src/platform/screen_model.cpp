@@ -1,6 +1,7 @@
 #include "platform/screen_model.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/utf8.h"
 #include "platform/visible_text.h"
@@ -160,9 +161,56 @@ void ScreenModel::put(Window& w, char32_t c) {
   if (++w.cursor.col >= w.inner.cols) new_line(w);
 }
 
+std::size_t ScreenModel::first_shown(const Window& w, std::string_view text) {
+  const int rows = w.inner.rows;
+  const int cols = w.inner.cols;
+  // Each line the text ends (a "\n", or a character or a tab's blank that
+  // reaches the right edge) starts a row; lines_ended[e % rows] is where the
+  // row after the e-th line end begins in text (only the last rows are kept).
+  std::array<std::size_t, kScreenRows> lines_ended{};
+  const auto kept = static_cast<std::size_t>(rows);
+  std::size_t ended = 0;
+  int col = w.cursor.col;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const char byte = text[pos];
+    const std::size_t n =
+        static_cast<unsigned char>(byte) < 0x80 ? 1 : utf8::char_length(text, pos);
+    pos += n;
+    bool line_ended = false;
+    if (byte == '\n') {
+      line_ended = true;
+    } else if (byte == '\t') {
+      do {
+        line_ended = ++col >= cols;
+      } while (!line_ended && col % kTabWidth != 0);
+    } else {
+      line_ended = ++col >= cols;
+    }
+    if (line_ended) {
+      col = 0;
+      lines_ended[ended % kept] = pos;
+      ++ended;
+    }
+  }
+  // The row that will show at the top is the one begun by line end
+  // ended - rows + 1 (counting from 1). It must lie in a row that scrolled in
+  // blank, so that all the window showed before, and every row written
+  // before it, has scrolled out.
+  const auto cursor_row = static_cast<std::size_t>(w.cursor.row);
+  if (ended < kept || cursor_row + ended - kept + 1 < kept) return 0;
+  return lines_ended[(ended - kept) % kept];
+}
+
 void ScreenModel::write(std::string_view text) {
   Window& w = current();
   if (w.inner.rows == 0 || w.inner.cols == 0) return;
+  // Of a text that scrolls the window by more than its height, only the
+  // last rows can show: the window ends as if blanked and the text written
+  // from the first of them, so the rest is not written at all.
+  if (const std::size_t start = first_shown(w, text); start > 0) {
+    clear_window();
+    text.remove_prefix(start);
+  }
   for (char32_t c : utf8::decode(text)) {
     if (c == U'\n') {
       new_line(w);

@@ -111,6 +111,10 @@ class ScreenModel {
   void put(Window& w, char32_t c);
   void new_line(Window& w);
   void scroll_up(Window& w);
+  // Where the rows of text that can still show once it is written begin,
+  // when writing it scrolls everything the window shows now and the rows
+  // before them out of it; 0 otherwise.
+  static std::size_t first_shown(const Window& w, std::string_view text);
   void draw_frame(const Window& w, std::string_view title);
 
   std::vector<Cell> cells_;

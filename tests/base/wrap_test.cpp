@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kovi {
@@ -66,6 +69,40 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+// The last rows are the tail of all the rows, for every count.
+void expect_last_rows_are_the_tail(std::string_view line, std::size_t width, std::size_t indent) {
+  const Rows all = wrap_words(line, width, indent);
+  for (std::size_t count = 0; count <= all.size() + 2; ++count) {
+    const std::size_t kept = std::min(count, all.size());
+    const Rows tail(all.end() - static_cast<std::ptrdiff_t>(kept), all.end());
+    EXPECT_EQ(wrap_last_rows(line, width, indent, count), tail)
+        << "count " << count << ", width " << width << ", indent " << indent;
+  }
+}
+
+TEST_P(WrapWords, LastRowsAreTheTailOfTheRows) {
+  const WrapCase& c = GetParam();
+  expect_last_rows_are_the_tail(c.line, c.width, c.indent);
+}
+
+TEST(WrapLastRows, LongLineOfManyRowsGivesTheSameLastRows) {
+  // Words of every length up to longer than a row, runs of blanks, two-byte
+  // characters, an invalid byte: many rows, each cut in a different way.
+  std::string line = ">> Considering following exhibits : [";
+  for (int i = 0; i < 400; ++i) {
+    line += "\"DX-" + std::to_string(i) + "\",";
+    if (i % 7 == 0) line += "   ";
+    if (i % 11 == 0) line += "caf\xc3\xa9 ";
+    if (i % 13 == 0) line += std::string(static_cast<std::size_t>(i % 90), 'w') + " ";
+    if (i % 17 == 0) line += "\xff ";
+  }
+  line += "]";
+  for (const std::size_t width : {1U, 2U, 5U, 10U, 78U, 79U}) {
+    for (const std::size_t indent : {0U, 3U}) expect_last_rows_are_the_tail(line, width, indent);
+  }
+  EXPECT_EQ(wrap_last_rows(line, 78, 3, 9).size(), 9U);
+}
 
 TEST(WrapWords, CountsCharactersNotBytes) {
   // "é" is two bytes, one character.

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "base/wrap.h"
 #include "platform/memory_runtime.h"
 #include "support/key_bytes.h"
 #include "ui/windows.h"
@@ -87,6 +90,35 @@ TEST_F(TraceTest, AWordLongerThanTheWindowIsCutAndTabsAreWidened) {
   EXPECT_EQ(inside(rt, 0), std::string(78, 'x'));
   EXPECT_EQ(inside(rt, 1), padded("   " + std::string(22, 'x')));
   EXPECT_EQ(inside(rt, 2), padded("        after a tab"));
+}
+
+// A line of thousands of rows, written in pieces as the weighing writes its
+// exhibit list: the window shows its last rows, wrapped as the whole line
+// wraps, and then the rows after it.
+TEST_F(TraceTest, ALineOfThousandsOfRowsShowsItsLastRows) {
+  std::string list = "[";
+  for (int i = 0; i < 20000; ++i)
+    list += (i > 0 ? ",\"DX-" : "\"DX-") + std::to_string(3 * i) + "\"";
+  list += "]";
+  const std::string line = ">> Considering following exhibits : " + list;
+  const std::vector<std::string> rows = wrap_words(line, 78, ConsultationTrace::kIndent);
+  ASSERT_GT(rows.size(), 1000u);
+
+  trace.write(rt, ">> Considering following exhibits : ");
+  trace.write(rt, list);
+  for (int r = 0; r < 9; ++r)
+    EXPECT_EQ(inside(rt, r), padded(rows[rows.size() - 9 + static_cast<std::size_t>(r)]));
+  EXPECT_EQ(rt.get_cursor().row, 8);
+  EXPECT_EQ(rt.get_cursor().col, std::min(static_cast<int>(rows.back().size()), 77));
+
+  trace.write(rt, "\n");
+  trace.write(rt, ">> 20000 out of 20000 are positive.\n");
+  for (int r = 0; r < 7; ++r)
+    EXPECT_EQ(inside(rt, r), padded(rows[rows.size() - 7 + static_cast<std::size_t>(r)]));
+  EXPECT_EQ(inside(rt, 7), padded(">> 20000 out of 20000 are positive."));
+  EXPECT_EQ(inside(rt, 8), padded(""));
+  EXPECT_EQ(trace.text(), line + "\n>> 20000 out of 20000 are positive.\n");
+  EXPECT_EQ(rt.transcript(), trace.text());
 }
 
 }  // namespace

@@ -150,5 +150,49 @@ TEST(WeighingReport, EachRecordWithItsOwnJudgementAndWhatItGives) {
   EXPECT_EQ(evidence_finding(Evidence::blood_gas), "positive_blood_gas_evidence");
 }
 
+// Past the records listed, every record still counts in the totals; the
+// listed ones are the first, each with its own values and judgement.
+TEST(WeighingReport, ListsTheFirstRecordsAndCountsThemAll) {
+  constexpr std::size_t kEach = kListedRecords + 50;
+  FactBase facts;
+  for (std::size_t i = 0; i < kEach; ++i) {
+    const std::string n = std::to_string(i);
+    const bool odd = i % 2 == 1;
+    facts.add_end(make_fact(
+        {"x_ray_evidence", "DX-" + n, odd ? "0/1" : "1/1", i % 3 == 0 ? "1,2     " : "2       "}));
+    facts.add_end(make_fact({"ventilatory_evidence", "VS-" + n, "3.1", "", "GOOD", "GOOD", "YES",
+                             "", "60", odd ? "NO" : "YES"}));
+    facts.add_end(
+        make_fact({"blood_gas_evidence", "BG-" + n, "70", "", "", "35", odd ? "NO" : "YES"}));
+  }
+  const struct {
+    Evidence evidence;
+    std::size_t selected;
+    std::size_t positive;
+    const char* last_exhibit;
+    const char* last_values;
+    const char* last_qualification;
+  } cases[] = {
+      // The readings by readers of both qualifications (every third) are weighed.
+      {Evidence::x_ray, (kEach + 2) / 3, (kEach + 5) / 6, "DX-199", "0/1", "Certified B Reader"},
+      {Evidence::ventilatory, kEach, kEach / 2, "VS-199", "3.1 60", "GOOD/GOOD, valid"},
+      {Evidence::blood_gas, kEach, kEach / 2, "BG-199", "70 35", ""},
+  };
+  for (const auto& c : cases) {
+    const WeighingReport report = weighing_report(c.evidence, facts, Counts{1, 1});
+    SCOPED_TRACE(std::string(evidence_name(c.evidence)));
+    EXPECT_EQ(report.records_total, kEach);
+    EXPECT_EQ(report.selected_total, c.selected);
+    EXPECT_EQ(report.positive_total, c.positive);
+    ASSERT_EQ(report.records.size(), kListedRecords);
+    const WeighedRecord& last = report.records.back();
+    EXPECT_EQ(last.exhibit, c.last_exhibit);
+    EXPECT_EQ(last.values, c.last_values);
+    EXPECT_EQ(last.qualification, c.last_qualification);
+    EXPECT_FALSE(last.positive) << "its own reading or flag";
+    EXPECT_EQ(last.selected, c.evidence != Evidence::x_ray) << "199 is not a multiple of 3";
+  }
+}
+
 }  // namespace
 }  // namespace kovi

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/utf8.h"
 
 namespace kovi {
 namespace {
@@ -121,6 +125,118 @@ TEST(ScreenModel, WriteWrapsAtTheRightEdgeAndScrollsAtTheBottom) {
   EXPECT_EQ(first(screen, 2, 10), std::string(10, ' '));
   EXPECT_EQ(screen.cursor().row, 2);
   EXPECT_EQ(screen.cursor().col, 0);
+}
+
+// A long text written at once leaves the screen as writing it a character
+// at a time does (a write of one character scrolls the window at most once,
+// so it never skips rows): cells, attributes and the cursor, inside the
+// window and out of it.
+struct LongWriteCase {
+  const char* name;
+  int rows;
+  int cols;
+  std::string before;  // written first, at once
+  int cursor_row;      // then the cursor is put here (-1: left where it is)
+  int cursor_col;
+  std::string text;
+};
+
+void expect_same_screen(const ScreenModel& a, const ScreenModel& b, const std::string& name) {
+  for (int r = 0; r < kScreenRows; ++r) {
+    for (int c = 0; c < kScreenCols; ++c) {
+      ASSERT_EQ(a.cell(r, c), b.cell(r, c)) << name << ": row " << r << ", column " << c;
+    }
+  }
+  EXPECT_EQ(a.cursor().row, b.cursor().row) << name;
+  EXPECT_EQ(a.cursor().col, b.cursor().col) << name;
+}
+
+std::string lines(int n, int length) {
+  std::string out;
+  for (int i = 0; i < n; ++i) {
+    std::string line = "line " + std::to_string(i) + " ";
+    while (static_cast<int>(line.size()) < length) line += static_cast<char>('a' + i % 26);
+    out += line.substr(0, static_cast<std::size_t>(length)) + "\n";
+  }
+  return out;
+}
+
+TEST(ScreenModel, LongWriteLeavesTheScreenAsWritingItPieceByPiece) {
+  std::string trace = ">> Considering following exhibits : [";
+  for (int i = 0; i < 3000; ++i) trace += "\"DX-" + std::to_string(3 * i) + "\",";
+  trace += "]\n>> 3000 out of 3000 are positive.\n";
+  std::string mixed;
+  for (int i = 0; i < 200; ++i) {
+    mixed += "caf\xc3\xa9\t\xe2\x94\x80x\x01\xff\xc3";
+    mixed += std::string(static_cast<std::size_t>(i % 23), 'y');
+    if (i % 5 == 0) mixed += "\n";
+    if (i % 9 == 0) mixed += "\t\t\t";
+  }
+  const std::vector<LongWriteCase> cases = {
+      {"trace line in the consultation window", 9, 78, lines(4, 30), -1, -1, trace},
+      {"many short lines", 9, 78, "", -1, -1, lines(100, 20)},
+      {"lines exactly the width", 5, 10, "", -1, -1, lines(30, 10)},
+      {"tabs at the edge of a width not a multiple of 8", 4, 10, "", -1, -1,
+       repeat("abcdefg\t\tx\t", 40)},
+      {"characters of several bytes, controls and invalid bytes", 6, 13, "", -1, -1, mixed},
+      {"one row", 1, 10, "old", -1, -1, lines(7, 13)},
+      {"one column", 4, 1, "", -1, -1, repeat("ab\n\t", 10)},
+      {"ends with a line break", 3, 10, "", -1, -1, repeat("0123456789\n", 9)},
+      {"the whole screen", kScreenRows, kScreenCols, lines(30, 50), 3, 7, trace},
+  };
+  for (const LongWriteCase& c : cases) {
+    ScreenModel whole, pieces;
+    for (ScreenModel* s : {&whole, &pieces}) {
+      s->write(repeat("under the window ", 200));
+      s->open_window(5, 0x1B, 0x4E, "title", 2, 3, c.rows + 2, c.cols + 2);
+      s->write(c.before);
+      if (c.cursor_row >= 0) s->set_cursor(c.cursor_row, c.cursor_col);
+    }
+    whole.write(c.text);
+    for (std::size_t pos = 0; pos < c.text.size();) {
+      const std::size_t n = utf8::char_length(c.text, pos);
+      pieces.write(std::string_view(c.text).substr(pos, n));
+      pos += n;
+    }
+    expect_same_screen(whole, pieces, c.name);
+  }
+}
+
+// Around the number of lines at which the rows shown before the write have
+// all scrolled out, from every cursor row, over rows left below the cursor.
+TEST(ScreenModel, WriteThatJustScrollsTheOldRowsOutKeepsWhatStillShows) {
+  constexpr int kRows = 4;
+  for (int cursor_row = 0; cursor_row < kRows; ++cursor_row) {
+    for (int n = 0; n <= 3 * kRows; ++n) {
+      for (const int length : {3, 8}) {  // short lines, and lines that fill the row
+        ScreenModel whole, pieces;
+        for (ScreenModel* s : {&whole, &pieces}) {
+          s->open_window(2, 0x17, 0, "", 0, 0, kRows, 8);
+          s->write("AAAAAAAABBBBBBBBCCCCCCCCDDDD");
+          s->set_cursor(cursor_row, 2);
+        }
+        const std::string text = lines(n, length) + "tail";
+        whole.write(text);
+        for (const char ch : text) pieces.write(std::string(1, ch));
+        expect_same_screen(whole, pieces,
+                           "cursor row " + std::to_string(cursor_row) + ", " + std::to_string(n) +
+                               " lines of " + std::to_string(length));
+      }
+    }
+  }
+}
+
+TEST(ScreenModel, LongWriteShowsItsLastRows) {
+  ScreenModel screen;
+  screen.open_window(2, 0x17, 0, "", 0, 0, 3, 10);
+  screen.write("old rows\nstay?\n");
+  screen.write(lines(50, 9) + "end");
+  EXPECT_EQ(first(screen, 0, 10), "line 48 w ");
+  EXPECT_EQ(first(screen, 1, 10), "line 49 x ");
+  EXPECT_EQ(first(screen, 2, 10), "end       ");
+  EXPECT_EQ(screen.attr_at(2, 9), 0x17);
+  EXPECT_EQ(screen.cursor().row, 2);
+  EXPECT_EQ(screen.cursor().col, 3);
 }
 
 TEST(ScreenModel, TabAdvancesToTheNextMultipleOfEight) {
