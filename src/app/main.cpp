@@ -86,7 +86,10 @@ int main(int argc, char** argv) {
       return kovi::kStatusWritten;
     case kovi::Command::refuse: {
       std::string refused = "kovi: the arguments are not understood:";
-      for (std::string_view argument : arguments) refused += " " + std::string(argument);
+      for (std::string_view argument : arguments) {
+        refused += ' ';
+        refused += argument;
+      }
       print(stderr, refused + "\n\n");
       print(stderr, kovi::usage_text());
       return kovi::kStatusBadInput;
