@@ -217,8 +217,8 @@ class RecordChars {
 // readable bytes follow the line, the first of them a '\0', a CR or a line
 // feed: a byte that no token begins with and that is neither a blank nor a
 // character of a kind word, so that every scan stops at the line's end
-// without a check of its size. A Ctrl-Z outside a string ends the text; inside a string
-// it is a byte like any other.
+// without a check of its size. A Ctrl-Z outside a string ends the text;
+// inside a string it is a byte like any other.
 class LineParser {
  public:
   LineParser(std::string_view line, RecordChars& chars) : line_(line), chars_(chars) {}
