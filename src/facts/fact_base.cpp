@@ -24,7 +24,7 @@ bool write_offsets_as(char* offsets, std::span<const std::size_t> ends) {
   std::size_t previous = 0;
   bool rising = true;
   for (std::size_t i = 0; i < ends.size(); ++i) {
-    rising = rising && ends[i] >= previous;
+    rising &= ends[i] >= previous;
     previous = ends[i];
     const auto value = static_cast<T>(ends[i]);
     std::memcpy(offsets + i * sizeof value, &value, sizeof value);
@@ -354,17 +354,21 @@ FactBase& FactBase::operator=(const FactBase& other) {
 FactBase::~FactBase() = default;
 
 char* FactBase::Storage::take(std::size_t size) {
-  if (size > capacity - used) {
-    // A block larger than the chunks to come gets a chunk of its own.
-    const std::size_t chunk = std::max(size, next_chunk);
-    chunks.push_back(std::make_unique_for_overwrite<char[]>(chunk));
-    used = 0;
-    capacity = chunk;
-    next_chunk = std::min<std::size_t>(2 * next_chunk, 1 << 20);
+  if (size > capacity - used) [[unlikely]] {
+    add_chunk(size);
   }
   char* block = chunks.back().get() + used;
   used += size;
   return block;
+}
+
+void FactBase::Storage::add_chunk(std::size_t size) {
+  // A block larger than the chunks to come gets a chunk of its own.
+  const std::size_t chunk = std::max(size, next_chunk);
+  chunks.push_back(std::make_unique_for_overwrite<char[]>(chunk));
+  used = 0;
+  capacity = chunk;
+  next_chunk = std::min<std::size_t>(2 * next_chunk, 1 << 20);
 }
 
 void FactBase::add_end(const PackedRecord& packed) {

@@ -310,6 +310,8 @@ class FactBase {
     std::size_t capacity = 0;
     std::size_t next_chunk = 4096;  // doubles up to 1 MB
     char* take(std::size_t size);
+    // Starts a chunk that holds at least size bytes.
+    [[gnu::noinline]] void add_chunk(std::size_t size);
   };
 
   void count_in(const Record& record);

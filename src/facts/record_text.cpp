@@ -79,9 +79,10 @@ std::uint64_t bytes_equal(std::uint64_t word, char b) {
   return static_cast<std::size_t>(std::countr_zero(found)) / 8;
 }
 
-// The bytes readable after the end of a line being read: its copy is
-// followed by that many zero bytes (none of them a quote or a backslash), so
-// that the scans read whole words without a check at every byte.
+// The bytes readable after the end of a line being read (the rest of its
+// piece, or the zero bytes after its copy), so that the scans read whole
+// words without a check at every byte; what they find after the line's end
+// is not taken.
 constexpr std::size_t kLinePadding = 16;
 
 // Copies the characters of a line from `from` on up to the first double
@@ -212,9 +213,12 @@ class RecordChars {
   std::vector<std::size_t> ends_;
 };
 
-// Reads one line of the record text into `chars`; kLinePadding zero bytes
-// follow the line. A Ctrl-Z outside a string ends the text; inside a string
-// it is a byte like any other.
+// Reads one line of the record text into `chars`. At least kLinePadding
+// readable bytes follow the line, the first of them a '\0', a CR or a line
+// feed: a byte that no token begins with and that is neither a blank nor a
+// character of a kind word, so that every scan stops at the line's end
+// without a check of its size. A Ctrl-Z outside a string ends the text;
+// inside a string it is a byte like any other.
 class LineParser {
  public:
   LineParser(std::string_view line, RecordChars& chars) : line_(line), chars_(chars) {}
@@ -241,19 +245,20 @@ class LineParser {
   std::string_view line() const { return line_; }
 
  private:
-  // The end of the line, or a Ctrl-Z outside a string. The padding after
-  // the line reads as '\0', which no token begins with.
+  // The end of the line, or a Ctrl-Z outside a string. The byte after the
+  // line ('\0', CR or line feed) is no token's first character.
   bool at_end() const { return pos_ >= line_.size() || line_[pos_] == kCtrlZ; }
   bool hit_ctrl_z() const { return pos_ < line_.size() && line_[pos_] == kCtrlZ; }
   char peek() const { return line_[pos_] == kCtrlZ ? '\0' : line_[pos_]; }
 
-  void skip_blanks() {
-    const char* const data = line_.data();
-    if (data[pos_] != ' ' && data[pos_] != '\t') [[likely]]
-      return;
-    std::size_t at = pos_;
+  void skip_blanks() { pos_ = blanks_end(line_.data(), pos_); }
+
+  // Where the blanks from `at` on end.
+  static std::size_t blanks_end(const char* data, std::size_t at) {
+    if (data[at] != ' ' && data[at] != '\t') [[likely]]
+      return at;
     while (data[at] == ' ' || data[at] == '\t') ++at;
-    pos_ = at;
+    return at;
   }
 
   LineOutcome fail(std::string_view what) { return fail_at(pos_, what); }
@@ -276,8 +281,10 @@ class LineParser {
 
   bool parse_kind() {
     const std::size_t start = pos_;
-    while (is_word_char(line_[pos_])) ++pos_;
-    const std::string_view word = line_.substr(start, pos_ - start);
+    std::size_t end = start;
+    while (is_word_char(line_[end])) ++end;
+    pos_ = end;
+    const std::string_view word = line_.substr(start, end - start);
     for (const KindWord& k : kKindWords) {
       if (k.word == word) {
         kind_ = k.kind;
@@ -312,59 +319,83 @@ class LineParser {
     return false;
   }
 
+  // The list is read with the line and the position in locals, pos_ set
+  // again only at its end or at an error: the compiler cannot tell that
+  // the stores of the strings' characters leave the parser's members alone,
+  // so it would read them again after every string.
   bool parse_list() {
     if (!expect('[', kExpectList)) return false;
-    skip_blanks();
-    if (peek() == ']') {
-      ++pos_;
+    const char* const data = line_.data();
+    const std::size_t size = line_.size();
+    std::size_t pos = blanks_end(data, pos_);
+    if (data[pos] == ']') {
+      pos_ = pos + 1;
       return true;
     }
-    if (!parse_string(kExpectStringOrClose)) return false;
+    // No token is a Ctrl-Z, nor the byte after the line: each reads as
+    // itself here.
+    std::string_view what = kExpectStringOrClose;
     for (;;) {
-      skip_blanks();
-      const char c = peek();
+      if (data[pos] != '"') {
+        pos_ = pos;
+        fail(what);
+        return false;
+      }
+      pos = read_string(data, size, pos);
+      if (pos == kFailed) return false;
+      pos = blanks_end(data, pos);
+      const char c = data[pos];
       if (c == ']') {
-        ++pos_;
+        pos_ = pos + 1;
         return true;
       }
-      if (c != ',') {
-        fail(kExpectCommaOrClose);
+      if (c != ',' || chars_.count() == Record::kMaxStrings) {
+        pos_ = pos;
+        fail(c != ',' ? kExpectCommaOrClose : kTooManyStrings);
         return false;
       }
-      if (chars_.count() == Record::kMaxStrings) {
-        fail(kTooManyStrings);
-        return false;
-      }
-      ++pos_;
-      if (!parse_string(kExpectString)) return false;
+      pos = blanks_end(data, pos + 1);
+      what = kExpectString;
     }
   }
 
   // A string in double quotes, decoded into the record's characters; `what`
   // names what was expected if there is no opening quote.
-  [[gnu::always_inline]] bool parse_string(std::string_view what) {
+  bool parse_string(std::string_view what) {
     skip_blanks();
     if (peek() != '"') {
       fail(what);
       return false;
     }
+    const std::size_t after = read_string(line_.data(), line_.size(), pos_);
+    if (after == kFailed) return false;
+    pos_ = after;
+    return true;
+  }
+
+  // What read_string and parse_escapes give for a bad string.
+  static constexpr std::size_t kFailed = static_cast<std::size_t>(-1);
+
+  // The string that opens at `open` in the line (data, size), decoded into
+  // the record's characters: gives the position after its closing quote,
+  // or kFailed with the error set.
+  [[gnu::always_inline]] std::size_t read_string(const char* data, std::size_t size,
+                                                 std::size_t open) {
     // Most strings hold no escape: their characters run up to the closing
     // quote.
-    const std::size_t open = pos_;
     char* const begin = chars_.end();
-    const std::size_t stop = copy_plain(line_.data(), open + 1, line_.size(), begin);
-    if (stop < line_.size() && line_[stop] == '"') [[likely]] {
+    const std::size_t stop = copy_plain(data, open + 1, size, begin);
+    if (stop < size && data[stop] == '"') [[likely]] {
       chars_.end_string(stop - open - 1);
-      pos_ = stop + 1;
-      return true;
+      return stop + 1;
     }
     return parse_escapes(open, stop, begin + (stop - open - 1));
   }
 
   // The rest of the string that opens at `open`, from its first backslash
   // (or the end of the line) at i on; its characters before i are written
-  // up to out.
-  [[gnu::noinline]] bool parse_escapes(std::size_t open, std::size_t i, char* out) {
+  // up to out. Gives the position after its closing quote, or kFailed.
+  [[gnu::noinline]] std::size_t parse_escapes(std::size_t open, std::size_t i, char* out) {
     const char* const data = line_.data();
     const std::size_t size = line_.size();
     char* const begin = chars_.end();
@@ -387,19 +418,18 @@ class LineParser {
           break;
         default:
           fail_at(i, unknown_escape(i + 1));
-          return false;
+          return kFailed;
       }
       const std::size_t stop = copy_plain(data, i + 2, size, out);
       out += stop - (i + 2);
       i = stop;
       if (i < size && data[i] == '"') {
         chars_.end_string(static_cast<std::size_t>(out - begin));
-        pos_ = i + 1;
-        return true;
+        return i + 1;
       }
     }
     fail_at(open, kUnterminated);
-    return false;
+    return kFailed;
   }
 
   // The message for a backslash followed by the character at `at`.
@@ -477,8 +507,12 @@ RecordTextReader::RecordTextReader(Take take)
 
 RecordTextReader::~RecordTextReader() = default;
 
-bool RecordTextReader::read_line(std::string_view line) {
+bool RecordTextReader::read_line(std::string_view line, const char* piece_end) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  // The line is read where it lies when the piece holds the padding's
+  // bytes after it (its CR or line feed first); else it is copied, padded.
+  const auto after = static_cast<std::size_t>(piece_end - (line.data() + line.size()));
+  if (after >= kLinePadding) return read_padded(line, nullptr);
   return read_padded(line_->chars.start(line), nullptr);
 }
 
@@ -554,7 +588,7 @@ bool RecordTextReader::add(std::string_view piece) {
       pending_.assign(p, static_cast<std::size_t>(end - p));
       return true;
     }
-    if (!read_line(std::string_view(p, static_cast<std::size_t>(nl - p)))) return false;
+    if (!read_line(std::string_view(p, static_cast<std::size_t>(nl - p)), end)) return false;
     p = nl + 1;
   }
   return true;

@@ -52,10 +52,12 @@ class RecordTextReader {
   // A line cut between pieces longer than this gives its buffer back.
   static constexpr std::size_t kKeepPending = 1 << 20;
 
-  // Reads a line of a piece (copied, with padding after it), the line in
-  // pending_ (where it is), or a line with padding after it; give_back, when
-  // given, is the line's buffer, emptied once its record has been read.
-  bool read_line(std::string_view line);
+  // Reads a line of a piece that ends at piece_end (where it lies when the
+  // piece holds the padding after it, else copied with padding after it),
+  // the line in pending_ (where it is), or a line with padding after it;
+  // give_back, when given, is the line's buffer, emptied once its record
+  // has been read.
+  bool read_line(std::string_view line, const char* piece_end);
   bool read_pending();
   bool read_padded(std::string_view line, std::string* give_back);
 

@@ -361,6 +361,73 @@ TEST(RecordTextReader, AnyCutIntoPiecesReadsAsTheWholeText) {
   }
 }
 
+// A line is read where it lies in its piece when the piece holds enough
+// text after it, and from a copy when not (the last line of a text or of a
+// piece): both give the same records and the same errors, whatever bytes
+// (quotes, backslashes, blanks) follow the line's end.
+TEST(RecordTextReader, ALineReadsTheSameWhereverItLies) {
+  const std::vector<std::string> lines = {
+      // Lines that read.
+      "fact([\"a\"])",
+      "fact([])",
+      "fact([ \"a\" , \"\" ])\t ",
+      "fact([\"a\\\"b\\\\\",\"c\\nd\"])",
+      "insmode",
+      "lineinpflag()",
+      "lineinpstate(\"x\",-12)",
+      "logtext(\"a\",\"b\\n\")",
+      "  \t",
+      "",
+      "fact([\"a\"])\x1a",
+      // Lines refused at or near their end.
+      "fact",
+      "fact ",
+      "fact(",
+      "fact([",
+      "fact([\"a\"",
+      "fact([\"a\",",
+      "fact([\"a\"]",
+      "fact([\"abc",
+      "fact([\"abc\\",
+      "fact([\"abc\\\"",
+      "fact([\"a\"]) x",
+      "logtext(\"a\"",
+      "logtext(\"a\",",
+      "lineinpstate(\"a\",",
+      "lineinpstate(\"a\",12",
+      "insmode(",
+      "insmode \t",
+  };
+  // A record full of quotes and backslashes, which the scans of a line read
+  // past its end find.
+  const std::string after = "fact([\"\\\"\\\"\\\\\\\"\",\"\\\\\\\\\\\\\",\"\\\"]\\\"\"])";
+  const std::vector<Record> after_records = read_all(after);
+  for (const std::string& line : lines) {
+    ParseError alone_error;
+    const auto alone = parse_records(line, &alone_error);
+    for (const std::string end : {"\n", "\r\n"}) {
+      const std::string text = line + end + after + end + after;
+      ParseError error;
+      const auto records = parse_records(text, &error);
+      const std::string where = testing::PrintToString(text);
+      ASSERT_EQ(records.has_value(), alone.has_value()) << where;
+      if (alone) {
+        std::vector<Record> expected = *alone;
+        // A Ctrl-Z ends the text there.
+        if (line.find('\x1a') == std::string::npos) {
+          expected.insert(expected.end(), after_records.begin(), after_records.end());
+          expected.insert(expected.end(), after_records.begin(), after_records.end());
+        }
+        EXPECT_EQ(*records, expected) << where;
+      } else {
+        EXPECT_EQ(error.line, 1u) << where;
+        EXPECT_EQ(error.column, alone_error.column) << where;
+        EXPECT_EQ(error.expected, alone_error.expected) << where;
+      }
+    }
+  }
+}
+
 // Once a Ctrl-Z or a bad line has ended the text, the reader wants no more.
 TEST(RecordTextReader, WantsNoMoreAfterTheEndOfTheText) {
   std::size_t taken = 0;
