@@ -1,6 +1,10 @@
 #include "law/findings.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
 #include <unordered_map>
 
 #include "law/rebuttal.h"
@@ -61,6 +65,44 @@ constexpr std::array kDeclared = {
     DeclaredName{interim_presumption, NameRole::value},
 };
 
+// The declared names by length, and for each length one bit for the pair of
+// first and last characters of each name: a name whose bit is not set is
+// not declared, and is turned away without being hashed (so are the
+// exhibits and case values that make most of a large case file's records).
+class NameSieve {
+ public:
+  static constexpr std::size_t kLongest = 63;
+
+  constexpr explicit NameSieve(std::span<const DeclaredName> names) {
+    for (const DeclaredName& declared : names) bits_[declared.name.size()] |= bit_of(declared.name);
+  }
+  // True for every declared name; false for a name whose bit no declared
+  // name of its length has.
+  constexpr bool may_hold(std::string_view name) const {
+    if (name.empty() || name.size() > kLongest) return false;
+    return (bits_[name.size()] & bit_of(name)) != 0;
+  }
+
+ private:
+  // One of 64 bits for a name of at least one character.
+  static constexpr std::uint64_t bit_of(std::string_view name) {
+    const unsigned first = static_cast<unsigned char>(name.front());
+    const unsigned last = static_cast<unsigned char>(name.back());
+    return std::uint64_t{1} << ((first * 31U + last) % 64U);
+  }
+  std::array<std::uint64_t, kLongest + 1> bits_{};
+};
+
+constexpr bool fits_the_sieve(std::span<const DeclaredName> names) {
+  for (const DeclaredName& declared : names) {
+    if (declared.name.empty() || declared.name.size() > NameSieve::kLongest) return false;
+  }
+  return true;
+}
+static_assert(fits_the_sieve(kDeclared), "every declared name has 1 to 63 characters");
+
+constexpr NameSieve kSieve{kDeclared};
+
 }  // namespace
 
 std::span<const DeclaredName> declared_names() {
@@ -95,6 +137,7 @@ std::optional<NameRole> declared_role(std::string_view name) {
     for (const DeclaredName& declared : kDeclared) roles.emplace(declared.name, declared.role);
     return roles;
   }();
+  if (!kSieve.may_hold(name)) return std::nullopt;
   const auto found = kRoles.find(name);
   if (found == kRoles.end()) return std::nullopt;
   return found->second;

@@ -127,6 +127,41 @@ TEST(DeclaredNames, TheCataloguesAndTheFindingsOrderUseDeclaredNames) {
   for (std::string_view key : findings_order()) EXPECT_TRUE(paragraph_key(key)) << key;
 }
 
+// Every declared name has its role, and a name that is not declared has
+// none, however near it comes to a declared one: the same length and last
+// character, one character more or less, another case, or a record name of
+// the case file.
+TEST(DeclaredNames, OnlyDeclaredNamesHaveARole) {
+  std::set<std::string, std::less<>> declared;
+  for (const DeclaredName& d : declared_names()) declared.emplace(d.name);
+  for (const DeclaredName& d : declared_names()) {
+    EXPECT_EQ(declared_role(d.name), d.role) << d.name;
+    const std::string name(d.name);
+    for (const std::string& near : {name + "x", name.substr(0, name.size() - 1),
+                                    "X" + name.substr(1), name.substr(1)}) {
+      if (declared.count(near) == 0) {
+        EXPECT_EQ(declared_role(near), std::nullopt) << near;
+      }
+    }
+  }
+  const std::vector<std::string> undeclared = {
+      "",
+      "x_ray_evidence",        // as long as x_ray_conflict
+      "blood_gas_evidence",    // as long as blood_gas_conflict
+      "ventilatory_evidence",  // as long as ventilatory_conflict
+      "x_ray_conflicT",
+      "ELIGIBLE",
+      "case_number",
+      std::string(63, 'e'),
+      std::string(64, 'e'),
+      std::string("cme") + '\0',
+      std::string(1000, 'x') + "eligible",
+  };
+  for (const std::string& name : undeclared) {
+    EXPECT_EQ(declared_role(name), std::nullopt) << name;
+  }
+}
+
 TEST(DeclaredNames, EachFindingIsSettledByARuleOrAQuestion) {
   for (const DeclaredName& declared : declared_names()) {
     if (declared.role != NameRole::finding) continue;
