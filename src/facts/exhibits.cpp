@@ -25,19 +25,27 @@ ExhibitList collect_exhibit_list(const FactBase& facts, const Pattern& pattern,
   FactMatches matches = facts.match_facts(pattern);
   while (const Record* record = matches.next()) {
     if (record->size() < 2 || record->size() < value_position) continue;
-    list.labels.emplace_back(record->at(1));
-    list.values.emplace_back(record->at(value_position - 1));
+    list.labels.push_back(record->at(1));
+    list.values.push_back(record->at(value_position - 1));
   }
   return list;
 }
 
+void ExhibitStrings::append(const ExhibitStrings& more) {
+  views_.insert(views_.end(), more.views_.begin(), more.views_.end());
+}
+
 void ExhibitList::append(const ExhibitList& more) {
-  labels.insert(labels.end(), more.labels.begin(), more.labels.end());
-  values.insert(values.end(), more.values.begin(), more.values.end());
+  labels.append(more.labels);
+  values.append(more.values);
 }
 
 std::string exhibit_list_term(const Strings& exhibits) {
   return list_notation(exhibits);
+}
+
+std::string exhibit_labels_term(const ExhibitStrings& labels) {
+  return list_notation_of_views(labels.views());
 }
 
 }  // namespace kovi

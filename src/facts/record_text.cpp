@@ -987,9 +987,12 @@ std::string format_record(const Record& record) {
   return out;
 }
 
-std::string list_notation(const Strings& list) {
+namespace {
+
+template <typename List>
+std::string notation_of(const List& list) {
   std::size_t size = 2 + (list.empty() ? 0 : list.size() - 1);
-  for (const std::string& s : list) size += quoted_size(s);
+  for (const std::string_view s : list) size += quoted_size(s);
   std::string out(size, '\0');
   char* p = out.data();
   *p++ = '[';
@@ -999,6 +1002,16 @@ std::string list_notation(const Strings& list) {
   }
   *p = ']';
   return out;
+}
+
+}  // namespace
+
+std::string list_notation(const Strings& list) {
+  return notation_of(list);
+}
+
+std::string list_notation_of_views(std::span<const std::string_view> list) {
+  return notation_of(list);
 }
 
 }  // namespace kovi

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,6 +103,8 @@ void append_record(std::string& out, const Record& record);
 // A list of strings in list notation: ["a","b"], "[]" when empty, with the
 // same escapes as inside records.
 std::string list_notation(const Strings& list);
+// The same for a list of views.
+std::string list_notation_of_views(std::span<const std::string_view> list);
 
 // Takes text in pieces; false when no more is wanted (a write failed).
 using TextSink = std::function<bool(std::string_view piece)>;

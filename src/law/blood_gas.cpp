@@ -53,14 +53,14 @@ std::optional<ExhibitList> select_blood_gas_exhibits(Inquiry& inquiry) {
 // the same label says.
 Counts count_positive_blood_gas(const ExhibitList& selected) {
   Counts counts;
-  for (const std::string& flag : selected.values) {
+  for (const std::string_view flag : selected.values) {
     ++counts.total;
     if (positive_flag(flag)) ++counts.positive;
   }
   return counts;
 }
 
-bool judge_blood_gas_counts(Inquiry& inquiry, const Strings& exhibits, Counts counts) {
+bool judge_blood_gas_counts(Inquiry& inquiry, const ExhibitStrings& exhibits, Counts counts) {
   return judge_counts(inquiry, exhibits, counts,
                       {names::positive_blood_gas_evidence, names::blood_gas_conflict,
                        names::blood_gas_evidence_judge});

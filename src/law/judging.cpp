@@ -7,10 +7,10 @@
 
 namespace kovi {
 
-bool judge_counts(Inquiry& inquiry, const Strings& exhibits, Counts counts,
+bool judge_counts(Inquiry& inquiry, const ExhibitStrings& exhibits, Counts counts,
                   const JudgingNames& names) {
   inquiry.write(trace::kConsidering);
-  inquiry.write(exhibit_list_term(exhibits));
+  inquiry.write(exhibit_labels_term(exhibits));
   inquiry.write("\n");
   inquiry.write(trace::kCountsBefore);
   inquiry.write(std::to_string(counts.positive));

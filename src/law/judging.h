@@ -22,7 +22,7 @@ struct JudgingNames {
 // paragraph (only when something was weighed) and fails; a conflict offers
 // the conflict paragraph and succeeds exactly when the judge's finding is
 // established.
-bool judge_counts(Inquiry& inquiry, const Strings& exhibits, Counts counts,
+bool judge_counts(Inquiry& inquiry, const ExhibitStrings& exhibits, Counts counts,
                   const JudgingNames& names);
 
 }  // namespace kovi

@@ -101,14 +101,14 @@ std::optional<ExhibitList> select_ventilatory_exhibits(Inquiry& inquiry) {
 // study under the same label (an invalid one, say) says.
 Counts count_positive_ventilatory(const ExhibitList& selected) {
   Counts counts;
-  for (const std::string& flag : selected.values) {
+  for (const std::string_view flag : selected.values) {
     ++counts.total;
     if (positive_flag(flag)) ++counts.positive;
   }
   return counts;
 }
 
-bool judge_ventilatory_counts(Inquiry& inquiry, const Strings& exhibits, Counts counts) {
+bool judge_ventilatory_counts(Inquiry& inquiry, const ExhibitStrings& exhibits, Counts counts) {
   return judge_counts(inquiry, exhibits, counts,
                       {names::positive_ventilatory_evidence, names::ventilatory_conflict,
                        names::ventilatory_evidence_judge});

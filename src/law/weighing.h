@@ -36,15 +36,15 @@ bool weigh_blood_gas_evidence(Inquiry& inquiry);
 // into the conclusion.
 std::optional<ExhibitList> select_x_ray_exhibits(Inquiry& inquiry);
 Counts count_positive_x_rays(const ExhibitList& selected);
-bool judge_x_ray_counts(Inquiry& inquiry, const Strings& exhibits, Counts counts);
+bool judge_x_ray_counts(Inquiry& inquiry, const ExhibitStrings& exhibits, Counts counts);
 
 std::optional<ExhibitList> select_ventilatory_exhibits(Inquiry& inquiry);
 Counts count_positive_ventilatory(const ExhibitList& selected);
-bool judge_ventilatory_counts(Inquiry& inquiry, const Strings& exhibits, Counts counts);
+bool judge_ventilatory_counts(Inquiry& inquiry, const ExhibitStrings& exhibits, Counts counts);
 
 std::optional<ExhibitList> select_blood_gas_exhibits(Inquiry& inquiry);
 Counts count_positive_blood_gas(const ExhibitList& selected);
-bool judge_blood_gas_counts(Inquiry& inquiry, const Strings& exhibits, Counts counts);
+bool judge_blood_gas_counts(Inquiry& inquiry, const ExhibitStrings& exhibits, Counts counts);
 
 // A reading of an X-ray is positive unless it begins with "0"; an empty
 // reading is not positive. A study is positive when its flag is "YES".

@@ -99,7 +99,7 @@ std::optional<ExhibitList> select_x_ray_exhibits(Inquiry& inquiry) {
 // reading of the same exhibit says.
 Counts count_positive_x_rays(const ExhibitList& selected) {
   Counts counts;
-  for (const std::string& reading : selected.values) {
+  for (const std::string_view reading : selected.values) {
     ++counts.total;
     if (positive_reading(reading)) ++counts.positive;
   }
@@ -110,7 +110,7 @@ bool positive_reading(std::string_view reading) {
   return !reading.empty() && reading.front() != '0';
 }
 
-bool judge_x_ray_counts(Inquiry& inquiry, const Strings& exhibits, Counts counts) {
+bool judge_x_ray_counts(Inquiry& inquiry, const ExhibitStrings& exhibits, Counts counts) {
   return judge_counts(
       inquiry, exhibits, counts,
       {names::positive_x_ray_evidence, names::x_ray_conflict, names::x_ray_evidence_judge});

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kovi {
 namespace {
@@ -71,6 +72,56 @@ TEST_F(ExhibitsTest, NoFitIsAnEmptyList) {
   EXPECT_FALSE(exhibit_exists(facts_, exact({"blood_gas_evidence", "DX-99", _, _, _, _, _})));
   EXPECT_EQ(collect_exhibits(facts_, exact({"blood_gas_evidence", _, _, _, _, _})), (Strings{}));
   EXPECT_EQ(collect_exhibits(FactBase{}, exact({"x_ray_evidence", _, _, _})), (Strings{}));
+}
+
+// The list of fits holds each fit's label and value, in order, repeats kept;
+// a fit without the value's position is left out.
+TEST_F(ExhibitsTest, ExhibitListHoldsTheLabelAndValueOfEachFit) {
+  struct Case {
+    Pattern pattern;
+    std::size_t value_position;
+    Strings labels;
+    Strings values;
+  };
+  const std::vector<Case> cases = {
+      {exact({"x_ray_evidence", _, _, _}), 3, {"DX-12", "DX-14", "DX-12"}, {"1/1", "0/0", "2/1"}},
+      {minimum({"x_ray_evidence", _, _, _}), 4,
+       {"DX-12", "DX-13", "DX-14", "DX-12"},
+       {"1,2     ", "1,2     ", "1,2", "1,2     "}},
+      {minimum({"x_ray_evidence", _, _, _}), 5, {"DX-13"}, {"extra"}},
+      {minimum({"ventilatory_evidence", _, _, _, "GOOD", "GOOD", "YES"}), 10, {"DX-20"}, {"YES"}},
+      {exact({"blood_gas_evidence", _, _, _, _, _, _}), 7, {"DX-30"}, {"NO"}},
+      {exact({"blood_gas_evidence", _, _, _, _, _}), 7, {}, {}},
+  };
+  for (const Case& c : cases) {
+    const ExhibitList list = collect_exhibit_list(facts_, c.pattern, c.value_position);
+    EXPECT_EQ(Strings(list.labels), c.labels);
+    EXPECT_EQ(Strings(list.values), c.values);
+    EXPECT_EQ(list.labels.size(), c.labels.size());
+    EXPECT_EQ(list.labels.empty(), c.labels.empty());
+    EXPECT_EQ(exhibit_labels_term(list.labels), exhibit_list_term(c.labels));
+  }
+}
+
+TEST_F(ExhibitsTest, AppendedListsKeepTheirOrder) {
+  ExhibitList list = collect_exhibit_list(facts_, exact({"x_ray_evidence", _, _, "1,2     "}), 3);
+  list.append(collect_exhibit_list(facts_, exact({"x_ray_evidence", _, _, "1,2"}), 3));
+  list.append(ExhibitList{});
+  EXPECT_EQ(Strings(list.labels), (Strings{"DX-12", "DX-12", "DX-14"}));
+  EXPECT_EQ(Strings(list.values), (Strings{"1/1", "2/1", "0/0"}));
+  EXPECT_EQ(list.labels[2], "DX-14");
+  EXPECT_EQ(Strings(list.labels.begin(), list.labels.end()), Strings(list.labels));
+}
+
+// The views stay valid while the fact base grows at either end.
+TEST_F(ExhibitsTest, ExhibitListOutlivesRecordsAddedLater) {
+  const ExhibitList list = collect_exhibit_list(facts_, exact({"x_ray_evidence", _, _, _}), 3);
+  for (int i = 0; i < 2000; ++i) {
+    facts_.add_front(make_fact({"x_ray_evidence", "DX-" + std::to_string(i), "1/1", "1"}));
+    facts_.add_end(make_fact({"x_ray_evidence", "DX-" + std::to_string(i), "1/1", "1"}));
+  }
+  EXPECT_EQ(Strings(list.labels), (Strings{"DX-12", "DX-14", "DX-12"}));
+  EXPECT_EQ(Strings(list.values), (Strings{"1/1", "0/0", "2/1"}));
 }
 
 TEST(ExhibitListTerm, WritesTermFormWithoutBlanks) {

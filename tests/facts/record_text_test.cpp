@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kovi {
@@ -277,6 +278,16 @@ TEST(RecordText, ListNotation) {
   EXPECT_EQ(list_notation({}), "[]");
   EXPECT_EQ(list_notation({"DX-1", "DX-2"}), R"(["DX-1","DX-2"])");
   EXPECT_EQ(list_notation({"", "a\"b\\c\nd\te"}), "[\"\",\"a\\\"b\\\\c\\nd\te\"]");
+}
+
+// The notation of views is the notation of the same strings.
+TEST(RecordText, ListNotationOfViewsIsTheSameAsOfStrings) {
+  const std::vector<Strings> lists = {
+      {}, {""}, {"DX-1", "DX-2"}, {"", "a\"b\\c\nd\te"}, {std::string(300, '"'), "x"}};
+  for (const Strings& list : lists) {
+    const std::vector<std::string_view> views(list.begin(), list.end());
+    EXPECT_EQ(list_notation_of_views(views), list_notation(list));
+  }
 }
 
 TEST(RecordText, FactBaseRoundTripKeepsEveryRecordInOrder) {
