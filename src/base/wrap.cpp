@@ -1,5 +1,8 @@
 #include "base/wrap.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "base/utf8.h"
@@ -18,24 +21,52 @@ struct RowCut {
   bool last = false;
 };
 
+// Whether the n bytes from p are all ASCII, eight at a time.
+bool all_ascii(const char* p, std::size_t n) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, sizeof word);
+    if ((word & kHighBits) != 0) return false;
+  }
+  for (; i < n; ++i) {
+    if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+  }
+  return true;
+}
+
 // The row that begins at byte pos with room characters. A row ends at the
 // last blank that fits; a word longer than the row is cut at the room.
 RowCut cut_row(std::string_view line, std::size_t pos, std::size_t room) {
-  // Walk up to room characters.
   std::size_t end = pos;
-  std::size_t count = 0;
   // The last blank that fits and follows a word of the row.
   std::size_t last_blank = std::string_view::npos;
-  bool word = false;
-  while (end < line.size() && count < room) {
-    if (line[end] == ' ') {
-      if (word) last_blank = end;
-    } else {
-      word = true;
+  const std::size_t ascii_span = std::min(room, line.size() - pos);
+  if (all_ascii(line.data() + pos, ascii_span)) {
+    // Each byte is a character of its own (most rows are all ASCII): the
+    // row's room is its next bytes, and its last blank after a word is found
+    // from its end.
+    end = pos + ascii_span;
+    const std::string_view row = line.substr(pos, ascii_span);
+    const std::size_t word = row.find_first_not_of(' ');
+    const std::size_t blank = row.rfind(' ');
+    if (word != std::string_view::npos && blank != std::string_view::npos && blank > word) {
+      last_blank = pos + blank;
     }
-    // An ASCII byte is a character of its own (most rows are all ASCII).
-    end += static_cast<unsigned char>(line[end]) < 0x80 ? 1 : utf8::char_length(line, end);
-    ++count;
+  } else {
+    // Walk up to room characters.
+    std::size_t count = 0;
+    bool word = false;
+    while (end < line.size() && count < room) {
+      if (line[end] == ' ') {
+        if (word) last_blank = end;
+      } else {
+        word = true;
+      }
+      end += static_cast<unsigned char>(line[end]) < 0x80 ? 1 : utf8::char_length(line, end);
+      ++count;
+    }
   }
   if (end >= line.size()) return {pos, line.size(), line.size(), true};
   // The row is full. Break at the character after it when that is a blank,

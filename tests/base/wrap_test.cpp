@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/utf8.h"
 
 namespace kovi {
 namespace {
@@ -102,6 +105,63 @@ TEST(WrapLastRows, LongLineOfManyRowsGivesTheSameLastRows) {
     for (const std::size_t indent : {0U, 3U}) expect_last_rows_are_the_tail(line, width, indent);
   }
   EXPECT_EQ(wrap_last_rows(line, 78, 3, 9).size(), 9U);
+}
+
+// The rows of the line by the rule itself, character by character: a row
+// takes up to its room of characters, and breaks after them at a blank, else
+// at its last blank that follows a word, else in the word.
+Rows rows_by_the_rule(std::string_view line, std::size_t width, std::size_t indent) {
+  if (width == 0) width = 1;
+  if (indent >= width) indent = 0;
+  Rows rows;
+  std::size_t pos = 0;
+  for (bool first = true;; first = false) {
+    const std::size_t room = first ? width : width - indent;
+    std::size_t end = pos;
+    std::size_t last_blank = std::string_view::npos;
+    bool word = false;
+    for (std::size_t count = 0; end < line.size() && count < room; ++count) {
+      if (line[end] == ' ' && word) last_blank = end;
+      if (line[end] != ' ') word = true;
+      end += utf8::char_length(line, end);
+    }
+    const std::string lead(first ? 0 : indent, ' ');
+    if (end >= line.size()) {
+      rows.push_back(lead + std::string(line.substr(pos)));
+      return rows;
+    }
+    std::size_t cut = line[end] != ' ' && last_blank != std::string_view::npos ? last_blank : end;
+    std::size_t shown = cut;
+    while (shown > pos && line[shown - 1] == ' ') --shown;
+    rows.push_back(lead + std::string(line.substr(pos, shown - pos)));
+    while (cut < line.size() && line[cut] == ' ') ++cut;
+    if (cut >= line.size()) return rows;
+    pos = cut;
+  }
+}
+
+// Lines of blanks, letters, two-byte characters and invalid bytes, in runs
+// of every length, wrap as the rule says at every width.
+TEST(WrapWords, RowsAreTheRulesOnMixedLines) {
+  std::minstd_rand coin(7);
+  const std::vector<std::string> pieces = {" ", "a", "w", "\xc3\xa9", "\xff", "\"DX-1\","};
+  for (int n = 0; n < 150; ++n) {
+    std::string line;
+    const std::size_t length = coin() % 300;
+    while (line.size() < length) {
+      const std::string& piece = pieces[coin() % pieces.size()];
+      for (std::size_t run = 1 + coin() % 12; run > 0; --run) line += piece;
+    }
+    for (const std::size_t width : {1U, 2U, 3U, 7U, 8U, 9U, 16U, 17U, 79U}) {
+      for (const std::size_t indent : {0U, 3U}) {
+        const Rows rows = rows_by_the_rule(line, width, indent);
+        EXPECT_EQ(wrap_words(line, width, indent), rows) << line << " / " << width;
+        const std::size_t kept = std::min<std::size_t>(rows.size(), 3);
+        EXPECT_EQ(wrap_last_rows(line, width, indent, 3),
+                  Rows(rows.end() - static_cast<std::ptrdiff_t>(kept), rows.end()));
+      }
+    }
+  }
 }
 
 TEST(WrapWords, CountsCharactersNotBytes) {
