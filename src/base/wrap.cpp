@@ -1,6 +1,7 @@
 #include "base/wrap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -36,6 +37,29 @@ bool all_ascii(const char* p, std::size_t n) {
   return true;
 }
 
+// Where the last blank of the text is, npos when it has none: eight bytes
+// at a time from its end where a word holds its bytes in address order from
+// the low end, else byte by byte.
+std::size_t last_blank_of(std::string_view text) {
+  std::size_t n = text.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    for (; n >= 8; n -= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + n - 8, sizeof word);
+      const std::uint64_t x = word ^ kBlanks;  // a blank's byte is 0
+      // The high bit of each byte that is 0, exactly (no carry between bytes).
+      const std::uint64_t zeros = ~(((x & kLow7) + kLow7) | x | kLow7);
+      if (zeros != 0) return n - 8 + (63 - static_cast<std::size_t>(std::countl_zero(zeros))) / 8;
+    }
+  }
+  while (n > 0) {
+    if (text[--n] == ' ') return n;
+  }
+  return std::string_view::npos;
+}
+
 // The row that begins at byte pos with room characters. A row ends at the
 // last blank that fits; a word longer than the row is cut at the room.
 RowCut cut_row(std::string_view line, std::size_t pos, std::size_t room) {
@@ -50,7 +74,7 @@ RowCut cut_row(std::string_view line, std::size_t pos, std::size_t room) {
     end = pos + ascii_span;
     const std::string_view row = line.substr(pos, ascii_span);
     const std::size_t word = row.find_first_not_of(' ');
-    const std::size_t blank = row.rfind(' ');
+    const std::size_t blank = last_blank_of(row);
     if (word != std::string_view::npos && blank != std::string_view::npos && blank > word) {
       last_blank = pos + blank;
     }
