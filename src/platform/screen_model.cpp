@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "base/utf8.h"
 #include "platform/visible_text.h"
@@ -22,6 +25,31 @@ constexpr char32_t kReplacement = U'\uFFFD';
 
 std::uint8_t to_attr(int attr) {
   return static_cast<std::uint8_t>(attr & 0xFF);
+}
+
+// How many of the text's first bytes are ASCII characters other than "\n"
+// and a tab, each one column: eight bytes at a time where a word holds its
+// bytes in address order from the low end, else byte by byte.
+std::size_t plain_columns(std::string_view text) {
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    // The high bit of each byte of the word that is 0, exactly.
+    const auto zero_bytes = [](std::uint64_t x) { return ~(((x & kLow7) + kLow7) | x | kLow7); };
+    for (; i + 8 <= text.size(); i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, sizeof word);
+      const std::uint64_t stops = (word & ~kLow7) | zero_bytes(word ^ (kOnes * '\n')) |
+                                  zero_bytes(word ^ (kOnes * '\t'));
+      if (stops != 0) return i + static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+    }
+  }
+  for (; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x80 || byte == '\n' || byte == '\t') break;
+  }
+  return i;
 }
 
 }  // namespace
@@ -172,6 +200,18 @@ std::size_t ScreenModel::first_shown(const Window& w, std::string_view text) {
   std::size_t ended = 0;
   int col = w.cursor.col;
   for (std::size_t pos = 0; pos < text.size();) {
+    // A run of characters of one column each, up to the right edge.
+    const auto room = static_cast<std::size_t>(col < cols ? cols - col : 1);
+    if (const std::size_t run = plain_columns(text.substr(pos, room)); run > 0) {
+      pos += run;
+      col += static_cast<int>(run);
+      if (col >= cols) {
+        col = 0;
+        lines_ended[ended % kept] = pos;
+        ++ended;
+      }
+      continue;
+    }
     const char byte = text[pos];
     const std::size_t n =
         static_cast<unsigned char>(byte) < 0x80 ? 1 : utf8::char_length(text, pos);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -199,6 +200,38 @@ TEST(ScreenModel, LongWriteLeavesTheScreenAsWritingItPieceByPiece) {
       pos += n;
     }
     expect_same_screen(whole, pieces, c.name);
+  }
+}
+
+// Texts of runs of plain characters of every length between line breaks,
+// tabs, characters of several bytes and invalid bytes, from every column:
+// written at once they leave the screen as written a character at a time.
+TEST(ScreenModel, LongWritesOfMixedRunsLeaveTheScreenAsWritingThemPieceByPiece) {
+  std::minstd_rand coin(11);
+  const std::vector<std::string> pieces = {"a", "\n", "\t", "caf\xc3\xa9", "\xff", "\x01", "\"DX-9\","};
+  for (int n = 0; n < 60; ++n) {
+    std::string text;
+    const std::size_t length = 200 + coin() % 2000;
+    while (text.size() < length) {
+      const std::string& piece = pieces[coin() % pieces.size()];
+      for (std::size_t run = 1 + coin() % 40; run > 0; --run) text += piece;
+    }
+    const int rows = 1 + static_cast<int>(coin() % 9);
+    const int cols = 1 + static_cast<int>(coin() % 30);
+    const int col = static_cast<int>(coin() % static_cast<unsigned>(cols));
+    ScreenModel whole, one_by_one;
+    for (ScreenModel* s : {&whole, &one_by_one}) {
+      s->open_window(5, 0x1B, 0x4E, "title", 2, 3, rows + 2, cols + 2);
+      s->write(lines(3, 5));
+      s->set_cursor(rows - 1, col);
+    }
+    whole.write(text);
+    for (std::size_t pos = 0; pos < text.size();) {
+      const std::size_t step = utf8::char_length(text, pos);
+      one_by_one.write(std::string_view(text).substr(pos, step));
+      pos += step;
+    }
+    expect_same_screen(whole, one_by_one, "text " + std::to_string(n));
   }
 }
 
