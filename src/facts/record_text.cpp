@@ -748,6 +748,34 @@ char* put_string(char* out, std::string_view text, bool plain) {
   return out;
 }
 
+// The strings of a record in which no character takes an escape, each in
+// double quotes, commas between; out has room for size_bound(record) bytes.
+// A string is copied sixteen bytes at a time while those bytes lie inside
+// the record's characters: the bytes copied past its end lie inside that
+// room, and what follows is written over them.
+char* put_plain_strings(char* out, const Record& record) {
+  const std::string_view chars = record.characters();
+  const char* const chars_end = chars.data() + chars.size();
+  constexpr std::size_t kStep = 16;
+  record.for_each_string([&, first = true](std::string_view s) mutable {
+    if (!first) *out++ = ',';
+    first = false;
+    *out++ = '"';
+    const char* p = s.data();
+    std::size_t n = s.size();
+    while (n > 0 && static_cast<std::size_t>(chars_end - p) >= kStep) {
+      std::memcpy(out, p, kStep);
+      const std::size_t step = std::min(n, kStep);
+      out += step;
+      p += step;
+      n -= step;
+    }
+    out = copy_text(out, std::string_view(p, n));
+    *out++ = '"';
+  });
+  return out;
+}
+
 // The decimal text of lineinpstate's number.
 struct Decimal {
   char digits[24];
@@ -873,11 +901,15 @@ char* put_record(char* out, const Record& record, std::string_view line_end) {
     case Kind::ruleexists:
       *out++ = '(';
       *out++ = '[';
-      record.for_each_string([&, first = true](std::string_view s) mutable {
-        if (!first) *out++ = ',';
-        first = false;
-        out = put_string(out, s, plain);
-      });
+      if (plain) {
+        out = put_plain_strings(out, record);
+      } else {
+        record.for_each_string([&, first = true](std::string_view s) mutable {
+          if (!first) *out++ = ',';
+          first = false;
+          out = put_string(out, s, false);
+        });
+      }
       *out++ = ']';
       *out++ = ')';
       break;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -278,6 +279,33 @@ TEST(RecordText, ListNotation) {
   EXPECT_EQ(list_notation({}), "[]");
   EXPECT_EQ(list_notation({"DX-1", "DX-2"}), R"(["DX-1","DX-2"])");
   EXPECT_EQ(list_notation({"", "a\"b\\c\nd\te"}), "[\"\",\"a\\\"b\\\\c\\nd\te\"]");
+}
+
+// A record of strings without escapes, of every length around the sixteen
+// bytes copied at a time and in every place in the record, is written as
+// its strings in quotes; so is one of a record stored in a fact base, whose
+// characters end where the next record's block begins.
+TEST(RecordText, RecordsOfPlainStringsOfEveryLength) {
+  for (std::size_t count = 0; count <= 4; ++count) {
+    for (std::size_t length = 0; length <= 40; ++length) {
+      Strings strings;
+      std::string expected = "fact([";
+      for (std::size_t i = 0; i < count; ++i) {
+        // Lengths differ from string to string: the long one moves along.
+        const std::size_t n = i == length % (count + 1) ? length : (length + i) % 5;
+        strings.push_back(std::string(n, static_cast<char>('a' + i)));
+        expected += (i > 0 ? ",\"" : "\"") + strings.back() + "\"";
+      }
+      expected += "])";
+      EXPECT_EQ(format_record(make_fact(strings)), expected) << count << " " << length;
+      // The record last in its kind, and one with a record after it.
+      for (const std::string& text : {expected + "\n", expected + "\nfact([\"x\"])\n"}) {
+        const std::optional<FactBase> facts = read_fact_base(text, nullptr);
+        ASSERT_TRUE(facts.has_value()) << text;
+        EXPECT_EQ(format_fact_base(*facts), text) << count << " " << length;
+      }
+    }
+  }
 }
 
 // The notation of views is the notation of the same strings.
