@@ -334,10 +334,14 @@ bool Pattern::fits(const Record& record) const {
 
 const Record* FactMatches::next() {
   if (facts_ == nullptr) return nullptr;
-  // The count beside each record turns most records away at once.
+  // The count beside each record turns most records away at once. The
+  // records may grow between calls, not during one: a call walks them from
+  // where the last one stopped.
   const std::size_t n = pattern_.positions.size();
-  while (index_ < facts_->size()) {
-    const Record& record = (*facts_)[index_++];
+  const auto end = facts_->end();
+  for (auto it = facts_->begin() + static_cast<std::ptrdiff_t>(index_); it != end; ++it) {
+    ++index_;
+    const Record& record = *it;
     const bool count_fits = pattern_.exact ? record.size() == n : record.size() >= n;
     if (count_fits && pattern_.fits(record)) return &record;
   }

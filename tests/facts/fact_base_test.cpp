@@ -154,6 +154,31 @@ TEST(FactBase, MatchFactsResumesAfterARejectedFit) {
   EXPECT_EQ(none.match_facts(Pattern{{any}, false}).next(), nullptr);
 }
 
+// Records added at the end while an enumeration is under way are met by it,
+// across the many blocks a long kind is kept in.
+TEST(FactBase, MatchFactsMeetsRecordsAddedAtTheEndBetweenCalls) {
+  FactBase facts;
+  for (int i = 0; i < 1000; ++i) {
+    facts.add_end(make_fact({i % 3 == 0 ? "x_ray_evidence" : "other", "DX-" + std::to_string(i)}));
+  }
+  FactMatches matches = facts.match_facts(Pattern{{"x_ray_evidence", std::nullopt}, true});
+  std::vector<std::string> met;
+  while (const Record* r = matches.next()) {
+    met.emplace_back(r->at(1));
+    if (met.size() % 50 == 0) {
+      for (int i = 0; i < 40; ++i) facts.add_end(make_fact({"other", "late"}));
+      facts.add_end(make_fact({"x_ray_evidence", "late-" + std::to_string(met.size())}));
+    }
+  }
+  // 334 of the first records, then the late ones, each met in turn.
+  ASSERT_GE(met.size(), 340U);
+  EXPECT_EQ(met[0], "DX-0");
+  EXPECT_EQ(met[333], "DX-999");
+  EXPECT_EQ(met[334], "late-50");
+  EXPECT_EQ(met.back(), "late-" + std::to_string(met.size() - 1 - (met.size() - 1) % 50));
+  EXPECT_EQ(matches.next(), nullptr);
+}
+
 TEST(Record, KeepsEveryStringWhole) {
   const std::string with_nul("a\0b", 3);
   const Record r(Kind::fact, Strings{"", with_nul, "\xc3\xa9\xff", std::string(70000, 'x')});
