@@ -29,7 +29,8 @@ class ExhibitStrings {
   const_iterator end() const { return views_.end(); }
   std::span<const std::string_view> views() const { return views_; }
 
-  // NOLINTNEXTLINE(google-explicit-constructor): the list as strings of its own
+  // The list as strings of its own (not explicit: a list of labels stands
+  // where Strings are asked for).
   operator Strings() const { return Strings(views_.begin(), views_.end()); }
 
  private:
