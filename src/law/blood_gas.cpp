@@ -6,6 +6,7 @@
 #include "facts/exhibits.h"
 #include "law/findings.h"
 #include "law/judging.h"
+#include "law/evidence_records.h"
 #include "law/trace_lines.h"
 #include "law/weighing.h"
 #include "law/weighing_report.h"
@@ -14,7 +15,7 @@ namespace kovi {
 
 namespace {
 
-constexpr std::string_view kBloodGas = "blood_gas_evidence";
+using evidence_records::kBloodGas;
 
 // [blood_gas_evidence, _, _, _, _, _, _], exactly 7 strings: kind, exhibit,
 // four unread, positive flag.

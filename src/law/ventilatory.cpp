@@ -8,6 +8,7 @@
 #include "facts/exhibits.h"
 #include "law/findings.h"
 #include "law/judging.h"
+#include "law/evidence_records.h"
 #include "law/trace_lines.h"
 #include "law/weighing.h"
 #include "law/weighing_report.h"
@@ -16,9 +17,11 @@ namespace kovi {
 
 namespace {
 
-constexpr std::string_view kVentilatory = "ventilatory_evidence";
-constexpr std::string_view kValid = "YES";
-constexpr std::string_view kPoor = "POOR";
+using evidence_records::kFair;
+using evidence_records::kGood;
+using evidence_records::kPoor;
+using evidence_records::kVentilatory;
+constexpr std::string_view kValid = evidence_records::kYes;
 
 // [ventilatory_evidence, _, _, _, R1, R2, "YES"], 7 strings or more.
 Pattern valid_rated_at_least_7(std::string_view first, std::string_view second) {
@@ -78,17 +81,17 @@ bool weigh_ventilatory_evidence(Inquiry& inquiry) {
 std::optional<ExhibitList> select_ventilatory_exhibits(Inquiry& inquiry) {
   const FactBase& facts = inquiry.fact_base();
 
-  if (exhibit_exists(facts, valid_rated_at_least_7("GOOD", "GOOD"))) {
-    ExhibitList exhibits = studies(facts, "GOOD", "GOOD");
+  if (exhibit_exists(facts, valid_rated_at_least_7(kGood, kGood))) {
+    ExhibitList exhibits = studies(facts, kGood, kGood);
     inquiry.write(trace::kVentilatoryGood);
     return exhibits;
   }
 
   if (valid_study_without_poor(facts)) {
     // The studies whose first rating is the better one come first.
-    ExhibitList exhibits = studies(facts, "GOOD", "FAIR");
-    exhibits.append(studies(facts, "FAIR", "GOOD"));
-    exhibits.append(studies(facts, "FAIR", "FAIR"));
+    ExhibitList exhibits = studies(facts, kGood, kFair);
+    exhibits.append(studies(facts, kFair, kGood));
+    exhibits.append(studies(facts, kFair, kFair));
     inquiry.write(trace::kVentilatoryOther);
     return exhibits;
   }
@@ -115,7 +118,7 @@ bool judge_ventilatory_counts(Inquiry& inquiry, const ExhibitStrings& exhibits, 
 }
 
 bool positive_flag(std::string_view flag) {
-  return flag == "YES";
+  return flag == evidence_records::kYes;
 }
 
 }  // namespace kovi

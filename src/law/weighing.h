@@ -46,6 +46,14 @@ std::optional<ExhibitList> select_blood_gas_exhibits(Inquiry& inquiry);
 Counts count_positive_blood_gas(const ExhibitList& selected);
 bool judge_blood_gas_counts(Inquiry& inquiry, const ExhibitStrings& exhibits, Counts counts);
 
+// The tiers of readers of the X-ray weighing, best first: the first tier
+// that some reading belongs to is weighed, the readings of every other tier
+// ignored ("neither": no reader is of a tier, every reading is weighed).
+enum class XRayTier { board_and_b, board_or_b, b_reader, neither };
+XRayTier x_ray_tier(const FactBase& facts);
+// The reader's qualification belongs to the tier.
+bool in_x_ray_tier(XRayTier tier, std::string_view qualification);
+
 // A reading of an X-ray is positive unless it begins with "0"; an empty
 // reading is not positive. A study is positive when its flag is "YES".
 bool positive_reading(std::string_view reading);

@@ -2,21 +2,24 @@
 
 #include <array>
 
+#include "law/evidence_records.h"
 #include "law/findings.h"
 #include "law/rules.h"
+#include "law/weighing.h"
 
 namespace kovi {
 
 namespace {
 
-constexpr std::string_view kXRay = "x_ray_evidence";
-constexpr std::string_view kVentilatory = "ventilatory_evidence";
-constexpr std::string_view kBloodGas = "blood_gas_evidence";
-
-// The readers' qualification texts, as the X-ray weighing compares them.
-constexpr std::string_view kBoardAndB = "1,2     ";
-constexpr std::string_view kBoard = "1       ";
-constexpr std::string_view kBReader = "2       ";
+using evidence_records::kBloodGas;
+using evidence_records::kBoard;
+using evidence_records::kBoardAndB;
+using evidence_records::kBReader;
+using evidence_records::kFair;
+using evidence_records::kGood;
+using evidence_records::kVentilatory;
+using evidence_records::kXRay;
+constexpr std::string_view kValid = evidence_records::kYes;
 
 // Counts the record and lists it while there is room: listed(weighed) fills
 // in its exhibit, values and qualification, only for a record listed.
@@ -51,38 +54,6 @@ std::string_view reader(std::string_view qualification) {
   if (qualification == kBoard) return "Board Certified Radiologist";
   if (qualification == kBReader) return "Certified B Reader";
   return "neither";
-}
-
-// The tiers of the X-ray selection, best first: the first tier that some
-// reading belongs to is weighed, the readings of every other tier ignored.
-enum class XRayTier { board_and_b, board_or_b, b_reader, neither };
-
-XRayTier x_ray_tier(const FactBase& facts) {
-  bool board_and_b = false, board = false, b_reader = false;
-  for (const Record& r : facts.records(Kind::fact)) {
-    if (r.size() != 4 || r.at(0) != kXRay) continue;
-    board_and_b |= r.at(3) == kBoardAndB;
-    board |= r.at(3) == kBoard;
-    b_reader |= r.at(3) == kBReader;
-  }
-  if (board_and_b) return XRayTier::board_and_b;
-  if (board) return XRayTier::board_or_b;
-  if (b_reader) return XRayTier::b_reader;
-  return XRayTier::neither;
-}
-
-bool in_tier(XRayTier tier, std::string_view qualification) {
-  switch (tier) {
-    case XRayTier::board_and_b:
-      return qualification == kBoardAndB;
-    case XRayTier::board_or_b:
-      return qualification == kBoard || qualification == kBReader;
-    case XRayTier::b_reader:
-      return qualification == kBReader;
-    case XRayTier::neither:
-      return true;
-  }
-  return false;
 }
 
 void x_ray(WeighingReport& report, const FactBase& facts) {
@@ -122,8 +93,8 @@ void x_ray(WeighingReport& report, const FactBase& facts) {
       ++report.other_length;
       continue;
     }
-    add(report, report.weighed && in_tier(tier, r.at(3)),
-        !r.at(2).empty() && r.at(2).front() != '0', [&](WeighedRecord& weighed) {
+    add(report, report.weighed && in_x_ray_tier(tier, r.at(3)), positive_reading(r.at(2)),
+        [&](WeighedRecord& weighed) {
           weighed.exhibit = std::string(r.at(1));
           weighed.values = std::string(r.at(2));
           weighed.qualification = std::string(reader(r.at(3)));
@@ -136,11 +107,6 @@ void x_ray(WeighingReport& report, const FactBase& facts) {
 // weighed (a valid study without a POOR rating must exist for either). The
 // tests look at studies of 7 strings or more, the selection takes full
 // studies of 10 strings only.
-constexpr std::string_view kValid = "YES";
-constexpr std::string_view kPositive = "YES";
-constexpr std::string_view kGood = "GOOD";
-constexpr std::string_view kFair = "FAIR";
-
 bool valid_study(const Record& r) {
   return r.size() >= 7 && r.at(0) == kVentilatory && r.at(6) == kValid;
 }
@@ -178,7 +144,7 @@ void ventilatory(WeighingReport& report, const FactBase& facts) {
       ++report.other_length;
       continue;
     }
-    add(report, selected(r), r.at(9) == kPositive, [&](WeighedRecord& weighed) {
+    add(report, selected(r), positive_flag(r.at(9)), [&](WeighedRecord& weighed) {
       weighed.exhibit = std::string(r.at(1));
       weighed.values = joined(r, std::array<std::size_t, 4>{2, 3, 7, 8});
       weighed.qualification = std::string(r.at(4)) + "/" + std::string(r.at(5)) +
@@ -196,7 +162,7 @@ void blood_gas(WeighingReport& report, const FactBase& facts) {
       ++report.other_length;
       continue;
     }
-    add(report, report.weighed, r.at(6) == kPositive, [&](WeighedRecord& weighed) {
+    add(report, report.weighed, positive_flag(r.at(6)), [&](WeighedRecord& weighed) {
       weighed.exhibit = std::string(r.at(1));
       weighed.values = joined(r, std::array<std::size_t, 4>{2, 3, 4, 5});
     });

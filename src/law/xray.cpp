@@ -9,6 +9,7 @@
 #include "law/findings.h"
 #include "law/judging.h"
 #include "law/rule_paragraphs.h"
+#include "law/evidence_records.h"
 #include "law/trace_lines.h"
 #include "law/weighing.h"
 #include "law/weighing_report.h"
@@ -17,12 +18,10 @@ namespace kovi {
 
 namespace {
 
-constexpr std::string_view kXRay = "x_ray_evidence";
-
-// Qualification texts of the readers, 8 characters each.
-constexpr std::string_view kBoardAndB = "1,2     ";
-constexpr std::string_view kBoard = "1       ";
-constexpr std::string_view kBReader = "2       ";
+using evidence_records::kBoard;
+using evidence_records::kBoardAndB;
+using evidence_records::kBReader;
+using evidence_records::kXRay;
 
 // [x_ray_evidence, _, _, qualification], exactly 4 strings.
 Pattern readings_by(std::string_view qualification) {
@@ -54,35 +53,58 @@ bool weigh_x_ray_evidence(Inquiry& inquiry) {
   return judge_x_ray_counts(inquiry, selected->labels, counts);
 }
 
-// The tiers of readers, best first. A tier is taken when some reading has
-// its qualification; its list is then built from scratch, and no lower tier
-// is looked at.
+// A tier is taken when some reading has its qualification; no lower tier is
+// looked at.
+XRayTier x_ray_tier(const FactBase& facts) {
+  if (exhibit_exists(facts, readings_by(kBoardAndB))) return XRayTier::board_and_b;
+  if (exhibit_exists(facts, readings_by(kBoard))) return XRayTier::board_or_b;
+  if (exhibit_exists(facts, readings_by(kBReader))) return XRayTier::b_reader;
+  return XRayTier::neither;
+}
+
+bool in_x_ray_tier(XRayTier tier, std::string_view qualification) {
+  switch (tier) {
+    case XRayTier::board_and_b:
+      return qualification == kBoardAndB;
+    case XRayTier::board_or_b:
+      return qualification == kBoard || qualification == kBReader;
+    case XRayTier::b_reader:
+      return qualification == kBReader;
+    case XRayTier::neither:
+      return true;
+  }
+  return false;
+}
+
+// The list of the tier taken, built from scratch.
 std::optional<ExhibitList> select_x_ray_exhibits(Inquiry& inquiry) {
   const FactBase& facts = inquiry.fact_base();
   const auto selection_paragraph = [&](const Strings& lines) {
     inquiry.add_paragraph(names::x_ray_selection, lines, ParagraphMode::no_prompt);
   };
 
-  if (exhibit_exists(facts, readings_by(kBoardAndB))) {
-    ExhibitList exhibits = readings(facts, readings_by(kBoardAndB));
-    inquiry.write(trace::kXRayBoardAndB);
-    selection_paragraph(paragraphs::x_ray_board_and_b());
-    return exhibits;
-  }
-
-  if (exhibit_exists(facts, readings_by(kBoard))) {
-    ExhibitList exhibits = readings(facts, readings_by(kBoard));
-    exhibits.append(readings(facts, readings_by(kBReader)));
-    inquiry.write(trace::kXRayBoardOrB);
-    selection_paragraph(paragraphs::x_ray_board_or_b());
-    return exhibits;
-  }
-
-  if (exhibit_exists(facts, readings_by(kBReader))) {
-    ExhibitList exhibits = readings(facts, readings_by(kBReader));
-    inquiry.write(trace::kXRayBReader);
-    selection_paragraph(paragraphs::x_ray_b_reader());
-    return exhibits;
+  switch (x_ray_tier(facts)) {
+    case XRayTier::board_and_b: {
+      ExhibitList exhibits = readings(facts, readings_by(kBoardAndB));
+      inquiry.write(trace::kXRayBoardAndB);
+      selection_paragraph(paragraphs::x_ray_board_and_b());
+      return exhibits;
+    }
+    case XRayTier::board_or_b: {
+      ExhibitList exhibits = readings(facts, readings_by(kBoard));
+      exhibits.append(readings(facts, readings_by(kBReader)));
+      inquiry.write(trace::kXRayBoardOrB);
+      selection_paragraph(paragraphs::x_ray_board_or_b());
+      return exhibits;
+    }
+    case XRayTier::b_reader: {
+      ExhibitList exhibits = readings(facts, readings_by(kBReader));
+      inquiry.write(trace::kXRayBReader);
+      selection_paragraph(paragraphs::x_ray_b_reader());
+      return exhibits;
+    }
+    case XRayTier::neither:
+      break;
   }
 
   if (exhibit_exists(facts, all_readings())) {
