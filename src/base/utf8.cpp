@@ -49,21 +49,22 @@ std::string_view substr(std::string_view text, std::size_t index, std::size_t co
   return rest.substr(0, offset_of(rest, count));
 }
 
+char32_t char_at(std::string_view text, std::size_t pos, std::size_t length) {
+  const auto b0 = static_cast<unsigned char>(text[pos]);
+  if (length == 1) return b0 < 0x80 ? char32_t(b0) : kInvalidBase + b0;
+  char32_t c = b0 & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    c = (c << 6) | (static_cast<unsigned char>(text[pos + i]) & 0x3F);
+  }
+  return c;
+}
+
 std::vector<char32_t> decode(std::string_view text) {
   std::vector<char32_t> out;
   out.reserve(text.size());
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t n = char_length(text, pos);
-    const auto b0 = static_cast<unsigned char>(text[pos]);
-    if (n == 1) {
-      out.push_back(b0 < 0x80 ? char32_t(b0) : kInvalidBase + b0);
-    } else {
-      char32_t c = b0 & (0x7F >> n);
-      for (std::size_t i = 1; i < n; ++i) {
-        c = (c << 6) | (static_cast<unsigned char>(text[pos + i]) & 0x3F);
-      }
-      out.push_back(c);
-    }
+    out.push_back(char_at(text, pos, n));
     pos += n;
   }
   return out;

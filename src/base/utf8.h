@@ -23,6 +23,9 @@ std::size_t offset_of(std::string_view text, std::size_t index);
 // The characters from index on, up to count of them.
 std::string_view substr(std::string_view text, std::size_t index,
                         std::size_t count = std::string_view::npos);
+// The character of `length` bytes (as char_length gives it) at pos; an
+// invalid byte becomes kInvalidBase + byte.
+char32_t char_at(std::string_view text, std::size_t pos, std::size_t length);
 // Decoded characters; invalid bytes become kInvalidBase + byte.
 std::vector<char32_t> decode(std::string_view text);
 // Encodes one character (kInvalidBase + byte gives the byte back).

@@ -57,25 +57,6 @@ bool MemoryFiles::read_pieces(const std::string& name, const PieceSink& take, st
   return true;
 }
 
-bool MemoryFiles::write_atomic_pieces(const std::string& name, const PieceSource& content,
-                                      std::string* error) {
-  if (failing_.count(name) != 0) {
-    if (error) *error = kNoSpace;
-    return false;
-  }
-  std::string whole;
-  const bool made = content([&](std::string_view piece) {
-    whole.append(piece);
-    return true;
-  });
-  if (!made) {
-    if (error) *error = "the content could not be made";
-    return false;
-  }
-  files_[name] = std::move(whole);
-  return true;
-}
-
 std::optional<std::string> MemoryFiles::write_new(const std::string& base,
                                                   const std::string& extension,
                                                   std::string_view content, std::string* error) {

@@ -27,8 +27,6 @@ class MemoryFiles : public Files {
   bool write_atomic(const std::string& name, std::string_view content, std::string* error) override;
   // Pieces of kPieceSize bytes, as a folder on a disk gives them.
   bool read_pieces(const std::string& name, const PieceSink& take, std::string* error) override;
-  bool write_atomic_pieces(const std::string& name, const PieceSource& content,
-                           std::string* error) override;
   static constexpr std::size_t kPieceSize = 4096;
   std::optional<std::string> write_new(const std::string& base, const std::string& extension,
                                        std::string_view content, std::string* error) override;

@@ -25,6 +25,18 @@ constexpr const char* kDataDir = "";
 // Attempts at finding a free name before giving up.
 constexpr int kMaxNames = 10000;
 
+// Closes a file opened for reading when the reading ends, whichever way.
+class ClosedAtEnd {
+ public:
+  explicit ClosedAtEnd(int fd) : fd_(fd) {}
+  ~ClosedAtEnd() { ::close(fd_); }
+  ClosedAtEnd(const ClosedAtEnd&) = delete;
+  ClosedAtEnd& operator=(const ClosedAtEnd&) = delete;
+
+ private:
+  int fd_;
+};
+
 void set_error(std::string* error, int error_number) {
   if (error) *error = std::strerror(error_number);
 }
@@ -150,32 +162,24 @@ int PosixFiles::open_regular(const std::string& path, unsigned long long limit,
 }
 
 std::optional<std::string> PosixFiles::read_opened(int fd, std::string* error) {
+  const ClosedAtEnd closing(fd);
   std::string content;
   char buffer[65536];
   for (;;) {
-    try {
-      check_stop();
-    } catch (...) {
-      close(fd);
-      throw;
-    }
+    check_stop();
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      const int saved = errno;
-      close(fd);
-      set_error(error, saved);
+      set_error(error, errno);
       return std::nullopt;
     }
     content.append(buffer, static_cast<std::size_t>(n));
     if (content.size() > kMaxReadSize) {  // it grew while it was read
-      close(fd);
       if (error) *error = "larger than 16 MB";
       return std::nullopt;
     }
   }
-  close(fd);
   return content;
 }
 
@@ -195,40 +199,25 @@ bool PosixFiles::read_pieces(const std::string& name, const PieceSink& take, std
 #if defined(POSIX_FADV_SEQUENTIAL)
   posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
+  const ClosedAtEnd closing(fd);
   const auto buffer = std::make_unique_for_overwrite<char[]>(kPieceSize);
   unsigned long long total = 0;
   for (;;) {
-    try {
-      check_stop();
-    } catch (...) {
-      close(fd);
-      throw;
-    }
+    check_stop();
     const ssize_t n = ::read(fd, buffer.get(), kPieceSize);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      const int saved = errno;
-      close(fd);
-      set_error(error, saved);
+      set_error(error, errno);
       return false;
     }
     total += static_cast<unsigned long long>(n);
     if (total > kMaxPiecesSize) {  // it grew while it was read
-      close(fd);
       if (error) *error = "larger than 4 GB";
       return false;
     }
-    bool wanted = false;
-    try {
-      wanted = take(std::string_view(buffer.get(), static_cast<std::size_t>(n)));
-    } catch (...) {
-      close(fd);
-      throw;
-    }
-    if (!wanted) break;
+    if (!take(std::string_view(buffer.get(), static_cast<std::size_t>(n)))) break;
   }
-  close(fd);
   return true;
 }
 

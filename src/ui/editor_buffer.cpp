@@ -22,16 +22,7 @@ std::size_t column_after(char32_t c, std::size_t column) {
 void append_decoded(std::u32string& out, std::string_view text) {
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t n = utf8::char_length(text, pos);
-    const auto b0 = static_cast<unsigned char>(text[pos]);
-    if (n == 1) {
-      out.push_back(b0 < 0x80 ? char32_t(b0) : utf8::kInvalidBase + b0);
-    } else {
-      char32_t c = b0 & (0x7F >> n);
-      for (std::size_t i = 1; i < n; ++i) {
-        c = (c << 6) | (static_cast<unsigned char>(text[pos + i]) & 0x3F);
-      }
-      out.push_back(c);
-    }
+    out.push_back(utf8::char_at(text, pos, n));
     pos += n;
   }
 }
