@@ -2,28 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "facts/record_text.h"
 #include "platform/memory_runtime.h"
+#include "support/examples.h"
 #include "support/key_bytes.h"
 
 namespace kovi {
 namespace {
 
 namespace kb = key_bytes;
-
-std::string example_file(const std::string& example, const std::string& name) {
-  std::ifstream in(std::string(KOVI_SOURCE_DIR) + "/examples/" + example + "/" + name,
-                   std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 // A run time whose terminal hangs up once the scripted keys are used up.
 class HangingUpRuntime : public MemoryRuntime {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -17,20 +16,13 @@
 #include "facts/record_text.h"
 #include "law/questions.h"
 #include "platform/memory_runtime.h"
+#include "support/examples.h"
 #include "support/key_bytes.h"
 
 namespace kovi {
 namespace {
 
 namespace kb = key_bytes;
-
-std::string example_file(const std::string& example, const std::string& name) {
-  std::ifstream in(std::string(KOVI_SOURCE_DIR) + "/examples/" + example + "/" + name,
-                   std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 constexpr std::string_view kYears = "(years)";
 constexpr std::string_view kRebuttal = "Which of the following are true?";

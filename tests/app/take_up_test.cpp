@@ -5,7 +5,6 @@
 // is stored a second time.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -15,20 +14,13 @@
 #include "facts/record_text.h"
 #include "platform/decoder.h"
 #include "platform/memory_runtime.h"
+#include "support/examples.h"
 #include "support/key_bytes.h"
 
 namespace kovi {
 namespace {
 
 namespace kb = key_bytes;
-
-std::string example_file(const std::string& example, const std::string& name) {
-  std::ifstream in(std::string(KOVI_SOURCE_DIR) + "/examples/" + example + "/" + name,
-                   std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 // Counts the questions put (the pop-up window of a menu or line input) and
 // the paragraphs offered (the text window), and hangs up when the question

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,20 +9,13 @@
 #include "facts/record_text.h"
 #include "law/questions.h"
 #include "platform/memory_runtime.h"
+#include "support/examples.h"
 #include "support/key_bytes.h"
 
 namespace kovi {
 namespace {
 
 namespace kb = key_bytes;
-
-std::string example_file(const std::string& example, const std::string& name) {
-  std::ifstream in(std::string(KOVI_SOURCE_DIR) + "/examples/" + example + "/" + name,
-                   std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 // Notes the header of every menu and line input put (window 81).
 class NotingRuntime : public MemoryRuntime {
