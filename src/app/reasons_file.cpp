@@ -24,9 +24,10 @@ std::vector<std::string> lines_of(std::string_view text) {
 
 }  // namespace
 
-DecisionReasons::DecisionReasons(Context& ctx, const std::string& stem)
+DecisionReasons::DecisionReasons(Context& ctx, const std::string& stem,
+                                 const std::set<std::string>& left_out)
     : file_(stem + "R.KVI"),
-      text_(reasons_report(ctx.record, ctx.facts, ctx.trace.text(), ctx.paragraphs_left_out())),
+      text_(reasons_report(ctx.record, ctx.facts, ctx.trace.text(), left_out)),
       scope_(ctx.rt, *this) {}
 
 bool DecisionReasons::intercept(Runtime& rt, const Key& key) {

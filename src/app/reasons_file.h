@@ -5,6 +5,7 @@
 // safely like the other files. Nothing of it changes the three files.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@ namespace kovi {
 
 class DecisionReasons : public KeyInterceptor {
  public:
-  DecisionReasons(Context& ctx, const std::string& stem);
+  // left_out: the paragraphs the decision leaves out (Context::paragraphs_left_out).
+  DecisionReasons(Context& ctx, const std::string& stem,
+                  const std::set<std::string>& left_out = {});
   DecisionReasons(const DecisionReasons&) = delete;
   DecisionReasons& operator=(const DecisionReasons&) = delete;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/review.h"
@@ -173,7 +174,10 @@ bool write_decision(Context& ctx, std::string* error, DecisionWriting* writing) 
   for (;;) {
     // The draft, composed into the suggestion file. What was composed is
     // kept even when composing stops at a missing value.
-    Composition composition = compose_decision(ctx.facts, rt.today(), ctx.paragraphs_left_out());
+    // The paragraphs the fact base keeps that the decision leaves out: the
+    // draft omits them and the reasons say so.
+    const std::set<std::string> left_out = ctx.paragraphs_left_out();
+    Composition composition = compose_decision(ctx.facts, rt.today(), left_out);
     std::string reason;
     if (!files.write_atomic(kSuggestionFile, composition.text, &reason)) {
       return fail(std::string(kSuggestionFile) + ": " + reason);
@@ -217,7 +221,7 @@ bool write_decision(Context& ctx, std::string* error, DecisionWriting* writing) 
     }
 
     // The reasons of the decision as it stands; F2 in the editor shows them.
-    const DecisionReasons reasons(ctx, stem);
+    const DecisionReasons reasons(ctx, stem, left_out);
     std::string text = draft;
     std::string message = "Edit this decision and then press F10";
     bool composed_again = false;
