@@ -77,24 +77,16 @@ struct Link {
 constexpr std::string_view kAny = "";
 constexpr std::string_view kNone = "-";
 
+// What each condition of the survivors' route does for the claim.
+constexpr std::string_view kSurvivorsRoute =
+    "would, with the other conditions of the survivors' route, entitle the claimant to benefits";
+
 constexpr std::array kLinks = {
     // The claim: the three routes.
-    Link{n::miner_dead, n::eligible, "727.204",
-         "would, with the other conditions of the survivors' route, entitle the claimant to "
-         "benefits",
-         ""},
-    Link{n::dead_before_3_1_78, n::eligible, "727.204",
-         "would, with the other conditions of the survivors' route, entitle the claimant to "
-         "benefits",
-         ""},
-    Link{n::cme_25_or_more, n::eligible, "727.204",
-         "would, with the other conditions of the survivors' route, entitle the claimant to "
-         "benefits",
-         ""},
-    Link{n::years_25_prior_to_6_30_71, n::eligible, "727.204",
-         "would, with the other conditions of the survivors' route, entitle the claimant to "
-         "benefits",
-         ""},
+    Link{n::miner_dead, n::eligible, "727.204", kSurvivorsRoute, ""},
+    Link{n::dead_before_3_1_78, n::eligible, "727.204", kSurvivorsRoute, ""},
+    Link{n::cme_25_or_more, n::eligible, "727.204", kSurvivorsRoute, ""},
+    Link{n::years_25_prior_to_6_30_71, n::eligible, "727.204", kSurvivorsRoute, ""},
     Link{n::not_disabled_due_to_cmp, n::eligible, "727.204",
          "would, if so, defeat the claimant's entitlement by the survivors' route (left "
          "unanswered, it counts as not so)",
