@@ -8,6 +8,8 @@
 
 #include "base/lists.h"
 #include "law/questions.h"
+#include "law/rule_paragraphs.h"
+#include "law/trace_lines.h"
 
 namespace kovi {
 namespace {
@@ -21,6 +23,39 @@ TEST(SuggestionCatalogue, HoldsFiftyRecordsWithUniqueKeyAndSelector) {
   std::set<std::pair<std::string_view, std::string_view>> seen;
   for (const Suggestion& s : suggestions) {
     EXPECT_TRUE(seen.insert({s.key, s.selector}).second) << s.key << " " << s.selector;
+  }
+}
+
+// The words a judge had to correct by hand before signing: none of them is
+// left in a paragraph, a window title, a question or a trace line.
+TEST(SuggestionCatalogue, NoTextCarriesAMisspellingOfEarlierVersions) {
+  const std::vector<std::string_view> misspelled = {
+      "intially",  "sucessful",     "suceeded",      "benifits",      "benfits",  "hearafter",
+      "eligibile", "exits",         "it's",          "Since, ",       "Worker's", "Bloodgas",
+      "30,1971",   "other_medical", "therefore the", "(a)(2) subject"};
+  std::vector<std::pair<std::string, std::string>> texts;  // where, text
+  for (const Suggestion& s : all_suggestions()) {
+    texts.emplace_back(std::string(s.key) + " " + std::string(s.selector),
+                       join_with_blank(s.lines));
+    texts.emplace_back(std::string(s.key) + " title", std::string(s.title));
+  }
+  for (const Question& q : all_questions())
+    texts.emplace_back(std::string(q.name), std::string(q.text));
+  const std::vector<Strings> built = {
+      paragraphs::no_standard_met(),          paragraphs::ten_years_met(),
+      paragraphs::ten_years_not_met("MINER"), paragraphs::years_uncontested("12", "MINER"),
+      paragraphs::years_found("MINER", "14"), paragraphs::x_ray_board_and_b(),
+      paragraphs::x_ray_board_or_b(),         paragraphs::x_ray_b_reader()};
+  for (const Strings& lines : built) texts.emplace_back("rule paragraph", join_with_blank(lines));
+  for (const std::string_view line :
+       {trace::kLateClaim, trace::kXRayBoardAndB, trace::kXRayBoardOrB, trace::kXRayBReader,
+        trace::kBloodGasNegative, trace::kVentilatoryNegative, trace::kNoStandardMet}) {
+    texts.emplace_back("trace", std::string(line));
+  }
+  for (const auto& [where, text] : texts) {
+    for (const std::string_view word : misspelled) {
+      EXPECT_EQ(text.find(word), std::string::npos) << where << ": " << word << " in " << text;
+    }
   }
 }
 
