@@ -18,6 +18,23 @@ namespace {
 constexpr std::string_view kBlankField = "                              ";  // 30 blanks
 constexpr std::string_view kDefaultJudge = "ANSEL V. MORROWAY";
 
+// The numbers the order writes in words (a count of dependents), by value.
+constexpr std::string_view kNumberWords[] = {"zero", "one",   "two",   "three", "four", "five",
+                                             "six",  "seven", "eight", "nine",  "ten"};
+
+// The words of a whole number of kNumberWords ("2", "02"); nullopt for any
+// other text, which the order writes in figures as it stands.
+std::optional<std::string_view> number_words(std::string_view digits) {
+  if (digits.empty() || digits.size() > 3) return std::nullopt;
+  std::size_t value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::size_t>(c - '0');
+  }
+  if (value >= std::size(kNumberWords)) return std::nullopt;
+  return kNumberWords[value];
+}
+
 // One composition: the fact base it reads, the output it writes to, and the
 // name of the first required value found missing.
 class Composer {
@@ -114,7 +131,16 @@ class Composer {
     return out;
   }
 
-  void paragraph(const Strings& parts) { write(paragraph_text(parts)); }
+  // A paragraph of the composer's own parts, joined with one blank between
+  // neighbours; a part left empty (a phrase that does not apply) takes no
+  // place, so no doubled blank stands where it would have been.
+  void paragraph(const Strings& parts) {
+    Strings present;
+    for (const std::string& part : parts) {
+      if (!part.empty()) present.push_back(part);
+    }
+    write(paragraph_text(present));
+  }
 
   void letterhead() {
     write("\n\n\nVarnholm               Quillbury\n");
@@ -200,7 +226,7 @@ class Composer {
     std::string miner_named;
     if (dead) {
       if (std::optional<std::string> miner = case_value(facts_, "miner")) {
-        miner_named = trim_trailing_blanks(*miner) + " hereafter referred to as the Miner, ";
+        miner_named = trim_trailing_blanks(*miner) + " hereafter referred to as the Miner,";
       }
     }
     paragraph({
@@ -237,8 +263,8 @@ class Composer {
         trim_trailing_blanks(*place),
         "on",
         *date,
-        "at which the Claimant was present and ",
-        blank_fact("claimant_counsel") ? "unrepresented.  All other " : "all ",
+        "at which the Claimant was present and",
+        blank_fact("claimant_counsel") ? "unrepresented.  All other" : "all",
         "parties were represented by counsel.",
         "\n\n",
     });
@@ -278,12 +304,25 @@ class Composer {
     }
   }
 
+  // "augmented by one dependent,", "augmented by two dependents,": the
+  // number in words from one to ten, in figures above; no dependents (or no
+  // number recorded) augment nothing, and the clause is left out.
   std::string dependents_part() const {
-    if (has_fact({"no_of_dependents", "0"})) return "augmented by no dependents,";
-    if (std::optional<std::string> n = case_value(facts_, "no_of_dependents")) {
-      return "augmented by " + *n + " dependents,";
-    }
-    return "";
+    const std::optional<std::string> value = case_value(facts_, "no_of_dependents");
+    if (!value) return "";
+    const std::string n = trim_blanks(*value);
+    if (n.empty() || n.find_first_not_of('0') == std::string::npos) return "";
+    const std::optional<std::string_view> words = number_words(n);
+    const bool one = words ? *words == "one" : false;
+    return "augmented by " + (words ? std::string(*words) : n) +
+           (one ? " dependent," : " dependents,");
+  }
+
+  // The order's commencing month: "of December, 2026."; the month is that of
+  // the day the draft is composed.
+  std::string commencing_month() const {
+    return "of " + std::string(month_name(today_.month)) + ", " + std::to_string(today_.year) +
+           ".\n\n\n\n";
   }
 
   bool order(bool eligible) {
@@ -299,28 +338,20 @@ class Composer {
           "Claimant is entitled under the Act,",
           dependents_part(),
           "commencing with the Month",
-          "of",
-          std::string(month_name(today_.month)),
-          ",",
-          std::to_string(today_.year),
-          ".\n\n\n\n",
+          commencing_month(),
       });
       return true;
     }
     if (eligible) {
       paragraph({
-          "\tThe ",
+          "\tThe",
           trim_trailing_blanks(*employer),
           "is ordered to pay the Claimant all benefits,",
           medical,
           "to which the Claimant is entitled under the Act,",
           dependents_part(),
           "together with all interest required by the Act, commencing with the Month",
-          "of",
-          std::string(month_name(today_.month)),
-          ",",
-          std::to_string(today_.year),
-          ".\n\n\n\n",
+          commencing_month(),
       });
       return true;
     }

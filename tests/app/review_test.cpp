@@ -370,12 +370,12 @@ TEST(Review, EditsOfTheDraftAreKeptBeforeANewDraftReplacesThem) {
   ASSERT_EQ(end.status, 0) << end.message;
   EXPECT_FALSE(rt.keys_left());
   const std::string decision = rt.memory_files().get("86-123D.KVI");
-  EXPECT_NE(decision.find("augmented by 3 dependents,"), std::string::npos);
+  EXPECT_NE(decision.find("augmented by three dependents,"), std::string::npos);
   EXPECT_EQ(decision.find("EDITED"), std::string::npos);
   EXPECT_EQ(rt.memory_files().get("86-123D.BAK"), "an earlier one");
   const std::string kept = rt.memory_files().get("86-123D1.BAK");
   EXPECT_TRUE(kept.starts_with("EDITED ")) << kept;
-  EXPECT_NE(kept.find("augmented by 2 dependents,"), std::string::npos);
+  EXPECT_NE(kept.find("augmented by two dependents,"), std::string::npos);
 }
 
 // The other kinds of answer: a question left unanswered (Esc), answered in

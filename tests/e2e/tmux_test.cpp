@@ -151,7 +151,7 @@ TEST(TmuxTest, ReviewOfTheAnswersChangesTheDependents) {
   ASSERT_TRUE(tmux.wait_for("Edit the decision before saving")) << tmux.screen();
   tmux.key("F10");
   ASSERT_TRUE(tmux.wait_for("e2e-prompt$")) << tmux.screen();
-  EXPECT_NE(scratch.file("86-123D.KVI").find("augmented by 3 dependents,"), std::string::npos);
+  EXPECT_NE(scratch.file("86-123D.KVI").find("augmented by three dependents,"), std::string::npos);
 }
 
 // The keys that explain the consultation, on the terminal: the bottom line
