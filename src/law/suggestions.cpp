@@ -68,6 +68,18 @@ constexpr SuggestionRecord kSuggestions[] = {
      "none",
      "Provide text for X-ray evidence available",
      {"\tNone of the X-ray reports in the record are positive for", "pneumoconiosis."}},
+    // The same findings when the selection set readings aside that do not
+    // bear out "in the record".
+    {names::positive_x_ray_evidence,
+     "all_that_count",
+     "Provide text for X-ray evidence required to invoke the presumption",
+     {"\tAll of the X-ray reports that count are positive for",
+      "pneumoconiosis, and, therefore, the interim presumption has been initially",
+      "invoked pursuant to Sec. 727.203(a)(1), subject to possible rebuttal."}},
+    {names::positive_x_ray_evidence,
+     "none_that_count",
+     "Provide text for X-ray evidence available",
+     {"\tNone of the X-ray reports that count are positive for", "pneumoconiosis."}},
     {names::x_ray_evidence_judge,
      "yes",
      "Provide text for X-ray evidence required to invoke the presumption",

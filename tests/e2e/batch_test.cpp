@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         Example{"typical-road",
                 "86-123",
                 {"DECISION AND ORDER -- AWARDING BENEFITS", "finding that he",
-                 "X-ray evidence by Board Certified Radiologists", "\t\t\t\tORDER",
+                 "X-ray evidence by Board Certified Radiologists",
+                 "\tAll of the X-ray reports in the record are positive for", "\t\t\t\tORDER",
                  "\tThe Director, Office of Workers' Compensation Programs, is ordered",
                  "augmented by two dependents,", "ANSEL V. MORROWAY\n"}},
         Example{"survivor-204",
@@ -110,6 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         Example{"rebuttal-410",
                 "87-0733",
                 {"DECISION AND ORDER -- AWARDING BENEFITS", "present and unrepresented.",
+                 // DX-32, 0/0, was set aside by the selection of the readers.
+                 "\tAll of the X-ray reports that count are positive for",
                  "has succeeded in rebutting the interim presumption",
                  "under the presumption at Sec. 410.490", "\t\t\t\tORDER",
                  // No dependents: no augmentation clause.

@@ -14,9 +14,9 @@
 namespace kovi {
 namespace {
 
-TEST(SuggestionCatalogue, HoldsFiftyRecordsWithUniqueKeyAndSelector) {
+TEST(SuggestionCatalogue, HoldsFiftyTwoRecordsWithUniqueKeyAndSelector) {
   const auto suggestions = all_suggestions();
-  ASSERT_EQ(suggestions.size(), 50u);
+  ASSERT_EQ(suggestions.size(), 52u);
   EXPECT_EQ(suggestions.front().key, "not_disabled_due_to_cmp");
   EXPECT_EQ(suggestions.front().selector, "yes");
   EXPECT_EQ(suggestions.back().key, "Miner did not have CWP");
@@ -60,8 +60,9 @@ TEST(SuggestionCatalogue, NoTextCarriesAMisspellingOfEarlierVersions) {
 }
 
 TEST(SuggestionCatalogue, ParagraphsOpenWithTheirIndentOnly) {
-  const std::set<std::string_view> selectors = {"inferred", "not_inferred", "yes",  "no",
-                                                "all",      "none",         "text", "rebutted"};
+  const std::set<std::string_view> selectors = {
+      "inferred", "not_inferred",    "yes",  "no",      "all", "all_that_count",
+      "none",     "none_that_count", "text", "rebutted"};
   for (const Suggestion& s : all_suggestions()) {
     EXPECT_TRUE(selectors.count(s.selector)) << s.key << " " << s.selector;
     EXPECT_FALSE(s.title.empty()) << s.key;
@@ -88,6 +89,16 @@ TEST(SuggestionCatalogue, RecordsAreExact) {
         "death was neither partially nor totally disabled due to pneumoconiosis, and",
         "therefore, the Claimant is not entitled to benefits under the so-called",
         "25-year-presumption at Sec. 727.204 of the regulations."}},
+      {"positive_x_ray_evidence",
+       "all_that_count",
+       "Provide text for X-ray evidence required to invoke the presumption",
+       {"\tAll of the X-ray reports that count are positive for",
+        "pneumoconiosis, and, therefore, the interim presumption has been initially",
+        "invoked pursuant to Sec. 727.203(a)(1), subject to possible rebuttal."}},
+      {"positive_x_ray_evidence",
+       "none_that_count",
+       "Provide text for X-ray evidence available",
+       {"\tNone of the X-ray reports that count are positive for", "pneumoconiosis."}},
       {"one_ventilatory",
        "not_inferred",
        "Provide text for ventilatory evidence available",
