@@ -523,7 +523,6 @@ class Reasons {
       if (std::find(ordered.begin(), ordered.end(), key) == ordered.end()) ordered.push_back(key);
     }
     if (ordered.empty()) text_.line("None.");
-    const bool sec204 = facts_.fact({std::string(n::interim_presumption), std::string(n::sec204)});
     for (const std::string& key : ordered) {
       std::string line = key + ": ";
       const std::optional<int> by = attached_by(key);
@@ -539,10 +538,6 @@ class Reasons {
         line += "kept in the fact file, not printed: its conclusion no longer holds.";
       } else if (!in_order) {
         line += "not printed: the findings of the decision have no place for it.";
-      } else if (sec204) {
-        line +=
-            "not printed: a decision under Sec. 727.204 prints its own paragraph instead of "
-            "the findings.";
       } else {
         line += "printed in the findings.";
       }

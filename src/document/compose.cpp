@@ -60,9 +60,11 @@ class Composer {
     if (!introduction(eligible)) return false;
     if (!hearing()) return false;
     if (!filing()) return false;
-    const bool sec204 = facts_.fact({"interim_presumption", "sec204"});
-    if (sec204) sec204_paragraph();
-    if (!sec204) findings();
+    // The 25-year route states its presumption first; its findings (the
+    // years, the judge's paragraph on rebuttal) follow as on any route.
+    if (facts_.fact({"interim_presumption", "sec204"})) sec204_paragraph();
+    findings();
+    part_410_finding();
     write("\t\t\t\tORDER\n\n");
     if (!order(eligible)) return false;
     return signature_and_notice();
@@ -307,6 +309,26 @@ class Composer {
   // "augmented by one dependent,", "augmented by two dependents,": the
   // number in words from one to ten, in figures above; no dependents (or no
   // number recorded) augment nothing, and the clause is left out.
+  // The finding under Part 410 that ends the findings once the claim was
+  // considered under Part 410 (the judge's finding on eligibility made):
+  // entitled or not, with or without Sec. 410.490. Nothing when that
+  // finding was not made, or when the Part 410 paragraphs are left out (a
+  // road the consultation no longer takes).
+  void part_410_finding() {
+    if (left_out_.count("part_410_490") != 0) return;
+    const bool found_eligible = has_fact({"eligible_410_judge"});
+    if (!found_eligible && !has_fact({"eligible_410_judge", "no"})) return;
+    std::string scope;
+    if (has_fact({"part_410_490"})) scope = ", including Sec. 410.490,";
+    if (has_fact({"part_410_490", "no"})) scope = ", except for Sec. 410.490,";
+    paragraph({
+        "\tUpon consideration of the evidence under Part 410 of the regulations" + scope,
+        "it is found that the Claimant is",
+        has_fact({"eligible_410"}) ? "entitled" : "not entitled",
+        "to benefits under Part 410 of the regulations.\n\n",
+    });
+  }
+
   std::string dependents_part() const {
     const std::optional<std::string> value = case_value(facts_, "no_of_dependents");
     if (!value) return "";

@@ -477,7 +477,8 @@ INSTANTIATE_TEST_SUITE_P(
                    kParagraphOf("not_disabled_due_to_cmp", {"727.204", "727.204"}),
                    kDependents204},
                   {"727.204", "727.204", "727.204", "727.204", "727.204", "", ""},
-                  {"cme1: attached by conclusion 3; not printed: a decision under Sec. 727.204"}},
+                  {"cme1: attached by conclusion 3; printed in the findings.",
+                   "not_disabled_due_to_cmp: attached by conclusion 5; printed in the findings."}},
         RouteCase{
             "sec204_denial",
             kDiedIn1977,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -60,9 +61,9 @@ class ComposeTest : public ::testing::Test {
   // Findings of the consultation, added at the front as it adds them.
   void found(const Finding& finding) { facts.add_front(make_fact(finding)); }
 
-  std::string compose(bool expect_ok = true) {
+  std::string compose(bool expect_ok = true, const std::set<std::string>& left_out = {}) {
     for (const auto& [name, value] : fields) facts.add_end(make_fact({name, value}));
-    Composition composition = compose_decision(facts, rt.today());
+    Composition composition = compose_decision(facts, rt.today(), left_out);
     ok = composition.complete;
     missing = composition.missing;
     EXPECT_EQ(ok, expect_ok) << missing;
@@ -331,7 +332,10 @@ TEST_F(ComposeTest, SignatureCaptionAndInitialsNameTheJudge) {
   EXPECT_TRUE(draft.ends_with("denied. \n\n\n\n")) << draft;
 }
 
-TEST_F(ComposeTest, Sec204ParagraphTakesThePlaceOfTheFindings) {
+// The 25-year route states its presumption after the filing paragraph, and
+// its findings follow it: the years found and the judge's paragraph on the
+// rebuttal the route's own finding rests on.
+TEST_F(ComposeTest, Sec204ParagraphOpensTheFindingsOfItsRoute) {
   set("date_of_death", "021077  ");
   found({"miner_dead"});
   found({"eligible"});
@@ -344,7 +348,13 @@ TEST_F(ComposeTest, Sec204ParagraphTakesThePlaceOfTheFindings) {
             "of coal mine employment prior to June 30, 1971, and, thus, is entitled to \n"
             "benefits under the Act unless the evidence in this case is sufficient to \n"
             "establish that at the time of his death the Miner was not partially or \n"
-            "totally disabled due to pneumoconiosis.\n\n");
+            "totally disabled due to pneumoconiosis.\n\n"
+            "\tThe Claimant claimed 27 years.\n\n"
+            "\tNot disabled.\n\n");
+  // A paragraph of a road the consultation no longer takes stays out.
+  const std::string without = compose(true, {"cme1"});
+  EXPECT_EQ(without.find("27 years."), std::string::npos);
+  EXPECT_NE(without.find("\tNot disabled.\n\n\t\t\t\tORDER"), std::string::npos);
 }
 
 TEST_F(ComposeTest, FindingsPrintTheNewestParagraphOfEachKeyInOrder) {
@@ -359,6 +369,49 @@ TEST_F(ComposeTest, FindingsPrintTheNewestParagraphOfEachKeyInOrder) {
   const std::string draft = compose();
   EXPECT_EQ(between(draft, "subject to Parts 410 and 727 of the regulations.\n\n", "\t\t\t\tORDER"),
             "CME\n\nSELECTION\n\nNEW X-RAY\n\nNO CWP\n\nP410\n\n");
+}
+
+// Once the claim was considered under Part 410, the findings end with the
+// finding made there; the left-out rule of the Part 410 paragraphs holds for
+// it too.
+TEST_F(ComposeTest, APart410OutcomeEndsTheFindingsWithItsFinding) {
+  struct Case {
+    const char* name;
+    std::vector<Finding> records;
+    std::string paragraph;  // between the Part 410 paragraph and the ORDER
+  };
+  const std::string opening =
+      "\tUpon consideration of the evidence under Part 410 of the regulations";
+  const Case cases[] = {
+      {"entitled, Sec. 410.490 included",
+       {{"part_410_490"}, {"eligible_410_judge"}, {"eligible_410"}, {"eligible"}},
+       opening +
+           ", \nincluding Sec. 410.490, it is found that the Claimant is entitled to benefits \n"
+           "under Part 410 of the regulations.\n\n"},
+      {"entitled, Sec. 410.490 excepted",
+       {{"part_410_490", "no"}, {"eligible_410_judge"}, {"eligible_410"}, {"eligible"}},
+       opening + ", \nexcept for Sec. 410.490, it is found that the Claimant is entitled to \n"
+                 "benefits under Part 410 of the regulations.\n\n"},
+      {"not entitled",
+       {{"part_410_490"}, {"eligible_410_judge", "no"}},
+       opening + ", \nincluding Sec. 410.490, it is found that the Claimant is not entitled to \n"
+                 "benefits under Part 410 of the regulations.\n\n"},
+      {"the judge's finding not made (left with Esc)", {{"part_410_490"}}, ""},
+      {"no Part 410 at all", {{"eligible"}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    facts.clear();
+    for (const Finding& record : c.records) found(record);
+    facts.add_front(make_logtext("part_410_490", "\tP410"));
+    EXPECT_EQ(between(compose(), "\tP410\n\n", "\t\t\t\tORDER"), c.paragraph);
+  }
+  // Left out with the Part 410 paragraphs.
+  SetUp();
+  facts.clear();
+  for (const Finding& record : cases[0].records) found(record);
+  EXPECT_EQ(compose(true, {"part_410_490"}).find(opening), std::string::npos);
 }
 
 TEST_F(ComposeTest, DatesOfIssueAndCommencementAreToday) {

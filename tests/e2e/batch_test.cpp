@@ -105,7 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "86-0417",
                 {"Before:  CAROLINE P. DUMAS\n", "DECISION AND ORDER -- AWARDING BENEFITS",
                  "the \nMiner RAYMOND J. HOLLOWAY hereafter referred to as the Miner, was",
-                 "\tThe Miner died on or before March 1, 1978 and had", "\t\t\t\tORDER",
+                 "\tThe Miner died on or before March 1, 1978 and had",
+                 // The route's findings: the years and the judge's paragraph.
+                 "\tThe Claimant claimed 27 years of coal mine employment",
+                 "\tThe respondent failed to establish that the miner", "\t\t\t\tORDER",
                  "Claimant of all benefits, to which", "augmented by one dependent,",
                  "CAROLINE P. DUMAS             \n", "Pellmarsh\nCPD:\n"}},
         Example{"rebuttal-410",
@@ -114,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
                  // DX-32, 0/0, was set aside by the selection of the readers.
                  "\tAll of the X-ray reports that count are positive for",
                  "has succeeded in rebutting the interim presumption",
-                 "under the presumption at Sec. 410.490", "\t\t\t\tORDER",
+                 "under the presumption at Sec. 410.490",
+                 "it is found that the Claimant is entitled to benefits \nunder Part 410 of the "
+                 "regulations.\n\n\t\t\t\tORDER",
                  // No dependents: no augmentation clause.
                  "is entitled under the Act, commencing with the Month"}},
         Example{
