@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/date_words.h"
 #include "base/trim.h"
 #include "base/utf8.h"
 #include "base/wrap.h"
@@ -61,6 +62,11 @@ std::string cell(std::string_view text, std::size_t width) {
 
 std::string_view name_of(const Goal& goal) {
   return goal.finding.empty() ? std::string_view() : std::string_view(goal.finding.front());
+}
+
+// A field of nothing but blanks (or empty): the case file leaves it unset.
+bool is_blank(std::string_view value) {
+  return value.find_first_not_of(' ') == std::string_view::npos;
 }
 
 std::string quoted(std::string_view text) {
@@ -184,10 +190,7 @@ class Reasons {
     const std::optional<int> c = claim();
     if (!c) {
       if (!filed_in_interim_period(facts_)) {
-        const std::optional<std::string> filed = case_value(facts_, "date_claim_filed");
-        text_.line("Route: none. " +
-                       (filed ? "The claim was filed on " + quoted(*filed) + ", not"
-                              : std::string("The case record gives no filing date")) +
+        text_.line("Route: none. " + filing_not_before() +
                        " before April 1, 1980: the interim presumption covers only the claims "
                        "filed before then" +
                        cited(thresholds::kClaimsFiledBefore.citation) +
@@ -264,30 +267,50 @@ class Reasons {
     return out;
   }
 
+  // Why a claim is not one filed before April 1, 1980, in words: the date
+  // it was filed, or that the case file gives none or one that cannot be
+  // read.
+  std::string filing_not_before() const {
+    const std::optional<std::string> filed = case_value(facts_, "date_claim_filed");
+    if (!filed || is_blank(*filed))
+      return "There is no filing date in the case file, so it is not shown to be filed";
+    if (const std::optional<std::string> words = date_words(*filed)) {
+      return "The claim was filed on " + *words + ", not";
+    }
+    return "The filing date in the case file, " + quoted(*filed) +
+           ", cannot be read, so it is not shown to be filed";
+  }
+
+  // The date of death the case file gives, in words.
+  std::string death_in_words() const {
+    const std::optional<std::string> died = case_value(facts_, "date_of_death");
+    if (!died || is_blank(*died)) return "; no date of death in the case file";
+    if (const std::optional<std::string> words = date_words(*died)) {
+      return "; the case file gives the date of death as " + *words;
+    }
+    return "; the date of death in the case file cannot be read: " + quoted(*died);
+  }
+
   // What the case record gives for a finding its rule tests.
   std::string case_record_detail(const Goal& g) const {
     const std::string_view name = name_of(g);
-    std::string field;
-    if (name == n::miner_dead || name == n::dead_before_3_1_78) field = "date_of_death";
-    if (name == n::cme_25_or_more || name == n::cme_10_or_more) field = std::string(n::cme);
-    if (field.empty()) return "";
-    const std::optional<std::string> value = case_value(facts_, field);
-    if (field == n::cme) {
-      std::string out = value ? "; the years found: " + *value : "; no years are found";
-      if (g.years_answer >= 0) {
-        const Answer& a = record_.answers()[static_cast<std::size_t>(g.years_answer)];
-        const std::string claimed = case_value(facts_, "years_cme_claimed").value_or("");
-        if (a.unanswered) {
-          out += " (the " + claimed + " claimed: the judge left the figure with Esc)";
-        } else if (a.answer == claimed) {
-          out += " (the judge confirmed the " + claimed + " claimed)";
-        } else {
-          out += " (the judge's figure; " + claimed + " were claimed)";
-        }
-      }
-      return out;
-    }
-    return "; the case record: " + field + " " + (value ? quoted(*value) : "none");
+    if (name == n::miner_dead || name == n::dead_before_3_1_78) return death_in_words();
+    if (name == n::cme_25_or_more || name == n::cme_10_or_more) return years_in_words(g);
+    return "";
+  }
+
+  // The years found, and how the judge came to them.
+  std::string years_in_words(const Goal& g) const {
+    const std::optional<std::string> value = case_value(facts_, n::cme);
+    std::string out = value ? "; the years found: " + trim_blanks(*value) : "; no years are found";
+    if (g.years_answer < 0) return out;
+    const Answer& a = record_.answers()[static_cast<std::size_t>(g.years_answer)];
+    const std::string claimed = case_value(facts_, "years_cme_claimed").value_or("");
+    const std::string figure = trim_blanks(claimed);
+    if (a.unanswered)
+      return out + " (the " + figure + " claimed: the judge left the figure with Esc)";
+    if (a.answer == claimed) return out + " (the judge confirmed the " + figure + " claimed)";
+    return out + " (the judge's figure; " + figure + " were claimed)";
   }
 
   std::string weighing_detail(const Goal& g) const {

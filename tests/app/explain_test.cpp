@@ -701,7 +701,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {kF10},
                   false,
-                  {"Route: none. The claim was filed on \"040180  \", not before April 1, 1980"},
+                  {"Route: none. The claim was filed on April 1, 1980, not before April 1, 1980"},
                   {},
                   {},
                   {"***** Sorry, KOVI, in its current version, is only able to"}}),

@@ -127,6 +127,68 @@ TEST(Reasons, RecordedFindingsParagraphsOfTheCaseFileAndYearsLeftWithEsc) {
   expect_within_width(text);
 }
 
+// The report speaks of the case file's values in words: dates as the
+// decision writes them, a blank field as a value the case file leaves
+// unset; only a value that cannot be read is quoted.
+TEST(Reasons, ValuesOfTheCaseFileAreSaidInWords) {
+  struct Case {
+    const char* name;
+    std::vector<Strings> records;
+    std::string finding;  // established before the report; empty: none
+    std::string said;
+    std::string not_said;
+  };
+  const Case cases[] = {
+      {"a late claim",
+       {{"date_claim_filed", "060580  "}},
+       "",
+       "Route: none. The claim was filed on June 5, 1980, not before April 1, 1980:",
+       "060580"},
+      {"no filing date",
+       {{"date_claim_filed", "        "}},
+       "",
+       "Route: none. There is no filing date in the case file, so it is not shown to be filed "
+       "before April 1, 1980:",
+       "\""},
+      {"no filing date record",
+       {},
+       "",
+       "Route: none. There is no filing date in the case file, so it is not shown to be filed",
+       "\""},
+      {"a filing date that cannot be read",
+       {{"date_claim_filed", "13xx80  "}},
+       "",
+       "The filing date in the case file, \"13xx80  \", cannot be read, so\n       it is not "
+       "shown to be filed before April 1, 1980",
+       "filed on \"13xx80"},
+      {"a living miner",
+       {{"date_of_death", "        "}},
+       "miner_dead",
+       "No alternative of its rule held; no date of death in the case file.",
+       "\"        \""},
+      {"no date of death record",
+       {},
+       "miner_dead",
+       "No alternative of its rule held; no date of death in the case file.",
+       "the case record: date_of_death"},
+      {"a miner who died",
+       {{"date_of_death", "021077  "}},
+       "miner_dead",
+       "the case file gives the date of death as February 10, 1977.",
+       "021077"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Consultation run;
+    run.case_facts(c.records);
+    if (!c.finding.empty()) run.ctx.establish({c.finding});
+    const std::string text = report(run);
+    EXPECT_EQ(has(text, c.said), "");
+    EXPECT_EQ(text.find(c.not_said), std::string::npos) << text;
+    expect_within_width(text);
+  }
+}
+
 TEST(Reasons, TheTraceComesLastWrappedToTheWidth) {
   Consultation c;
   const std::string label(100, 'L');
