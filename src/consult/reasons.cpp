@@ -16,6 +16,7 @@
 #include "law/questions.h"
 #include "law/rebuttal.h"
 #include "law/thresholds.h"
+#include "platform/visible_text.h"
 
 namespace kovi {
 
@@ -593,7 +594,11 @@ class Reasons {
 
 std::string reasons_report(const ConsultationRecord& record, const FactBase& facts,
                            std::string_view trace, const std::set<std::string>& left_out) {
-  return Reasons(record, facts, trace, left_out).write();
+  // The report is this program's own text: a control character of a case
+  // value (an exhibit label, a name, a line of the trace) gets the screen's
+  // one-column stand-in, so the report never acts on the terminal that shows
+  // it and its rows keep their width.
+  return visible_report(Reasons(record, facts, trace, left_out).write());
 }
 
 }  // namespace kovi

@@ -189,6 +189,46 @@ TEST(Reasons, ValuesOfTheCaseFileAreSaidInWords) {
   }
 }
 
+// Control bytes of the case file's values reach the report only as the
+// screen's stand-ins: "cat 86-123R.KVI" cannot retitle or clear the
+// terminal, and the rows keep their 78 columns.
+TEST(Reasons, ControlCharactersOfCaseValuesGetTheScreensStandIns) {
+  Consultation c;
+  const std::string osc = "\x1b]0;pwned\x07";  // sets the terminal's title
+  const std::string clear = "\x1b[2J";         // clears the screen
+  const std::string csi =
+      "\xc2\x9b"
+      "2J";  // the same by a C1 CSI
+  c.case_facts({{"case_number", "86-ABC-123" + osc},
+                {"claimant", "JANE" + clear + " SAMPLE\t\xe2\x80\xae" + csi},
+                {"x_ray_evidence", "DX-1" + clear, "1/1", "1,2     "},
+                {"x_ray_evidence", "DX-2" + csi, "2/1\x7f", "1,2     "}});
+  c.keys({kb::f10});  // the "all" paragraph
+  EXPECT_TRUE(c.ctx.establish({"positive_x_ray_evidence"}));
+  const std::string text = report(c);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    EXPECT_TRUE(b >= 0x20 || b == '\n') << "byte " << int(b) << " at " << i;
+    EXPECT_NE(b, 0x7F) << "at " << i;
+    if (b == 0xC2 && i + 1 < text.size()) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      EXPECT_FALSE(next >= 0x80 && next < 0xA0) << "a C1 control at " << i;
+    }
+  }
+  EXPECT_EQ(text.find("\xe2\x80\xae"), std::string::npos) << "the right-to-left override";
+  // ESC and BEL as their control pictures, the C1 CSI as the replacement
+  // character: one column each.
+  EXPECT_EQ(
+      has(text, "Case 86-ABC-123\u241b]0;pwned\u2407, JANE\u241b[2J SAMPLE\u2409\ufffd\ufffd2J"),
+      "");
+  EXPECT_EQ(
+      has(text, "  DX-1\u241b[2J     1/1            Board Certified, B Reader    yes       yes\n"),
+      "");
+  EXPECT_EQ(has(text, ">> Considering following exhibits : [\"DX-1\u241b[2J\",\"DX-2\ufffd2J\"]"),
+            "");
+  expect_within_width(text);
+}
+
 TEST(Reasons, TheTraceComesLastWrappedToTheWidth) {
   Consultation c;
   const std::string label(100, 'L');

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "e2e/e2e_support.h"
 #include "support/key_bytes.h"
 
@@ -138,6 +139,42 @@ TEST(DecisionTextPart410Test, ADenialUnderPart410EndsTheFindingsWithIt) {
                           "benefits under the Act is denied."),
             std::string::npos)
       << decision;
+}
+
+// Control bytes of the case values: the reasons (a report of this program)
+// show the screen's stand-ins, so "cat 86-123R.KVI" neither retitles nor
+// clears the terminal; the decision keeps the values as the case file
+// stores them.
+TEST(DecisionTextControlsTest, TheReasonsShowStandInsTheDecisionKeepsTheValue) {
+  Scratch scratch;
+  const std::string claimant =
+      "HARLAN\x1b]0;pwned\x07 T.\x1b[2J BRODY\xc2\x9b"
+      "2J";
+  std::string case_file = typical_case("claimant", claimant);
+  case_file = case_file.replace(case_file.find("\"DX-12\""), 7, "\"DX-12\x1b[2J\"");
+  write_file(scratch.dir / "blcase.kvi", case_file);
+  const Outcome run = run_kovi(scratch, typical_keys());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string reasons = scratch.file("86-123R.KVI");
+  for (const char ch : reasons) {
+    const auto b = static_cast<unsigned char>(ch);
+    EXPECT_TRUE(b >= 0x20 || b == '\n') << "a raw control byte " << int(b);
+  }
+  EXPECT_EQ(reasons.find("\xc2\x9b"), std::string::npos) << "a raw C1 CSI";
+  EXPECT_NE(reasons.find("Case 86-ABC-123, HARLAN\u241b]0;pwned\u2407 T.\u241b[2J BRODY\ufffd2J"),
+            std::string::npos)
+      << reasons;
+  EXPECT_NE(reasons.find("[\"DX-12\u241b[2J\",\"DX-13\"]"), std::string::npos) << reasons;
+  std::size_t start = 0;
+  while (start < reasons.size()) {
+    const std::size_t end = reasons.find('\n', start);
+    const std::string row = reasons.substr(start, end - start);
+    EXPECT_LE(utf8::length(row), 78u) << row;
+    start = end == std::string::npos ? reasons.size() : end + 1;
+  }
+  // The decision holds the claimant's name as stored.
+  EXPECT_NE(flowed(scratch.file("86-123D.KVI")).find("the claim of " + claimant + " to"),
+            std::string::npos);
 }
 
 }  // namespace
