@@ -17,6 +17,10 @@ namespace {
 
 constexpr std::string_view kBlankField = "                              ";  // 30 blanks
 constexpr std::string_view kDefaultJudge = "ANSEL V. MORROWAY";
+// The caption's left column left empty up to the bar, and a row of the
+// caption empty on both sides.
+constexpr std::string_view kEmptyLeft = "\t\t\t\t\t";
+constexpr std::string_view kEmptyRow = "\t\t\t\t\t|\n";
 
 // The numbers the order writes in words (a count of dependents), by value.
 constexpr std::string_view kNumberWords[] = {"zero", "one",   "two",   "three", "four", "five",
@@ -150,74 +154,91 @@ class Composer {
     write("                                       Pellmarsh 47110\n\n\n");
   }
 
+  // The caption: two columns that meet at a bar in column 40 (tab stops
+  // every 8 columns) between rows of full stops, the date of issue and the
+  // case numbers on the right, the parties on the left; then the counsel,
+  // the judge and the start of the title.
   bool caption() {
     write(".........................................\n");
-    std::optional<std::string> issued = date_words(today_);
-    if (!issued) {
-      fail(kSystemDate);
-      return false;
-    }
-    write("\t\t\t\t\t| DATE ISSUED: ");
-    write(*issued);
-    write("\n");
-    write("In the matter of\t\t\t");
-
-    std::optional<std::string> case_number = required("case_number");
-    if (!case_number) return false;
-    write("| Case No: ");
-    write(*case_number);
-    write("\n");
-
-    std::optional<std::string> owcp_number = required("owcp_number");
-    if (!owcp_number) return false;
-    write("\t\t\t\t\t| OWCP No: ");
-    write(*owcp_number);
-    write("\n");
-
-    std::optional<std::string> claimant = required("claimant");
-    if (!claimant) return false;
-    write(*claimant);
-    write("          |\n");
-
-    write("\t\tClaimant,\t\t|\n");
-    write("\tv.\t\t\t\t|\n\t\t\t\t\t|\n");
-
-    const std::optional<std::string> employer = named_employer();
-    if (employer) {
-      write(*employer);
-      write("          |\n");
-      write("\t\tEmployer,\t\t|\n\t\t\t\t\t|\n\tand\t\t\t\t|\n\t\t\t\t\t|\n");
-    }
-
-    write("DIRECTOR, OFFICE OF WORKERS'\t\t|\n");
-    write("COMPENSATION PROGRAMS,\t\t\t|\n\t\t");
-    write(no_employer() ? "Respondent\t\t|\n\t\t\t\t\t|\n" : "Party-In-Interest\t|\n\t\t\t\t\t|\n");
+    if (!issue_and_numbers()) return false;
+    if (!parties()) return false;
     write("........................................|\n\n");
-
-    std::optional<std::string> claimant_counsel = required("claimant_counsel");
-    if (!claimant_counsel) return false;
-    write("Counsel:\n\n");
-    write(trim_trailing_blanks(*claimant_counsel));
-    write("\n\t\tFor the Claimant\n\n");
-
-    if (employer) {
-      std::optional<std::string> employer_counsel = case_value(facts_, "employer_counsel");
-      if (employer_counsel) {
-        write(trim_trailing_blanks(*employer_counsel));
-        write("\n\t\tFor the Employer\n\n");
-      }
-    }
-
-    std::optional<std::string> director_counsel = required("director_counsel");
-    if (!director_counsel) return false;
-    write(*director_counsel);
-    write("\n\t\tFor the ");
-    write(no_employer() ? "Respondent\n\n" : "Party-In-Interest\n\n");
-
+    if (!counsel()) return false;
     write("Before:  ");
     write(judge_named());
     write("\n\t\tAdministrative Law Judge\n");
     write("\n\n\t\tDECISION AND ORDER -- ");
+    return true;
+  }
+
+  // The right column's first rows: the date of issue, the case numbers as
+  // stored ("In the matter of" begins the left column).
+  bool issue_and_numbers() {
+    const std::optional<std::string> issued = date_words(today_);
+    if (!issued) {
+      fail(kSystemDate);
+      return false;
+    }
+    write(std::string(kEmptyLeft) + "| DATE ISSUED: " + *issued + "\n");
+    write("In the matter of\t\t\t");
+    const std::optional<std::string> case_number = required("case_number");
+    if (!case_number) return false;
+    write("| Case No: " + *case_number + "\n");
+    const std::optional<std::string> owcp_number = required("owcp_number");
+    if (!owcp_number) return false;
+    write(std::string(kEmptyLeft) + "| OWCP No: " + *owcp_number + "\n");
+    return true;
+  }
+
+  // The left column: the claimant, the employer when one is a party, the
+  // Director as respondent or as party in interest.
+  bool parties() {
+    const std::optional<std::string> claimant = required("claimant");
+    if (!claimant) return false;
+    party_name(*claimant);
+    write("\t\tClaimant,\t\t|\n");
+    write("\tv.\t\t\t\t|\n");
+    write(kEmptyRow);
+    if (const std::optional<std::string> employer = named_employer()) {
+      party_name(*employer);
+      write("\t\tEmployer,\t\t|\n");
+      write(kEmptyRow);
+      write("\tand\t\t\t\t|\n");
+      write(kEmptyRow);
+    }
+    write("DIRECTOR, OFFICE OF WORKERS'\t\t|\n");
+    write("COMPENSATION PROGRAMS,\t\t\t|\n");
+    write(no_employer() ? "\t\tRespondent\t\t|\n" : "\t\tParty-In-Interest\t|\n");
+    write(kEmptyRow);
+    return true;
+  }
+
+  // A party's name as stored: its 30 columns and ten blanks bring the bar to
+  // column 40.
+  void party_name(std::string_view name) {
+    write(name);
+    write("          |\n");
+  }
+
+  // The counsel of each party under the name of the party they act for.
+  bool counsel() {
+    const std::optional<std::string> claimant_counsel = required("claimant_counsel");
+    if (!claimant_counsel) return false;
+    write("Counsel:\n\n");
+    write(trim_trailing_blanks(*claimant_counsel));
+    write("\n\t\tFor the Claimant\n\n");
+    if (named_employer()) {
+      if (const std::optional<std::string> employer_counsel =
+              case_value(facts_, "employer_counsel")) {
+        write(trim_trailing_blanks(*employer_counsel));
+        write("\n\t\tFor the Employer\n\n");
+      }
+    }
+    const std::optional<std::string> director_counsel = required("director_counsel");
+    if (!director_counsel) return false;
+    write(*director_counsel);
+    write("\n\t\tFor the ");
+    write(no_employer() ? "Respondent\n\n" : "Party-In-Interest\n\n");
     return true;
   }
 
