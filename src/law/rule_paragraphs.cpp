@@ -24,7 +24,7 @@ Strings ten_years_not_met(std::string_view miner) {
           trim_blanks(miner),
           "had less than 10 years",
           "of coal mine employment, he has not met the years-of-work requirement, which",
-          "is an initial prerequisite for entitlement for benefits under the interim",
+          "is an initial prerequisite for entitlement to benefits under the interim",
           "presumption at Sec. 727.203 of the regulations."};
 }
 

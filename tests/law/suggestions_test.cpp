@@ -29,10 +29,25 @@ TEST(SuggestionCatalogue, HoldsFiftyTwoRecordsWithUniqueKeyAndSelector) {
 // The words a judge had to correct by hand before signing: none of them is
 // left in a paragraph, a window title, a question or a trace line.
 TEST(SuggestionCatalogue, NoTextCarriesAMisspellingOfEarlierVersions) {
-  const std::vector<std::string_view> misspelled = {
-      "intially",  "sucessful",     "suceeded",      "benifits",      "benfits",  "hearafter",
-      "eligibile", "exits",         "it's",          "Since, ",       "Worker's", "Bloodgas",
-      "30,1971",   "other_medical", "therefore the", "(a)(2) subject"};
+  const std::vector<std::string_view> misspelled = {"intially",
+                                                    "sucessful",
+                                                    "suceeded",
+                                                    "benifits",
+                                                    "benfits",
+                                                    "hearafter",
+                                                    "eligibile",
+                                                    "exits",
+                                                    "it's",
+                                                    "Since, ",
+                                                    "Worker's",
+                                                    "Bloodgas",
+                                                    "30,1971",
+                                                    "other_medical",
+                                                    "therefore the",
+                                                    "(a)(2) subject",
+                                                    "25-year-presumption",
+                                                    "entitlement for",
+                                                    ", and therefore"};
   std::vector<std::pair<std::string, std::string>> texts;  // where, text
   for (const Suggestion& s : all_suggestions()) {
     texts.emplace_back(std::string(s.key) + " " + std::string(s.selector),
@@ -86,9 +101,9 @@ TEST(SuggestionCatalogue, RecordsAreExact) {
        "yes",
        "Provide text for disability",
        {"\tThe respondent established that the miner at the time of",
-        "death was neither partially nor totally disabled due to pneumoconiosis, and",
+        "death was neither partially nor totally disabled due to pneumoconiosis, and,",
         "therefore, the Claimant is not entitled to benefits under the so-called",
-        "25-year-presumption at Sec. 727.204 of the regulations."}},
+        "25-year presumption at Sec. 727.204 of the regulations."}},
       {"positive_x_ray_evidence",
        "all_that_count",
        "Provide text for X-ray evidence required to invoke the presumption",
