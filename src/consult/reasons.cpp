@@ -10,6 +10,7 @@
 #include "base/wrap.h"
 #include "consult/why.h"
 #include "facts/case_record.h"
+#include "facts/record_text.h"
 #include "law/findings.h"
 #include "law/findings_order.h"
 #include "law/goal_words.h"
@@ -341,9 +342,8 @@ class Reasons {
   std::string settled_by(const Goal& g) const {
     switch (g.settled) {
       case Settled::recorded:
-        return "Settled by the case file, which records " + g.recorded_as + ".";
       case Settled::recorded_false:
-        return "Settled by the case file, which records it as false: " + g.recorded_as + ".";
+        return "Settled by the case file, which records " + recorded_in_words(g.recorded_as) + ".";
       case Settled::rule:
         if (g.held == nullptr) {
           return "Settled by what its rule recorded on the way" + used_detail(g, nullptr) + ".";
@@ -370,6 +370,21 @@ class Reasons {
         break;
     }
     return "";
+  }
+
+  // What the case file's record of a finding says, in words: "it as
+  // established", "it as not established", "the answer no". Any other record
+  // is given as it stands.
+  static std::string recorded_in_words(std::string_view recorded_as) {
+    ParseError error;
+    const std::optional<std::vector<Record>> records = parse_records(recorded_as, &error);
+    if (!records || records->size() != 1) return std::string(recorded_as);
+    const Record& r = records->front();
+    if (r.kind() == Kind::nofact) return "it as not established";
+    if (r.kind() != Kind::fact || r.size() == 0) return std::string(recorded_as);
+    if (r.size() == 1) return "it as established";
+    if (r.size() == 2 && r.at(1) == "no") return "the answer no";
+    return std::string(recorded_as);
   }
 
   static std::string answer_text(const Answer& a) {

@@ -116,7 +116,7 @@ TEST(Reasons, RecordedFindingsParagraphsOfTheCaseFileAndYearsLeftWithEsc) {
   EXPECT_EQ(has(text, "Case 79-BLA-0001, JOHN Q. MINER\n"), "");
   EXPECT_EQ(has(text, "the years found: 12 (the 12 claimed: the judge left the figure with Esc)"),
             "");
-  EXPECT_EQ(has(text, "Settled by the case file, which records fact([\"eligible_410\"])."), "");
+  EXPECT_EQ(has(text, "Settled by the case file, which records it as established."), "");
   EXPECT_EQ(has(text,
                 "! The years of coal-mine employment (claimed: 12) were left with Esc: the "
                 "years claimed stand as found."),
@@ -226,6 +226,20 @@ TEST(Reasons, ControlCharactersOfCaseValuesGetTheScreensStandIns) {
       "");
   EXPECT_EQ(has(text, ">> Considering following exhibits : [\"DX-1\u241b[2J\",\"DX-2\ufffd2J\"]"),
             "");
+  expect_within_width(text);
+}
+
+// A finding the case file settles is said in words, not as its record.
+TEST(Reasons, FindingsOfTheCaseFileAreSaidInWords) {
+  Consultation c;
+  c.case_facts({{"part_410_490", "no"}});
+  c.facts.add_end(make_nofact({"eligible_410_judge"}));
+  EXPECT_FALSE(c.ctx.establish({"part_410_490"}));
+  EXPECT_FALSE(c.ctx.establish({"eligible_410_judge"}));
+  const std::string text = report(c);
+  EXPECT_EQ(has(text, "Settled by the case file, which records the answer no."), "");
+  EXPECT_EQ(has(text, "Settled by the case file, which records it as not established."), "");
+  EXPECT_EQ(text.find("fact(["), std::string::npos) << text;
   expect_within_width(text);
 }
 
