@@ -26,8 +26,8 @@ constexpr std::string_view kEmptyRow = "\t\t\t\t\t|\n";
 constexpr std::string_view kNumberWords[] = {"zero", "one",   "two",   "three", "four", "five",
                                              "six",  "seven", "eight", "nine",  "ten"};
 
-// The words of a whole number of kNumberWords ("2", "02"); nullopt for any
-// other text, which the order writes in figures as it stands.
+// The words of a number from zero to ten written in figures ("2", "02");
+// nullopt for any other text, which the order writes as it stands.
 std::optional<std::string_view> number_words(std::string_view digits) {
   if (digits.empty() || digits.size() > 3) return std::nullopt;
   std::size_t value = 0;
