@@ -141,6 +141,28 @@ TEST(DecisionTextPart410Test, ADenialUnderPart410EndsTheFindingsWithIt) {
       << decision;
 }
 
+// A fact file of an earlier run taken up: its paragraphs print as they were
+// kept, misspellings of that version and all; the words the program writes
+// itself are today's.
+TEST(DecisionTextTakeUpTest, KeptParagraphsPrintAsTheyStand) {
+  Scratch scratch;
+  write_file(scratch.dir / "blcase.kvi",
+             read_file(fs::path(KOVI_SOURCE_DIR) / "tests" / "document" / "golden" /
+                       "typical_road_facts.kvi"));
+  const Outcome run = run_kovi(scratch, kb::f10);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string decision = flowed(scratch.file("85-0042D.KVI"));
+  for (const std::string kept :
+       {"the interim presumption has been intially invoked", "was not sucessful in rebutting",
+        "found that  JOHN R. SAMPLE had  12  years", "Certified B readers exits."}) {
+    EXPECT_NE(decision.find(kept), std::string::npos) << kept;
+  }
+  for (const std::string today : {"Office of Workers' Compensation Programs,",
+                                  "a finding that he is totally", "augmented by two dependents,"}) {
+    EXPECT_NE(decision.find(today), std::string::npos) << today;
+  }
+}
+
 // Control bytes of the case values: the reasons (a report of this program)
 // show the screen's stand-ins, so "cat 86-123R.KVI" neither retitles nor
 // clears the terminal; the decision keeps the values as the case file
