@@ -229,6 +229,8 @@ TEST(TmuxTest, WhyTheTraceTheReasonsAndTheKeyLine) {
       << tmux.screen();
   EXPECT_TRUE(tmux.wait_for("REASONS FOR THE DECISION"));
   EXPECT_TRUE(tmux.wait_for("Outcome: benefits are awarded."));
+  // The case file's values in words, not as stored.
+  EXPECT_TRUE(tmux.wait_for("no date of death in the case file.")) << tmux.screen();
   tmux.key("PageDown");
   ASSERT_TRUE(tmux.wait_for("4. Established: a chest X-ray establishes pneumoconiosis"))
       << tmux.screen();
