@@ -25,6 +25,11 @@ constexpr int kShortLineEnd = 40;
 // its text lies within this many columns of the middle of the line.
 constexpr int kTitleIndent = 2 * kTabColumns;
 constexpr int kTitleOffCentre = 8;
+// A heading is a line of at most this many columns.
+constexpr int kHeadingColumns = 60;
+constexpr int kHeadingLetters = 5;
+// The line under the name of a party's counsel.
+constexpr std::string_view kPartyLine = "For the ";
 
 bool blank(char c) {
   return c == ' ' || c == '\t';
@@ -125,6 +130,25 @@ bool centred_title(const Line& line) {
          std::abs(start + end_column(line.pieces) - kTextColumns) <= 2 * kTitleOffCentre;
 }
 
+// A block of one line that heads what follows: a title, or a short line of
+// capitals ("NOTICE OF APPEAL RIGHTS", "FINDINGS"; the initials under the
+// signature, "AVM:", are too short to be one).
+bool heading(const std::vector<Line>& block) {
+  if (block.size() != 1 || block.front().placed()) return false;
+  if (centred_title(block.front())) return true;
+  const std::string& text = block.front().pieces.front().text;
+  if (utf8::length(text) > static_cast<std::size_t>(kHeadingColumns)) return false;
+  const bool lower =
+      std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  const auto capitals = std::count_if(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  return !lower && capitals >= kHeadingLetters;
+}
+
+// The "For the Claimant" line of a party: set off, under the party's name.
+bool party_line(const Line& line) {
+  return line.set_off() && !line.placed() && line.pieces.front().text.starts_with(kPartyLine);
+}
+
 // A line that stands as a paragraph of its own.
 Paragraph single_line(const Line& line) {
   const int column = line.pieces.front().column;
@@ -138,6 +162,8 @@ Paragraph single_line(const Line& line) {
 // The paragraphs of one block of lines, in order.
 void read_block(const std::vector<Line>& block, int empty_lines_before,
                 std::vector<Paragraph>& out) {
+  // Without counsel the name is an empty line: the party's line takes its place.
+  if (empty_lines_before > 1 && party_line(block.front())) --empty_lines_before;
   // Pieces: a placed line alone, a set-off line with the plain lines after it.
   std::vector<std::vector<const Line*>> pieces;
   for (const Line& line : block) {
@@ -174,8 +200,13 @@ void read_block(const std::vector<Line>& block, int empty_lines_before,
     out.push_back(std::move(paragraph));
   }
   out[first].empty_lines_before = empty_lines_before;
-  // The block's last paragraph goes with what follows only when it is a title.
-  if (out.back().form != Form::centred) out.back().keep_with_next = false;
+  // The block's last paragraph goes with what follows only when it heads it.
+  out.back().keep_with_next = out.back().form == Form::centred || heading(block);
+}
+
+bool rule_of_dots(const CaptionRow& row) {
+  return !row.has_bar && row.left.size() == 1 && row.left.front().text.size() >= 3 &&
+         row.left.front().text.find_first_not_of('.') == std::string::npos;
 }
 
 }  // namespace
@@ -235,6 +266,11 @@ DecisionLayout read_decision_layout(std::string_view text) {
   if (closing != lines.end()) {
     body_start = static_cast<std::size_t>(closing - lines.begin()) + 1;
     for (std::size_t i = 0; i < body_start; ++i) layout.caption.push_back(caption_row(lines[i]));
+    // The letterhead: the lines without a bar above the first line of dots.
+    const auto rule = std::find_if(layout.caption.begin(), layout.caption.end(), rule_of_dots);
+    for (auto row = layout.caption.begin(); rule != layout.caption.end() && row != rule; ++row) {
+      row->letterhead = !row->has_bar;
+    }
   }
 
   std::vector<Line> block;

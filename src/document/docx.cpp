@@ -291,6 +291,35 @@ void put_cell(std::string& xml, int width, bool spans_both, const std::vector<Pl
   xml += "</w:tc>";
 }
 
+// A line of the letterhead as one text, its pieces a blank apart, and a
+// blank after each comma that runs into the next word ("Corbel Row,N.W."
+// gives "Corbel Row, N.W.").
+std::string letterhead_text(const std::vector<Placed>& pieces) {
+  std::string text;
+  for (const Placed& piece : pieces) {
+    if (!text.empty()) text += ' ';
+    for (std::size_t i = 0; i < piece.text.size(); ++i) {
+      text += piece.text[i];
+      if (piece.text[i] == ',' && i + 1 < piece.text.size() && piece.text[i + 1] != ' ') text += ' ';
+    }
+  }
+  return text;
+}
+
+// A line of the letterhead, centred in a cell across the table.
+void put_letterhead_cell(std::string& xml, const std::vector<Placed>& pieces) {
+  xml += "<w:tc><w:tcPr><w:tcW w:w=\"";
+  put_number(xml, kTextWidth);
+  xml += "\" w:type=\"dxa\"/><w:gridSpan w:val=\"2\"/></w:tcPr>";
+  ParagraphStyle style;
+  style.line_at_least = kCaptionLine;
+  style.centred = true;
+  std::vector<Placed> line;
+  if (!pieces.empty()) line.push_back({0, letterhead_text(pieces)});
+  put_paragraph(xml, style, line, {kCaptionColumn, kTextWidth, false});
+  xml += "</w:tc>";
+}
+
 void put_caption(std::string& xml, const std::vector<CaptionRow>& rows) {
   xml += "<w:tbl><w:tblPr><w:tblW w:w=\"";
   put_number(xml, kTextWidth);
@@ -307,7 +336,9 @@ void put_caption(std::string& xml, const std::vector<CaptionRow>& rows) {
   xml += "\"/></w:tblGrid>";
   for (const CaptionRow& row : rows) {
     xml += "<w:tr><w:trPr><w:cantSplit/></w:trPr>";
-    if (row.has_bar) {
+    if (row.letterhead) {
+      put_letterhead_cell(xml, row.left);
+    } else if (row.has_bar) {
       put_cell(xml, kCaptionCell, false, row.left);
       put_cell(xml, kTextWidth - kCaptionCell, false, row.right);
     } else {

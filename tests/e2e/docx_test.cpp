@@ -69,12 +69,34 @@ std::vector<EdgeCase> edge_cases(const std::string& typical_decision) {
   };
 }
 
+bool dots_only(std::string_view line) {
+  return line.size() >= 3 && line.find_first_not_of('.') == std::string_view::npos;
+}
+
 // The words of the decision as a reader must find them: line ends (with a
-// carriage return before one) gone, stand-ins for what cannot be shown.
+// carriage return before one) gone, stand-ins for what cannot be shown, and
+// in the letterhead (above the caption's first line of dots) a blank after
+// each comma that runs into a word.
 std::vector<std::string> expected_words(std::string_view text) {
   std::string visible;
-  for (std::string line : split(text, '\n')) {
+  std::vector<std::string> lines = split(text, '\n');
+  for (std::string& line : lines) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
+  }
+  const bool caption = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.starts_with("...") && line.find('|') != std::string::npos;
+  });
+  bool letterhead =
+      caption && std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return dots_only(line);
+      });
+  for (std::string line : lines) {
+    if (dots_only(line)) letterhead = false;
+    if (letterhead) {
+      for (std::size_t at = line.find(','); at != std::string::npos; at = line.find(',', at + 1)) {
+        if (at + 1 < line.size() && line[at + 1] != ' ') line.insert(at + 1, " ");
+      }
+    }
     visible += visible_text(line) + "\n";
   }
   return words_of(visible);
@@ -299,6 +321,110 @@ TEST(LibreOfficeTest, OpensEveryDocxWithEveryWordInOrderOnLetterPagesWithOneInch
   }
 }
 
+// A decision whose heading "NOTICE OF APPEAL RIGHTS" comes after a
+// paragraph of `lines` lines, so that over a range of lengths the heading
+// falls at the foot of the first page.
+std::string heading_after(int lines) {
+  std::string text = "\tThe opening paragraph";
+  for (int i = 0; i < lines; ++i) text += "\nruns on over a line of its own, as long as the lines of a decision are";
+  return text + ".\n\nNOTICE OF APPEAL RIGHTS\n\n\tAnyone dissatisfied with this Decision may "
+                "appeal it to the Board within 30 days from the date of this Decision, by "
+                "filing a Notice of Appeal with the Board.\n";
+}
+
+// The PDF words of each file, converted in one run of LibreOffice.
+std::map<std::string, std::vector<PdfWord>> pdf_words_of(const std::string& soffice,
+                                                         const std::string& pdftotext,
+                                                         const std::vector<fs::path>& files,
+                                                         const Scratch& scratch) {
+  const fs::path out = scratch.io / "converted";
+  fs::create_directories(out);
+  const Outcome converted = libreoffice_convert(soffice, files, "pdf", out, scratch.io);
+  EXPECT_EQ(converted.status, 0) << converted.out << converted.err;
+  std::map<std::string, std::vector<PdfWord>> words;
+  for (const fs::path& file : files) {
+    const fs::path pdf = out / (file.stem().string() + ".pdf");
+    const Outcome boxes = run_program({pdftotext, "-bbox", pdf.string(), "-"}, scratch.io, scratch.io);
+    EXPECT_EQ(boxes.status, 0) << boxes.err;
+    words[file.stem().string()] = pdf_words(boxes.out);
+  }
+  return words;
+}
+
+const PdfWord* find_word(const std::vector<PdfWord>& words, std::string_view text, int nth = 1) {
+  for (const PdfWord& word : words) {
+    if (word.text == text && --nth == 0) return &word;
+  }
+  return nullptr;
+}
+
+TEST(LibreOfficeTest, TheLetterheadIsCentredAHeadingStaysWithItsParagraphAndNoNameLineIsEmpty) {
+  const std::optional<std::string> soffice = find_program("soffice");
+  const std::optional<std::string> pdftotext = find_program("pdftotext");
+  if (!soffice) GTEST_SKIP() << "LibreOffice (soffice) is missing";
+  if (!pdftotext) GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+  Scratch scratch;
+  // The unrepresented claimant of rebuttal-410, and headings about the foot
+  // of a page.
+  {
+    Scratch run;
+    run.copy_case("rebuttal-410");
+    ASSERT_EQ(run_kovi(run, read_file(example_dir("rebuttal-410") / "answers.keys")).status, 0);
+    write_file(scratch.dir / "unrepresented.KVI", run.file("87-0733D.KVI"));
+  }
+  std::vector<fs::path> files = {scratch.dir / "unrepresented.docx"};
+  constexpr int kFirst = 30, kLast = 60;
+  for (int lines = kFirst; lines <= kLast; ++lines) {
+    const std::string name = "heading-" + std::to_string(lines);
+    write_file(scratch.dir / (name + ".KVI"), heading_after(lines));
+    files.push_back(scratch.dir / (name + ".docx"));
+  }
+  for (const fs::path& file : files) {
+    const std::string decision = file.stem().string() + ".KVI";
+    ASSERT_EQ(run_kovi(scratch, "", {"--export", decision}).status, 0) << decision;
+  }
+  const auto words = pdf_words_of(*soffice, *pdftotext, files, scratch);
+
+  const std::vector<PdfWord>& decision = words.at("unrepresented");
+  // Each line of the letterhead stands about the middle of the page.
+  for (const auto& [left, right] : std::vector<std::pair<std::string, std::string>>{
+           {"Varnholm", "Quillbury"}, {"Corbel", "N.W."}, {"Pellmarsh", "47110"}}) {
+    const PdfWord* first = find_word(decision, left);
+    const PdfWord* last = find_word(decision, right);
+    ASSERT_TRUE(first && last) << left;
+    EXPECT_NEAR((first->x_min + last->x_max) / 2, 612.0 / 2, 2.0) << left;
+  }
+  EXPECT_NE(find_word(decision, "Row,"), nullptr);
+  // "For the Claimant" stands where the name would: under "Counsel:" by one
+  // empty line of the text (12 points of space) and its own line, as the
+  // respondent's counsel stands under it; the name line left empty would
+  // put 12 points more between them.
+  const PdfWord* counsel = find_word(decision, "Counsel:");
+  const PdfWord* claimant = find_word(decision, "Claimant", 1);
+  const PdfWord* name = find_word(decision, "PAUL");
+  const PdfWord* respondent = find_word(decision, "Respondent", 2);
+  ASSERT_TRUE(counsel && claimant && name && respondent);
+  const double line = respondent->y_min - name->y_min;
+  EXPECT_GT(line, 10);
+  EXPECT_NEAR(claimant->y_min - counsel->y_min, line + 12, 1.0);
+  EXPECT_NEAR(name->y_min - claimant->y_min, line + 12, 1.0);
+
+  // The heading is never the last line of a page: it goes over with the
+  // first lines of its paragraph.
+  int moved = 0;
+  for (int lines = kFirst; lines <= kLast; ++lines) {
+    SCOPED_TRACE(lines);
+    const std::vector<PdfWord>& page = words.at("heading-" + std::to_string(lines));
+    const PdfWord* heading = find_word(page, "NOTICE");
+    const PdfWord* next = find_word(page, "Anyone");
+    ASSERT_TRUE(heading && next);
+    EXPECT_EQ(heading->page, next->page);
+    if (heading->page == 2 && heading->y_min < kInch + 3) ++moved;
+  }
+  // Some of the lengths put the heading at the head of the second page.
+  EXPECT_GT(moved, 0);
+}
+
 // What docx_read.py prints for each file, by file name.
 std::map<std::string, std::vector<std::string>> read_with_python_docx(
     const std::string& python, const std::vector<Document>& documents, const Scratch& scratch) {
@@ -361,10 +487,12 @@ TEST(PythonDocxTest, ReadsTheParagraphsTheirAlignmentAndIndentsAndTheCaptionAsLa
 
   const std::string typical = docx_file_name("typical-road-86-123D.KVI");
   const std::vector<std::string> caption = {
-      "ROW\tVarnholm\\tQuillbury",
-      "CELL\tleft\t0\t0\t2691\tVarnholm\\tQuillbury",
-      "ROW\tCorbel Row,N.W.",
-      "CELL\tleft\t4563\t0\t-\tCorbel Row,N.W.",
+      // The letterhead, centred.
+      "ROW\tVarnholm Quillbury",
+      "CELL\tcenter\t0\t0\t-\tVarnholm Quillbury",
+      "ROW\tCorbel Row, N.W.",
+      "CELL\tcenter\t0\t0\t-\tCorbel Row, N.W.",
+      "CELL\tcenter\t0\t0\t-\tPellmarsh 47110",
       "ROW\t.........................................",
       "ROW\tIn the matter of\t| Case No: 86-ABC-123",
       "ROW\t\t| OWCP No: 123-45-6789",
