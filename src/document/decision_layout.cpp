@@ -39,10 +39,12 @@ int next_column(int column, char c) {
   return c == '\t' ? (column / kTabColumns + 1) * kTabColumns : column + 1;
 }
 
-// Shown in the wrong order, or not at all: the embeddings and overrides
-// (U+202A to U+202E) and the isolates (U+2066 to U+2069).
+// Shown in the wrong order, or not at all: the marks that turn the
+// direction (U+200E, U+200F, U+061C), the embeddings and overrides (U+202A
+// to U+202E) and the isolates (U+2066 to U+2069), as on the screen.
 bool reorders_text(char32_t c) {
-  return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+  return c == 0x200E || c == 0x200F || c == 0x061C || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2066 && c <= 0x2069);
 }
 
 // The pieces of a line's text, the line starting at column `column`.

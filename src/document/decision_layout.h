@@ -98,7 +98,8 @@ DecisionLayout read_decision_layout(std::string_view decision_text);
 // The line with each character that a word processor cannot show as it is,
 // or that would change the order in which text is shown, made the visible
 // stand-in U+FFFD: control characters other than the tab (C0, DEL, C1), the
-// embedding, override and isolate controls of bidirectional text, U+FFFE,
+// direction marks (U+200E, U+200F, U+061C) and the embedding, override and
+// isolate controls of bidirectional text, U+FFFE,
 // U+FFFF, and bytes that are not UTF-8. Everything else is kept.
 std::string visible_text(std::string_view line);
 

@@ -307,7 +307,16 @@ TEST(DecisionLayoutTest, VisibleTextKeepsWhatAWordProcessorShowsAndStandsInForTh
       {"\xE2\x80\xAE"
        "evil\xE2\x80\xAC \xE2\x81\xA6x\xE2\x81\xA9 \xE2\x80\x8F",
        "\xEF\xBF\xBD"
-       "evil\xEF\xBF\xBD \xEF\xBF\xBDx\xEF\xBF\xBD \xE2\x80\x8F"},
+       "evil\xEF\xBF\xBD \xEF\xBF\xBDx\xEF\xBF\xBD \xEF\xBF\xBD"},
+      // The marks that turn the direction: left-to-right, right-to-left, Arabic.
+      {"a\xE2\x80\x8E"
+       "b\xE2\x80\x8F"
+       "c\xD8\x9C"
+       "d \xE2\x80\x8D joiner kept",
+       "a\xEF\xBF\xBD"
+       "b\xEF\xBF\xBD"
+       "c\xEF\xBF\xBD"
+       "d \xE2\x80\x8D joiner kept"},
   };
   for (const auto& [line, shown] : cases) EXPECT_EQ(visible_text(line), shown) << line;
 }

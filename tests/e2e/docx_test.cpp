@@ -41,7 +41,8 @@ std::string long_word() {
 const std::string kControls =
     "JOHN\x01"
     "DOE\x1B[1m bold\x7F \xFF\xFE bytes \xC2\x9B C1 \xE2\x80\xAE"
-    "override\r\n";
+    "override \xE2\x80\x8F"
+    "mark\r\n";
 const std::string kMarkup = "Smith & Sons <Ltd> ]]> \"quoted\" 'single' &amp;\n";
 
 // Decisions as a judge might leave them after editing; the name is the file's.
@@ -543,7 +544,8 @@ TEST(PythonDocxTest, ReadsTheParagraphsTheirAlignmentAndIndentsAndTheCaptionAsLa
        {"PARA\tleft\t0\t0\t-\t-\tJOHN\xEF\xBF\xBD"
         "DOE\xEF\xBF\xBD[1m bold\xEF\xBF\xBD "
         "\xEF\xBF\xBD\xEF\xBF\xBD bytes \xEF\xBF\xBD C1 \xEF\xBF\xBD"
-        "override"}},
+        "override \xEF\xBF\xBD"
+        "mark"}},
       {"markup.docx", {"PARA\tleft\t0\t0\t-\t-\t" + kMarkup.substr(0, kMarkup.size() - 1)}},
       {"empty.docx", {"PARA\tleft\t0\t0\t-\t-\t"}},
       {"blank-lines.docx", {"PARA\tleft\t0\t0\t-\t-\t"}},
