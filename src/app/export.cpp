@@ -5,7 +5,9 @@
 
 #include "app/program.h"
 #include "base/utf8.h"
+#include "consult/exhibit_table.h"
 #include "document/docx.h"
+#include "facts/record_text.h"
 
 namespace kovi {
 
@@ -53,7 +55,58 @@ std::string shown(std::string_view name) {
   return out;
 }
 
+std::string counted(const ExhibitRow& row) {
+  if (!row.selected) return "no";
+  return row.positive ? "yes, positive" : "yes, not positive";
+}
+
+// The fact file beside the decision file, when it lies there and reads.
+std::optional<FactBase> facts_beside(Files& files, const std::string& decision_file) {
+  const std::string name = fact_file_beside(decision_file);
+  if (name.empty()) return std::nullopt;
+  std::string ignored;
+  const std::optional<std::string> text = files.read(name, &ignored);
+  if (!text) return std::nullopt;
+  ParseError error;
+  return read_fact_base(*text, &error);
+}
+
 }  // namespace
+
+std::string fact_file_beside(const std::string& decision_file) {
+  const std::size_t slash = decision_file.rfind('/');
+  const std::size_t component = slash == std::string::npos ? 0 : slash + 1;
+  std::string name = decision_file;
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > component) name.resize(dot);
+  if (name.size() <= component || name.back() != 'D') return "";
+  name.back() = 'F';
+  return name + ".KVI";
+}
+
+std::optional<DocxTable> exhibit_list(const FactBase& facts) {
+  const std::vector<WeighingReport> weighings = weighings_made(facts);
+  if (weighings.empty()) return std::nullopt;
+  DocxTable list;
+  list.title = "EXHIBIT LIST";
+  list.columns = {{"Exhibit", 4}, {"Kind", 6}, {"Reading or values", 8},
+                  {"Reader, or ratings and validity", 9}, {"Counted", 5}};
+  for (const WeighingReport& weighing : weighings) {
+    const ExhibitTable table = exhibit_table(weighing);
+    for (const ExhibitRow& row : table.rows) {
+      list.rows.push_back(
+          {row.exhibit, std::string(row.kind), row.values, row.reader, counted(row)});
+    }
+    if (table.unlisted > 0) {
+      list.notes.push_back("... and " + std::to_string(table.unlisted) + " more " +
+                           std::string(evidence_name(weighing.evidence)) + ", not listed (" +
+                           std::to_string(weighing.selected_total) + " counted in all, " +
+                           std::to_string(weighing.positive_total) + " of them positive).");
+    }
+  }
+  if (list.rows.empty()) list.notes.insert(list.notes.begin(), "No exhibit was weighed.");
+  return list;
+}
 
 ExportEnd export_decision(Files& files, const std::string& decision_file) {
   const std::string target = docx_file_name(decision_file);
@@ -68,7 +121,9 @@ ExportEnd export_decision(Files& files, const std::string& decision_file) {
     return {kStatusBadInput, "",
             "kovi: " + shown(decision_file) + " cannot be read: " + error + "\n"};
   }
-  const std::optional<std::string> docx = decision_docx(*text);
+  const std::optional<FactBase> facts = facts_beside(files, decision_file);
+  const std::optional<DocxTable> exhibits = facts ? exhibit_list(*facts) : std::nullopt;
+  const std::optional<std::string> docx = decision_docx(*text, exhibits ? &*exhibits : nullptr);
   if (!docx) {
     return {kStatusBadInput, "", "kovi: " + shown(decision_file) + " is too large for a .docx\n"};
   }

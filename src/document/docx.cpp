@@ -370,9 +370,70 @@ void put_body_paragraph(std::string& xml, const Paragraph& paragraph) {
   }
 }
 
+// A cell of the appendix: a single border, the text a little in from it.
+void put_table_cell(std::string& xml, int width, std::string_view text, bool heading) {
+  xml += "<w:tc><w:tcPr><w:tcW w:w=\"";
+  put_number(xml, width);
+  xml += "\" w:type=\"dxa\"/></w:tcPr><w:p><w:pPr><w:spacing w:before=\"40\" w:after=\"40\"/>"
+         "<w:ind w:left=\"80\" w:right=\"80\"/></w:pPr>";
+  put_run(xml, visible_text(text), false, heading ? kTitleRunProperties : std::string_view());
+  xml += "</w:p></w:tc>";
+}
+
+// The appendix: a page break, its title centred and bold, the table with its
+// heading row repeated on every page, then its notes.
+void put_appendix(std::string& xml, const DocxTable& table) {
+  xml += "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>";
+  ParagraphStyle title;
+  title.keep_with_next = true;
+  title.centred = true;
+  title.bold = true;
+  put_paragraph(xml, title, {{0, visible_text(table.title)}}, LineSetting{});
+  xml += "<w:p><w:pPr><w:keepNext/></w:pPr></w:p>";
+  int shares = 0;
+  for (const DocxColumn& column : table.columns) shares += std::max(column.share, 1);
+  std::vector<int> widths;
+  for (const DocxColumn& column : table.columns) {
+    widths.push_back(kTextWidth * std::max(column.share, 1) / std::max(shares, 1));
+  }
+  xml += "<w:tbl><w:tblPr><w:tblW w:w=\"";
+  put_number(xml, kTextWidth);
+  xml += "\" w:type=\"dxa\"/><w:tblLayout w:type=\"fixed\"/><w:tblBorders>";
+  for (const std::string_view side : {"top", "left", "bottom", "right", "insideH", "insideV"}) {
+    xml += "<w:";
+    xml += side;
+    xml += " w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"000000\"/>";
+  }
+  xml += "</w:tblBorders></w:tblPr><w:tblGrid>";
+  for (const int width : widths) {
+    xml += "<w:gridCol w:w=\"";
+    put_number(xml, width);
+    xml += "\"/>";
+  }
+  xml += "</w:tblGrid><w:tr><w:trPr><w:tblHeader/><w:cantSplit/></w:trPr>";
+  for (std::size_t i = 0; i < table.columns.size(); ++i) {
+    put_table_cell(xml, widths[i], table.columns[i].heading, true);
+  }
+  xml += "</w:tr>";
+  for (const std::vector<std::string>& row : table.rows) {
+    xml += "<w:tr><w:trPr><w:cantSplit/></w:trPr>";
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+      put_table_cell(xml, widths[i], i < row.size() ? std::string_view(row[i]) : "", false);
+    }
+    xml += "</w:tr>";
+  }
+  xml += "</w:tbl>";
+  if (table.notes.empty()) xml += "<w:p/>";  // the body ends in a paragraph
+  for (const std::string& note : table.notes) {
+    ParagraphStyle style;
+    style.space_before = kLineHeight;
+    put_paragraph(xml, style, {{0, visible_text(note)}}, LineSetting{});
+  }
+}
+
 }  // namespace
 
-std::string decision_document_xml(std::string_view decision_text) {
+std::string decision_document_xml(std::string_view decision_text, const DocxTable* appendix) {
   const DecisionLayout layout = read_decision_layout(decision_text);
   std::string xml;
   xml.reserve(2 * decision_text.size() + 4096);
@@ -386,13 +447,15 @@ std::string decision_document_xml(std::string_view decision_text) {
   for (const Paragraph& paragraph : layout.body) put_body_paragraph(xml, paragraph);
   // The body ends in a paragraph, also after a caption alone or of an empty text.
   if (layout.body.empty()) xml += "<w:p/>";
+  if (appendix != nullptr) put_appendix(xml, *appendix);
   xml += kSection;
   xml += "</w:body></w:document>";
   return xml;
 }
 
-std::optional<std::string> decision_docx(std::string_view decision_text) {
-  const std::string document = decision_document_xml(decision_text);
+std::optional<std::string> decision_docx(std::string_view decision_text,
+                                         const DocxTable* appendix) {
+  const std::string document = decision_document_xml(decision_text, appendix);
   return zip_stored({{"[Content_Types].xml", kContentTypes},
                      {"_rels/.rels", kPackageRelationships},
                      {"word/document.xml", document},

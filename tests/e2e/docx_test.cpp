@@ -575,5 +575,63 @@ TEST(PythonDocxTest, ReadsTheParagraphsTheirAlignmentAndIndentsAndTheCaptionAsLa
   }
 }
 
+// The exhibit list: written with the decision, and by `--export` when the
+// fact file of the decision's stem lies beside it, as python-docx and
+// LibreOffice read it; the same exhibits as the reasons' tables.
+TEST(PythonDocxTest, TheExhibitListIsAnAppendixWhenTheFactFileLiesBeside) {
+  Scratch scratch;
+  const std::optional<std::string> python = python_with_docx(scratch.io);
+  if (!python) GTEST_SKIP() << "python-docx (Debian's python3-docx) is missing";
+  Scratch run;
+  run.copy_case("rebuttal-410");
+  ASSERT_EQ(run_kovi(run, read_file(example_dir("rebuttal-410") / "answers.keys")).status, 0);
+  // Beside its fact file; alone, under another stem; and a copy of the
+  // written .docx.
+  for (const std::string name : {"87-0733D.KVI", "87-0733F.KVI"}) {
+    write_file(scratch.dir / name, run.file(name));
+  }
+  write_file(scratch.dir / "alone-D.KVI", run.file("87-0733D.KVI"));
+  write_file(scratch.dir / "written.docx", run.file("87-0733D.docx"));
+  for (const std::string name : {"87-0733D.KVI", "alone-D.KVI"}) {
+    ASSERT_EQ(run_kovi(scratch, "", {"--export", name}).status, 0) << name;
+  }
+  EXPECT_EQ(scratch.file("87-0733D.docx"), run.file("87-0733D.docx"));
+  const std::vector<Document> documents = {
+      {"exported", run.file("87-0733D.KVI"), scratch.dir / "87-0733D.docx", true},
+      {"alone", run.file("87-0733D.KVI"), scratch.dir / "alone-D.docx", true}};
+  const auto records = read_with_python_docx(*python, documents, scratch);
+  const std::vector<std::string>& listed = records.at("87-0733D.docx");
+  expect_in_order(listed, {"PARA\tcenter\t0\t0\t-\tbold\tEXHIBIT LIST",
+                           "ROW\tExhibit\tKind\tReading or values\tReader, or ratings and "
+                           "validity\tCounted",
+                           "ROW\tDX-30\tX-ray reading\t1/2\tBoard Certified Radiologist\tyes, positive",
+                           "ROW\tDX-31\tX-ray reading\t2/2\tCertified B Reader\tyes, positive",
+                           "ROW\tDX-32\tX-ray reading\t0/0\tneither\tno"});
+  const std::vector<std::string>& alone = records.at("alone-D.docx");
+  EXPECT_EQ(std::count(alone.begin(), alone.end(), "PARA\tcenter\t0\t0\t-\tbold\tEXHIBIT LIST"), 0);
+  // Every exhibit of the reasons' tables is a row of the list, in order.
+  std::vector<std::string> in_reasons, in_list;
+  for (const std::string& line : split(run.file("87-0733R.KVI"), '\n')) {
+    if (line.starts_with("  DX-")) in_reasons.push_back(words_of(line).front());
+  }
+  for (const std::string& line : listed) {
+    if (line.starts_with("ROW\tDX-")) in_list.push_back(split(line, '\t')[1]);
+  }
+  EXPECT_FALSE(in_reasons.empty());
+  EXPECT_EQ(in_list, in_reasons);
+
+  // LibreOffice opens it and finds the list on a page after the decision.
+  const std::optional<std::string> soffice = find_program("soffice");
+  const std::optional<std::string> pdftotext = find_program("pdftotext");
+  if (!soffice || !pdftotext) GTEST_SKIP() << "LibreOffice or pdftotext is missing";
+  const auto words = pdf_words_of(*soffice, *pdftotext, {scratch.dir / "87-0733D.docx"}, scratch);
+  const std::vector<PdfWord>& page = words.at("87-0733D");
+  const PdfWord* list = find_word(page, "LIST");
+  const PdfWord* appeal = find_word(page, "APPEAL");
+  ASSERT_TRUE(list && appeal);
+  EXPECT_GT(list->page, appeal->page);
+  EXPECT_NE(find_word(page, "DX-32"), nullptr);
+}
+
 }  // namespace
 }  // namespace kovi::e2e
