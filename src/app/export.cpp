@@ -1,5 +1,6 @@
 #include "app/export.h"
 
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -115,20 +116,42 @@ ExportEnd export_decision(Files& files, const std::string& decision_file) {
         kStatusBadInput, "",
         "kovi: " + shown(decision_file) + " is itself a .docx; name the decision file to export\n"};
   }
-  std::string error;
-  const std::optional<std::string> text = files.read(decision_file, &error);
-  if (!text) {
-    return {kStatusBadInput, "",
-            "kovi: " + shown(decision_file) + " cannot be read: " + error + "\n"};
-  }
-  const std::optional<FactBase> facts = facts_beside(files, decision_file);
-  const std::optional<DocxTable> exhibits = facts ? exhibit_list(*facts) : std::nullopt;
-  const std::optional<std::string> docx = decision_docx(*text, exhibits ? &*exhibits : nullptr);
-  if (!docx) {
-    return {kStatusBadInput, "", "kovi: " + shown(decision_file) + " is too large for a .docx\n"};
-  }
-  if (!files.write_atomic(target, *docx, &error)) {
-    return {kStatusBadInput, "", "kovi: " + shown(target) + " cannot be written: " + error + "\n"};
+  // Memory that runs out anywhere (the decision is held once, its .docx is
+  // made and written piece by piece) ends the export with its message; a
+  // .docx begun is never left behind, as the temporary file goes.
+  bool out_of_memory = false;
+  try {
+    std::string error;
+    std::optional<std::string> text = files.read(decision_file, &error);
+    if (!text) {
+      return {kStatusBadInput, "",
+              "kovi: " + shown(decision_file) + " cannot be read: " + error + "\n"};
+    }
+    text->shrink_to_fit();  // what the reading grew beyond the file is given back
+    const std::optional<FactBase> facts = facts_beside(files, decision_file);
+    const std::optional<DocxTable> exhibits = facts ? exhibit_list(*facts) : std::nullopt;
+    ZipEnd end = ZipEnd::written;
+    const PieceSource docx = [&](const PieceSink& put) {
+      try {
+        end = decision_docx_pieces(*text, exhibits ? &*exhibits : nullptr, put);
+      } catch (const std::bad_alloc&) {
+        out_of_memory = true;
+        return false;
+      }
+      return end == ZipEnd::written;
+    };
+    const bool written = files.write_atomic_pieces(target, docx, &error);
+    if (out_of_memory) return {kStatusBadInput, "", "kovi: out of memory\n"};
+    if (end == ZipEnd::too_large) {
+      return {kStatusBadInput, "",
+              "kovi: " + shown(decision_file) + " is too large for a .docx\n"};
+    }
+    if (!written) {
+      return {kStatusBadInput, "",
+              "kovi: " + shown(target) + " cannot be written: " + error + "\n"};
+    }
+  } catch (const std::bad_alloc&) {
+    return {kStatusBadInput, "", "kovi: out of memory\n"};
   }
   return {0, "kovi: " + shown(decision_file) + " exported to " + shown(target) + "\n", ""};
 }

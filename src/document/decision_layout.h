@@ -95,6 +95,17 @@ inline constexpr int kTextColumns = 80;
 
 DecisionLayout read_decision_layout(std::string_view decision_text);
 
+// The same reading handed on as it is made: the caption's rows in order,
+// then the paragraphs in order, so that a text of any length is read
+// holding no more than one paragraph at a time.
+class LayoutSink {
+ public:
+  virtual ~LayoutSink() = default;
+  virtual void caption_row(const CaptionRow& row) = 0;
+  virtual void paragraph(const Paragraph& paragraph) = 0;
+};
+void read_decision_layout(std::string_view decision_text, LayoutSink& sink);
+
 // The line with each character that a word processor cannot show as it is,
 // or that would change the order in which text is shown, made the visible
 // stand-in U+FFFD: control characters other than the tab (C0, DEL, C1), the

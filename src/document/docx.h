@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "document/zip.h"
+
 namespace kovi {
 
 // A table set after the decision, from a new page (the exhibit list): its
@@ -35,6 +37,12 @@ struct DocxTable {
 // (4 GiB).
 std::optional<std::string> decision_docx(std::string_view decision_text,
                                          const DocxTable* appendix = nullptr);
+
+// The same .docx handed to `put` piece by piece as it is made, so that
+// neither the package nor its document is ever held whole (the decision is
+// laid out twice: once to measure the document, once to write it).
+ZipEnd decision_docx_pieces(std::string_view decision_text, const DocxTable* appendix,
+                            const ZipSink& put);
 
 // The main part of the package, word/document.xml.
 std::string decision_document_xml(std::string_view decision_text,
