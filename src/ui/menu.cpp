@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "base/utf8.h"
 #include "platform/keys.h"
@@ -15,10 +17,28 @@ namespace {
 
 enum class MenuStatus { cont, selection, stop, esc };
 
-// The keys of the two menus for the bottom line of the screen.
+// The keys of the two menus for the bottom line of the screen. A menu of
+// the numbers from 0 on (the dependents) says that a digit picks its row at
+// once and that End goes to the last one.
 constexpr std::array<KeyHelp, 3> kSingleKeys = {{{"Enter", "Pick"}, {"Esc", "Skip"}, kStopKey}};
+constexpr std::string_view kDigitsKey = "0-9";
 constexpr std::array<KeyHelp, 4> kMultipleKeys = {
     {{"Enter", "Mark"}, {"F10", "Done"}, {"Esc", "Skip"}, kStopKey}};
+
+// A marked row of the multiple-selection menu begins with the mark, the
+// others with blanks, so that the highlight of the current row (reversed,
+// as in the single menu) never hides which rows are marked.
+constexpr std::string_view kMark = "\u221A ";
+constexpr std::string_view kNoMark = "  ";
+
+// The items are the numbers 0, 1, 2, ... in order, more than two of them.
+bool numbers_from_zero(const Strings& items) {
+  if (items.size() < 3) return false;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i] != std::to_string(i)) return false;
+  }
+  return true;
+}
 
 struct MenuWindow {
   int width = 0;
@@ -117,7 +137,11 @@ std::optional<int> single_menu(Runtime& rt, int row, int col, int window_attr, i
                                const Strings& items, std::string_view header, int start_choice) {
   if (items.empty()) return std::nullopt;
   const MenuWindow menu = open_menu(rt, row, col, window_attr, frame_attr, items, header);
-  const ScopedKeyLine key_line(rt, kSingleKeys);
+  std::vector<KeyHelp> keys(kSingleKeys.begin(), kSingleKeys.end());
+  if (numbers_from_zero(items)) {
+    keys.insert(keys.begin() + 1, {{kDigitsKey, "Pick"}, {"End", items.back()}});
+  }
+  const ScopedKeyLine key_line(rt, keys);
   const int n = menu.count;
   int r = std::clamp(start_choice - 1, 0, n - 1);
   MenuStatus status = MenuStatus::cont;
@@ -137,19 +161,26 @@ std::optional<std::vector<int>> multiple_menu(Runtime& rt, int row, int col, int
                                               std::string_view header,
                                               std::vector<int> initial_selection, bool* escaped) {
   if (items.empty()) return std::nullopt;
-  const MenuWindow menu = open_menu(rt, row, col, window_attr, frame_attr, items, header);
+  std::vector<int> selection = std::move(initial_selection);
+  const auto marked = [&](int k) {
+    return std::find(selection.begin(), selection.end(), k) != selection.end();
+  };
+  const auto shown = [&](int k) {
+    return std::string(marked(k) ? kMark : kNoMark) + items[static_cast<std::size_t>(k - 1)];
+  };
+  Strings rows;
+  for (int k = 1; k <= static_cast<int>(items.size()); ++k) rows.push_back(shown(k));
+  const MenuWindow menu = open_menu(rt, row, col, window_attr, frame_attr, rows, header);
   const ScopedKeyLine key_line(rt, kMultipleKeys);
   const int n = menu.count;
-  std::vector<int> selection = std::move(initial_selection);
   int r = 0;
   MenuStatus status = MenuStatus::cont;
   for (;;) {
-    for (int k : selection) {
-      if (k >= 1 && k <= n)
-        rt.set_field_attr(k - 1, 0, menu.width, reversed_attribute(window_attr));
-    }
+    rt.set_field_attr(r, 0, menu.width, reversed_attribute(window_attr));
     rt.set_cursor(r, 0);
-    status = apply_key(read_key(rt), items, n, r);
+    const Key key = read_key(rt);
+    rt.set_field_attr(r, 0, menu.width, window_attr);
+    status = apply_key(key, items, n, r);
     if (status != MenuStatus::selection) {
       if (status != MenuStatus::cont) break;
       continue;
@@ -158,10 +189,10 @@ std::optional<std::vector<int>> multiple_menu(Runtime& rt, int row, int col, int
     const auto found = std::find(selection.begin(), selection.end(), k);
     if (found != selection.end()) {
       selection.erase(found);
-      rt.set_field_attr(k - 1, 0, menu.width, window_attr);
     } else {
       selection.insert(selection.begin(), k);
     }
+    rt.write_field(r, 0, menu.width, shown(k));
   }
   rt.remove_window();
   if (escaped != nullptr) *escaped = status == MenuStatus::esc;

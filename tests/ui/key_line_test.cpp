@@ -140,5 +140,22 @@ TEST(ReadersShowTheirKeys, AnEditorShowsTheKeysItsCallerGivesAMeaning) {
             (std::vector<std::string>{"F1 Help  F4 Review  F10 Done  Esc Skip  Ctrl-C Stop"}));
 }
 
+// The dependents' menu of the numbers 0 to 10: a digit picks its row at
+// once, and the key line says so and that End goes to 10 (Enter picks it).
+TEST(ReadersShowTheirKeys, TheNumbersMenuSaysADigitPicksAndEndGoesToTheLast) {
+  const Strings numbers = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+  KeyLineAtEachKey rt;
+  rt.push_keys("3");
+  EXPECT_EQ(single_menu(rt, 3, 3, 14, 10, numbers, "Dependents", 0), 4);
+  rt.push_keys(std::string(kb::end) + std::string(kb::enter));
+  EXPECT_EQ(single_menu(rt, 3, 3, 14, 10, numbers, "Dependents", 0), 11);
+  // Menus of other items keep their line.
+  rt.push_keys(std::string(kb::enter));
+  EXPECT_EQ(single_menu(rt, 3, 3, 14, 10, {"1", "2", "3"}, "Not from 0", 0), 1);
+  const std::string digits = "Enter Pick  0-9 Pick  End 10  Esc Skip  Ctrl-C Stop";
+  const std::string plain = "Enter Pick  Esc Skip  Ctrl-C Stop";
+  EXPECT_EQ(rt.lines, (std::vector<std::string>{digits, digits, digits, plain}));
+}
+
 }  // namespace
 }  // namespace kovi

@@ -204,24 +204,36 @@ TEST(MultipleMenu, SelectionOrder) {
   }
 }
 
-TEST(MultipleMenu, SelectedRowsAreReversedAndRestored) {
-  // Items one to seven: width 12 ("Rebuttal" + 4), window at row 4, column 10.
+TEST(MultipleMenu, TheCurrentRowIsReversedAndTheMarkedRowsKeepTheirMark) {
+  // Items one to seven behind a mark column: width 14 ("Rebuttal" + 4, or
+  // "  seven" + ...), the window at row 4, column 10, its inside from
+  // column 11.
   auto attr_of_item = [](const MemoryRuntime& rt, int item) { return rt.attr_at(4 + item, 11); };
+  auto text_of_item = [](const MemoryRuntime& rt, int item) {
+    return rt.row_text(4 + item).substr(rt.row_text(4 + item).find("\u2502") + 3);
+  };
   MemoryRuntime rt;
+  // Marks two and four, six marked before; the keys end on row four.
   EXPECT_THROW(
       multiple(rt, kSeven, keys({kb::down, kb::enter, kb::down, kb::down, kb::enter}), {6}),
       RunAborted);
   for (int item = 1; item <= 7; ++item) {
-    const bool selected = item == 2 || item == 4 || item == 6;
-    EXPECT_EQ(attr_of_item(rt, item), selected ? 64 : 4) << item;
-    EXPECT_EQ(rt.attr_at(4 + item, 22), selected ? 64 : 4) << item;
+    const bool marked = item == 2 || item == 4 || item == 6;
+    EXPECT_EQ(attr_of_item(rt, item), item == 4 ? 64 : 4) << item;
+    EXPECT_EQ(text_of_item(rt, item).starts_with(marked ? "\u221A " + kSeven[item - 1]
+                                                        : "  " + kSeven[item - 1]),
+              true)
+        << item << ": " << text_of_item(rt, item);
   }
-  // The cursor row is not marked otherwise.
   EXPECT_EQ(rt.screen().screen_cursor().row, 4 + 4);
 
+  // The highlight moves with the cursor; a row marked twice loses its mark.
   MemoryRuntime again;
-  EXPECT_THROW(multiple(again, kSeven, keys({kb::down, kb::enter, kb::enter})), RunAborted);
+  EXPECT_THROW(multiple(again, kSeven, keys({kb::down, kb::enter, kb::enter, kb::down})),
+               RunAborted);
   EXPECT_EQ(attr_of_item(again, 2), 4);
+  EXPECT_EQ(attr_of_item(again, 3), 64);
+  EXPECT_TRUE(text_of_item(again, 2).starts_with("  two")) << text_of_item(again, 2);
 }
 
 }  // namespace
