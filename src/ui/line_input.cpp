@@ -166,19 +166,21 @@ class Field {
 
 }  // namespace
 
-std::optional<std::string> line_input(Runtime& rt, LineInputState& state, int row, int col,
-                                      int length, int window_attr, int frame_attr,
-                                      std::string_view prompt, std::string_view initial_text) {
+std::optional<std::string> line_input(Runtime& rt, LineInputState& state,
+                                      const WindowSpec& window, std::string_view prompt,
+                                      std::string_view initial_text) {
   state.keyed = false;
+  const int frame_attr = window.frame_attr;
 
   // A line input needs one column for its field at least; a prompt that
   // would fill the whole line is cut so that the cursor stays in the window.
-  length = std::max(length, 1);
+  const int length = std::max(frame_attr == 0 ? window.width : window.width - 2, 1);
   const int height = frame_attr == 0 ? 1 : 3;
   const int width = frame_attr == 0 ? length : length + 2;
-  const int win_row = std::max(0, std::min(row, kScreenRows - height));
-  const int win_col = std::max(0, std::min(col, kScreenCols - width));
-  rt.open_window(windows::kPopUp, window_attr, frame_attr, "", win_row, win_col, height, width);
+  const int win_row = std::max(0, std::min(window.row, kScreenRows - height));
+  const int win_col = std::max(0, std::min(window.col, kScreenCols - width));
+  rt.open_window(windows::kPopUp, window.screen_attr, frame_attr, "", win_row, win_col, height,
+                 width);
   const ScopedKeyLine key_line(rt, kLineInputKeys);
 
   const int prompt_width = std::min(static_cast<int>(utf8::length(prompt)), length - 1);

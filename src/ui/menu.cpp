@@ -47,8 +47,9 @@ struct MenuWindow {
 
 // Opens the menu window over the screen, moved up and left as far as it must
 // to stay on the screen, with every item written into its row.
-MenuWindow open_menu(Runtime& rt, int row, int col, int window_attr, int frame_attr,
-                     const Strings& items, std::string_view header) {
+MenuWindow open_menu(Runtime& rt, const WindowSpec& window, const Strings& items,
+                     std::string_view header) {
+  const int frame_attr = window.frame_attr;
   MenuWindow menu;
   int longest = 0;
   for (const std::string& item : items) {
@@ -58,9 +59,10 @@ MenuWindow open_menu(Runtime& rt, int row, int col, int window_attr, int frame_a
   menu.count = static_cast<int>(items.size());
   const int height = frame_attr == 0 ? menu.count : menu.count + 2;
   const int width = frame_attr == 0 ? menu.width : menu.width + 2;
-  const int win_row = std::max(0, std::min(row, kScreenRows - height));
-  const int win_col = std::max(0, std::min(col, kScreenCols - width));
-  rt.open_window(windows::kPopUp, window_attr, frame_attr, header, win_row, win_col, height, width);
+  const int win_row = std::max(0, std::min(window.row, kScreenRows - height));
+  const int win_col = std::max(0, std::min(window.col, kScreenCols - width));
+  rt.open_window(windows::kPopUp, window.screen_attr, frame_attr, header, win_row, win_col, height,
+                 width);
   for (int i = 0; i < menu.count; ++i) {
     rt.write_field(i, 0, menu.width, items[static_cast<std::size_t>(i)]);
   }
@@ -133,10 +135,11 @@ int reversed_attribute(int attr) {
   return ((attr & 7) << 4) + ((attr & 112) >> 4) + (attr & 8);
 }
 
-std::optional<int> single_menu(Runtime& rt, int row, int col, int window_attr, int frame_attr,
-                               const Strings& items, std::string_view header, int start_choice) {
+std::optional<int> single_menu(Runtime& rt, const WindowSpec& window, const Strings& items,
+                               std::string_view header, int start_choice) {
   if (items.empty()) return std::nullopt;
-  const MenuWindow menu = open_menu(rt, row, col, window_attr, frame_attr, items, header);
+  const int window_attr = window.screen_attr;
+  const MenuWindow menu = open_menu(rt, window, items, header);
   std::vector<KeyHelp> keys(kSingleKeys.begin(), kSingleKeys.end());
   if (numbers_from_zero(items)) {
     keys.insert(keys.begin() + 1, {{kDigitsKey, "Pick"}, {"End", items.back()}});
@@ -156,11 +159,11 @@ std::optional<int> single_menu(Runtime& rt, int row, int col, int window_attr, i
   return status == MenuStatus::esc ? 0 : r + 1;
 }
 
-std::optional<std::vector<int>> multiple_menu(Runtime& rt, int row, int col, int window_attr,
-                                              int frame_attr, const Strings& items,
-                                              std::string_view header,
+std::optional<std::vector<int>> multiple_menu(Runtime& rt, const WindowSpec& window,
+                                              const Strings& items, std::string_view header,
                                               std::vector<int> initial_selection, bool* escaped) {
   if (items.empty()) return std::nullopt;
+  const int window_attr = window.screen_attr;
   std::vector<int> selection = std::move(initial_selection);
   const auto marked = [&](int k) {
     return std::find(selection.begin(), selection.end(), k) != selection.end();
@@ -170,7 +173,7 @@ std::optional<std::vector<int>> multiple_menu(Runtime& rt, int row, int col, int
   };
   Strings rows;
   for (int k = 1; k <= static_cast<int>(items.size()); ++k) rows.push_back(shown(k));
-  const MenuWindow menu = open_menu(rt, row, col, window_attr, frame_attr, rows, header);
+  const MenuWindow menu = open_menu(rt, window, rows, header);
   const ScopedKeyLine key_line(rt, kMultipleKeys);
   const int n = menu.count;
   int r = 0;

@@ -27,14 +27,14 @@ const Strings kSeven = {"one", "two", "three", "four", "five", "six", "seven"};
 std::optional<int> single(MemoryRuntime& rt, const Strings& items, const std::string& script,
                           int start_choice = 0) {
   rt.push_keys(script);
-  return single_menu(rt, 3, 3, 14, 10, items, "Question", start_choice);
+  return single_menu(rt, windows::kSingleMenu, items, "Question", start_choice);
 }
 
 // The consultation's multiple-selection menu: row 4, column 10, attributes 4 and 10.
 std::optional<std::vector<int>> multiple(MemoryRuntime& rt, const Strings& items,
                                          const std::string& script, std::vector<int> initial = {}) {
   rt.push_keys(script);
-  return multiple_menu(rt, 4, 10, 4, 10, items, "Rebuttal", std::move(initial));
+  return multiple_menu(rt, windows::kMultipleMenu, items, "Rebuttal", std::move(initial));
 }
 
 TEST(ReversedAttribute, SwapsColoursKeepsIntensityDropsBlink) {
@@ -127,7 +127,8 @@ TEST(SingleMenu, WindowStaysOnTheScreen) {
     SCOPED_TRACE(c.name);
     MemoryRuntime rt;
     rt.push_keys("");
-    EXPECT_THROW(single_menu(rt, c.row, c.col, 14, c.frame_attr, *c.items, c.header, 1),
+    EXPECT_THROW(single_menu(rt, WindowSpec{windows::kPopUp, 14, c.frame_attr, c.row, c.col, 0, 0}, *c.items,
+                             c.header, 1),
                  RunAborted);
     // The window's cells carry its attributes; the cells around it the screen's.
     const int inner_top = c.frame_attr ? c.top + 1 : c.top;
@@ -155,8 +156,8 @@ TEST(SingleMenu, WindowStaysOnTheScreen) {
 TEST(Menus, NoItemsOpensNothing) {
   MemoryRuntime rt;
   rt.push_keys(keys({kb::enter}));
-  EXPECT_EQ(single_menu(rt, 3, 3, 14, 10, {}, "Q", 0), std::nullopt);
-  EXPECT_EQ(multiple_menu(rt, 4, 10, 4, 10, {}, "Q", {}), std::nullopt);
+  EXPECT_EQ(single_menu(rt, windows::kSingleMenu, {}, "Q", 0), std::nullopt);
+  EXPECT_EQ(multiple_menu(rt, windows::kMultipleMenu, {}, "Q", {}), std::nullopt);
   EXPECT_EQ(rt.current_window(), 0);
   EXPECT_TRUE(rt.keys_left());
 }
