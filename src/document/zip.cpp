@@ -94,15 +94,18 @@ struct Measured {
   std::uint32_t crc = 0;
 };
 
+// An entry too large for the archive stops its source at once and is
+// measured as larger than an entry may be.
 std::optional<Measured> measure(const ZipEntry& entry) {
   if (!entry.source) return Measured{entry.content.size(), crc32(entry.content)};
   Measured measured;
   const bool made = entry.source([&](std::string_view piece) {
     measured.size += piece.size();
+    if (measured.size > kMax32) return false;
     measured.crc = crc32_extend(measured.crc, piece);
     return true;
   });
-  if (!made) return std::nullopt;
+  if (!made && measured.size <= kMax32) return std::nullopt;
   return measured;
 }
 
