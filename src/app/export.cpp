@@ -90,8 +90,8 @@ std::optional<DocxTable> exhibit_list(const FactBase& facts) {
   if (weighings.empty()) return std::nullopt;
   DocxTable list;
   list.title = "EXHIBIT LIST";
-  list.columns = {{"Exhibit", 4}, {"Kind", 6}, {"Reading or values", 8},
-                  {"Reader, or ratings and validity", 9}, {"Counted", 5}};
+  list.columns = {{"Exhibit", 4}, {"Kind", 6}, {"Reading or values", 6},
+                  {"Reader, or ratings and validity", 8}, {"Counted", 7}};
   for (const WeighingReport& weighing : weighings) {
     const ExhibitTable table = exhibit_table(weighing);
     for (const ExhibitRow& row : table.rows) {
