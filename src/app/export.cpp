@@ -80,7 +80,8 @@ std::string fact_file_beside(const std::string& decision_file) {
   std::string name = decision_file;
   const std::size_t dot = name.rfind('.');
   if (dot != std::string::npos && dot > component) name.resize(dot);
-  if (name.size() <= component || name.back() != 'D') return "";
+  // A stem of one character at least, then "D".
+  if (name.size() < component + 2 || name.back() != 'D') return "";
   name.back() = 'F';
   return name + ".KVI";
 }
