@@ -94,35 +94,35 @@ std::optional<int> hot_key_row(const Strings& items, char32_t c) {
   return std::nullopt;
 }
 
-// Applies a key to the current row r of a menu of n items.
-MenuStatus apply_key(const Key& key, const Strings& items, int n, int& r) {
+// Applies a key to the current row of a menu of `count` items.
+MenuStatus apply_key(const Key& key, const Strings& items, int count, int& current) {
   switch (key.kind) {
     case KeyKind::esc:
-      r = -1;
+      current = -1;
       return MenuStatus::esc;
     case KeyKind::fkey:
       return key.fkey == 10 ? MenuStatus::stop : MenuStatus::cont;
     case KeyKind::chr:
       if (const std::optional<int> found = hot_key_row(items, key.ch)) {
-        r = *found;
+        current = *found;
         return MenuStatus::selection;
       }
       return MenuStatus::cont;
     case KeyKind::cr:
       return MenuStatus::selection;
     case KeyKind::up:
-      if (r > 0) --r;
+      if (current > 0) --current;
       return MenuStatus::cont;
     case KeyKind::down:
-      if (r + 1 < n) ++r;
+      if (current + 1 < count) ++current;
       return MenuStatus::cont;
     case KeyKind::end:
     case KeyKind::pgdn:
-      r = n - 1;
+      current = count - 1;
       return MenuStatus::cont;
     case KeyKind::home:
     case KeyKind::pgup:
-      r = 0;
+      current = 0;
       return MenuStatus::cont;
     default:
       return MenuStatus::cont;
@@ -145,18 +145,18 @@ std::optional<int> single_menu(Runtime& rt, const WindowSpec& window, const Stri
     keys.insert(keys.begin() + 1, {{kDigitsKey, "Pick"}, {"End", items.back()}});
   }
   const ScopedKeyLine key_line(rt, keys);
-  const int n = menu.count;
-  int r = std::clamp(start_choice - 1, 0, n - 1);
+  const int count = menu.count;
+  int current = std::clamp(start_choice - 1, 0, count - 1);
   MenuStatus status = MenuStatus::cont;
   while (status == MenuStatus::cont) {
-    rt.set_field_attr(r, 0, menu.width, reversed_attribute(window_attr));
-    rt.set_cursor(r, 0);
+    rt.set_field_attr(current, 0, menu.width, reversed_attribute(window_attr));
+    rt.set_cursor(current, 0);
     const Key key = read_key(rt);
-    rt.set_field_attr(r, 0, menu.width, window_attr);
-    status = apply_key(key, items, n, r);
+    rt.set_field_attr(current, 0, menu.width, window_attr);
+    status = apply_key(key, items, count, current);
   }
   rt.remove_window();
-  return status == MenuStatus::esc ? 0 : r + 1;
+  return status == MenuStatus::esc ? 0 : current + 1;
 }
 
 std::optional<std::vector<int>> multiple_menu(Runtime& rt, const WindowSpec& window,
@@ -165,37 +165,37 @@ std::optional<std::vector<int>> multiple_menu(Runtime& rt, const WindowSpec& win
   if (items.empty()) return std::nullopt;
   const int window_attr = window.screen_attr;
   std::vector<int> selection = std::move(initial_selection);
-  const auto marked = [&](int k) {
-    return std::find(selection.begin(), selection.end(), k) != selection.end();
+  const auto marked = [&](int item) {
+    return std::find(selection.begin(), selection.end(), item) != selection.end();
   };
-  const auto shown = [&](int k) {
-    return std::string(marked(k) ? kMark : kNoMark) + items[static_cast<std::size_t>(k - 1)];
+  const auto shown = [&](int item) {
+    return std::string(marked(item) ? kMark : kNoMark) + items[static_cast<std::size_t>(item - 1)];
   };
   Strings rows;
-  for (int k = 1; k <= static_cast<int>(items.size()); ++k) rows.push_back(shown(k));
+  for (int item = 1; item <= static_cast<int>(items.size()); ++item) rows.push_back(shown(item));
   const MenuWindow menu = open_menu(rt, window, rows, header);
   const ScopedKeyLine key_line(rt, kMultipleKeys);
-  const int n = menu.count;
-  int r = 0;
+  const int count = menu.count;
+  int current = 0;
   MenuStatus status = MenuStatus::cont;
   for (;;) {
-    rt.set_field_attr(r, 0, menu.width, reversed_attribute(window_attr));
-    rt.set_cursor(r, 0);
+    rt.set_field_attr(current, 0, menu.width, reversed_attribute(window_attr));
+    rt.set_cursor(current, 0);
     const Key key = read_key(rt);
-    rt.set_field_attr(r, 0, menu.width, window_attr);
-    status = apply_key(key, items, n, r);
+    rt.set_field_attr(current, 0, menu.width, window_attr);
+    status = apply_key(key, items, count, current);
     if (status != MenuStatus::selection) {
       if (status != MenuStatus::cont) break;
       continue;
     }
-    const int k = r + 1;
-    const auto found = std::find(selection.begin(), selection.end(), k);
+    const int item = current + 1;
+    const auto found = std::find(selection.begin(), selection.end(), item);
     if (found != selection.end()) {
       selection.erase(found);
     } else {
-      selection.insert(selection.begin(), k);
+      selection.insert(selection.begin(), item);
     }
-    rt.write_field(r, 0, menu.width, shown(k));
+    rt.write_field(current, 0, menu.width, shown(item));
   }
   rt.remove_window();
   if (escaped != nullptr) *escaped = status == MenuStatus::esc;
