@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "app/export.h"
 #include "app/review.h"
 #include "app/saving.h"
 #include "app/reasons_file.h"
@@ -74,9 +75,10 @@ std::string keep_answers(Files& files, const FactBase& facts, std::string_view w
 // The same decision for a word processor, stem + "D.docx" beside the
 // decision file, written as safely as the other files.
 bool write_docx_beside(Files& files, const std::string& decision_file, std::string_view text,
-                       std::string* error) {
+                       const FactBase& facts, std::string* error) {
   const std::string name = docx_file_name(decision_file);
-  const std::optional<std::string> docx = decision_docx(text);
+  const std::optional<DocxTable> exhibits = exhibit_list(facts);
+  const std::optional<std::string> docx = decision_docx(text, exhibits ? &*exhibits : nullptr);
   std::string reason = "the decision is too large for a .docx";
   if (docx && files.write_atomic(name, *docx, &reason)) return true;
   if (error) *error = name + ": " + reason;
@@ -244,7 +246,7 @@ bool write_decision(Context& ctx, std::string* error, DecisionWriting* writing) 
       }
       if (failure.empty()) {
         if (files.write_atomic(decision_file, *edited, &reason)) {
-          if (!write_docx_beside(files, decision_file, *edited, error)) return false;
+          if (!write_docx_beside(files, decision_file, *edited, ctx.facts, error)) return false;
           if (!reasons.write(files, decision_file, error)) return false;
           how.closing = "kovi: the decision saved to " + decision_file + "\n";
           how.closing += "kovi: the decision for a word processor saved to " +

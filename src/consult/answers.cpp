@@ -175,8 +175,7 @@ bool change_single(Context& ctx, const GivenAnswer& given, const BeforeChange& b
   std::optional<int> chosen;
   {
     const ConsultationRecord::RevisitScope revisit(ctx.record, goal_of(ctx, given));
-    chosen = single_menu(ctx.rt, w.row, w.col, w.screen_attr, w.frame_attr, question->choices,
-                         question->text, start);
+    chosen = single_menu(ctx.rt, w, question->choices, question->text, start);
   }
   const std::optional<std::string> answer =
       chosen ? nth_string(*chosen, question->choices) : std::nullopt;
@@ -201,8 +200,7 @@ bool change_selection(Context& ctx, const GivenAnswer& given, const BeforeChange
   std::optional<std::vector<int>> chosen;
   {
     const ConsultationRecord::RevisitScope revisit(ctx.record, goal_of(ctx, given));
-    chosen = multiple_menu(ctx.rt, w.row, w.col, w.screen_attr, w.frame_attr, question->choices,
-                           question->text, before, &escaped);
+    chosen = multiple_menu(ctx.rt, w, question->choices, question->text, before, &escaped);
   }
   ctx.rt.remove_window();
   if (!chosen || escaped) return false;
@@ -227,8 +225,7 @@ bool change_years(Context& ctx, const GivenAnswer& given, const BeforeChange& be
   {
     const ConsultationRecord::RevisitScope revisit(ctx.record, goal_of(ctx, given));
     const ConsultationRecord::PromptScope asked(ctx.record, {Prompt::Kind::years, *claimed, ""});
-    found = line_input(ctx.rt, ctx.facts, w.row, w.col, w.width - 2, w.screen_attr, w.frame_attr,
-                       "Enter correct CME : ", given.answer);
+    found = line_input(ctx.rt, ctx.facts, w, "Enter correct CME : ", given.answer);
   }
   if (!found || *found == given.answer) return false;
   if (!before_change()) return false;

@@ -28,9 +28,7 @@ bool ask_single(Context& ctx, const Finding& finding) {
   const std::optional<int> chosen =
       ctx.standing != nullptr
           ? std::optional<int>(ctx.standing->single(finding, *question))
-          : single_menu(ctx.rt, windows::kSingleMenu.row, windows::kSingleMenu.col,
-                        windows::kSingleMenu.screen_attr, windows::kSingleMenu.frame_attr,
-                        question->choices, question->text, 0);
+          : single_menu(ctx.rt, windows::kSingleMenu, question->choices, question->text, 0);
   if (!chosen) return false;
   const std::optional<std::string> answer = nth_string(*chosen, question->choices);
   ctx.record.answered(question->text, answer);
@@ -60,9 +58,8 @@ bool ask_multiple(Context& ctx, const Finding& finding) {
   const std::optional<std::vector<int>> chosen =
       ctx.standing != nullptr
           ? std::optional<std::vector<int>>(ctx.standing->selection(finding, *question, &escaped))
-          : multiple_menu(ctx.rt, windows::kMultipleMenu.row, windows::kMultipleMenu.col,
-                          windows::kMultipleMenu.screen_attr, windows::kMultipleMenu.frame_attr,
-                          question->choices, question->text, {}, &escaped);
+          : multiple_menu(ctx.rt, windows::kMultipleMenu, question->choices, question->text, {},
+                          &escaped);
   ctx.rt.remove_window();
   if (!chosen) return false;
   const std::optional<Strings> statements = pick_strings(*chosen, question->choices);

@@ -8,6 +8,7 @@
 #include "base/trim.h"
 #include "base/utf8.h"
 #include "base/wrap.h"
+#include "consult/exhibit_table.h"
 #include "consult/why.h"
 #include "facts/case_record.h"
 #include "facts/record_text.h"
@@ -425,6 +426,8 @@ class Reasons {
     }
   }
 
+  // The weighing of one kind of evidence: what it selected, the table of
+  // its exhibits and what it counted.
   void weighing_table(const WeighingReport& w, int conclusion) {
     std::string title(evidence_name(w.evidence));
     title[0] = static_cast<char>(title[0] >= 'a' ? title[0] - 32 : title[0]);
@@ -435,41 +438,7 @@ class Reasons {
     } else {
       text_.line("Not weighed: " + std::string(w.selection) + ".", 2, 13);
     }
-    if (w.records_total > 0) {
-      // Exhibit, what the record gives, who read it or how it was made,
-      // selected, positive.
-      std::size_t values = 14, by = 28;
-      std::string head_values = "Reading", head_by = "Reader";
-      if (w.evidence == Evidence::ventilatory) {
-        values = 18;
-        by = 24;
-        head_values = "Values";
-        head_by = "Ratings, validity";
-      } else if (w.evidence == Evidence::blood_gas) {
-        values = 43;
-        by = 0;
-        head_values = "Values";
-      }
-      const auto row = [&](std::string_view exhibit, std::string_view v, std::string_view b,
-                           std::string_view selected, std::string_view positive) {
-        std::string r = "  " + cell(exhibit, 12) + cell(v, values);
-        if (by > 0) r += cell(b, by);
-        r += cell(selected, 9) + std::string(positive);
-        text_.row(r);
-      };
-      row("Exhibit", head_values, head_by, "Selected", "Positive");
-      for (const WeighedRecord& r : w.records) {
-        row(r.exhibit, r.values, r.qualification, r.selected ? "yes" : "no",
-            r.positive ? "yes" : "no");
-      }
-      if (w.records_total > w.records.size()) {
-        text_.line("... and " + std::to_string(w.records_total - w.records.size()) +
-                       " more records, not listed (" + std::to_string(w.selected_total) +
-                       " selected in all, " + std::to_string(w.positive_total) +
-                       " of them positive).",
-                   2, 2);
-      }
-    }
+    if (w.records_total > 0) exhibit_rows(exhibit_table(w), w);
     if (w.other_length > 0) {
       text_.line(std::to_string(w.other_length) +
                      (w.other_length == 1 ? " record of another length is"
@@ -477,18 +446,51 @@ class Reasons {
                      " not weighed.",
                  2, 2);
     }
-    if (!w.weighed) return;
-    std::string counted = "Counted: " + std::to_string(w.counts.positive) + " of " +
-                          std::to_string(w.counts.total) + " positive: ";
-    if (w.counts.total > 0 && w.counts.positive == w.counts.total) {
-      counted += "all positive, established.";
-    } else if (w.counts.positive == 0) {
-      counted += w.counts.total == 0 ? "nothing selected, not established."
-                                     : "none positive, not established.";
-    } else {
-      counted += "a conflict, put to the judge.";
+    if (w.weighed) counted(w.counts);
+  }
+
+  // The exhibits in columns: exhibit, what the record gives, who read it or
+  // how it was made (not for a blood gas study), selected, positive.
+  void exhibit_rows(const ExhibitTable& table, const WeighingReport& w) {
+    std::size_t values = 14, by = 28;
+    if (table.evidence == Evidence::ventilatory) {
+      values = 18;
+      by = 24;
+    } else if (table.evidence == Evidence::blood_gas) {
+      values = 43;
+      by = 0;
     }
-    text_.line(counted, 2, 2);
+    const auto row = [&](std::string_view exhibit, std::string_view v, std::string_view b,
+                         std::string_view selected, std::string_view positive) {
+      std::string r = "  " + cell(exhibit, 12) + cell(v, values);
+      if (by > 0) r += cell(b, by);
+      r += cell(selected, 9) + std::string(positive);
+      text_.row(r);
+    };
+    row("Exhibit", table.values_heading, table.reader_heading, "Selected", "Positive");
+    for (const ExhibitRow& r : table.rows) {
+      row(r.exhibit, r.values, r.reader, r.selected ? "yes" : "no", r.positive ? "yes" : "no");
+    }
+    if (table.unlisted > 0) {
+      text_.line("... and " + std::to_string(table.unlisted) + " more records, not listed (" +
+                     std::to_string(w.selected_total) + " selected in all, " +
+                     std::to_string(w.positive_total) + " of them positive).",
+                 2, 2);
+    }
+  }
+
+  void counted(const Counts& counts) {
+    std::string line = "Counted: " + std::to_string(counts.positive) + " of " +
+                       std::to_string(counts.total) + " positive: ";
+    if (counts.total > 0 && counts.positive == counts.total) {
+      line += "all positive, established.";
+    } else if (counts.positive == 0) {
+      line += counts.total == 0 ? "nothing selected, not established."
+                                : "none positive, not established.";
+    } else {
+      line += "a conflict, put to the judge.";
+    }
+    text_.line(line, 2, 2);
   }
 
   void answers() {

@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::string_view kYearsPrompt = "Enter correct CME : ";
 // The line input's length: the inner width of its window, prompt included.
-constexpr int kLength = windows::kYearsInput.width - 2;
 
 }  // namespace
 
@@ -35,8 +34,7 @@ std::optional<std::string> coal_mine_years(Context& ctx) {
     const ConsultationRecord::PromptScope asked(ctx.record, {Prompt::Kind::years, *claimed, ""});
     found = ctx.standing != nullptr
                 ? ctx.standing->years(*claimed)
-                : line_input(ctx.rt, ctx.facts, w.row, w.col, kLength, w.screen_attr,
-                             w.frame_attr, kYearsPrompt, *claimed);
+                : line_input(ctx.rt, ctx.facts, w, kYearsPrompt, *claimed);
   }
   ctx.record.years(*claimed, found);
   if (found) {

@@ -48,8 +48,18 @@ TEST_P(ExampleTest, AnswersGiveTheTranscriptAndTheThreeFiles) {
   EXPECT_EQ(scratch.file(r_file), read_file(golden(example.name + ".reasons")));
   const std::string decision = scratch.file("SUGGESTN.KVI");
   EXPECT_EQ(scratch.file(d_file), decision) << "the editor was left with F10 at once";
-  // The decision for a word processor is made from the decision file.
-  EXPECT_EQ(scratch.file(example.stem + "D.docx"), decision_docx(scratch.file(d_file)));
+  // The decision for a word processor is made from the decision file, with
+  // the exhibit list of the fact file beside it: `--export` makes the same.
+  const std::string docx = scratch.file(example.stem + "D.docx");
+  // A list when the reasons weigh evidence (not the late claim, not the
+  // survivor's 25-year route).
+  const bool weighed =
+      scratch.file(r_file).find("THE WEIGHING OF THE EVIDENCE") != std::string::npos;
+  EXPECT_EQ(docx.find("EXHIBIT LIST") != std::string::npos, weighed);
+  const Outcome exported = run_kovi(scratch, "", {"--export", d_file});
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(scratch.file(example.stem + "D.docx"), docx);
+  EXPECT_EQ(docx == decision_docx(scratch.file(d_file)), !weighed);
   std::size_t at = 0;
   for (const std::string& text : example.decision) {
     const std::size_t found = decision.find(text, at);

@@ -48,6 +48,8 @@ class Tmux {
   void type(const std::string& text) { shell(tmux() + " send-keys -t main -l '" + text + "'"); }
   void key(const std::string& name) { shell(tmux() + " send-keys -t main " + name); }
   std::string screen() { return shell(tmux() + " capture-pane -p -t main").out; }
+  // The screen with its attributes, as escape sequences.
+  std::string screen_with_attributes() { return shell(tmux() + " capture-pane -e -p -t main").out; }
 
   // Waits until the screen shows the text; false after a few seconds.
   bool wait_for(const std::string& text) {
@@ -242,6 +244,78 @@ TEST(TmuxTest, WhyTheTraceTheReasonsAndTheKeyLine) {
   ASSERT_TRUE(tmux.wait_for("e2e-prompt$")) << tmux.screen();
   EXPECT_TRUE(fs::exists(scratch.dir / "86-0952R.KVI"));
   EXPECT_EQ(scratch.file("86-0952R.KVI"), read_file(golden("xray-conflict.reasons")));
+}
+
+// The line of the screen that holds the text, with its attributes.
+std::string line_with(const std::string& screen, const std::string& text) {
+  const std::size_t at = screen.find(text);
+  if (at == std::string::npos) return "";
+  const std::size_t start = screen.rfind('\n', at);
+  const std::size_t end = screen.find('\n', at);
+  return screen.substr(start == std::string::npos ? 0 : start + 1,
+                       end == std::string::npos ? end : end - start - 1);
+}
+
+// The escape sequences in front of the text on its line: how it is drawn.
+std::string attributes_before(const std::string& screen, const std::string& text) {
+  const std::string line = line_with(screen, text);
+  const std::size_t at = line.find(text);
+  if (at == std::string::npos) return "?";
+  const std::size_t esc = line.rfind('\x1b', at);
+  return esc == std::string::npos ? "" : line.substr(esc, at - esc);
+}
+
+// The rebuttal menu shows the row under the cursor as the other menus do
+// and the marked rows with their mark; the dependents' menu says that a
+// digit picks its row.
+TEST(TmuxTest, TheRebuttalMenuHighlightsItsRowAndTheDependentsMenuNamesItsKeys) {
+  if (!shell("tmux -V").ok) GTEST_SKIP() << "tmux is not installed";
+  Scratch scratch;
+  scratch.copy_case("typical-road");
+  Tmux tmux(scratch.dir);
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.wait_for("e2e-prompt$")) << tmux.screen();
+  tmux.type(KOVI_BINARY);
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.wait_for("Enter correct CME : 12")) << tmux.screen();
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.wait_for("Provide text for X-ray evidence")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("When completed press the F10 key")) << tmux.screen();
+  const std::string first = "Claimant is doing usual CME";
+  const std::string second = "Claimant is able to do usual CME";
+  // The first row is current: drawn otherwise than the second.
+  ASSERT_TRUE(tmux.wait_for(first)) << tmux.screen();
+  std::string shown = tmux.screen_with_attributes();
+  EXPECT_NE(attributes_before(shown, first), attributes_before(shown, second)) << shown;
+  // Down, then Enter marks the second row; Down again leaves it marked.
+  tmux.key("Down");
+  tmux.key("Enter");
+  tmux.key("Down");
+  ASSERT_TRUE(tmux.wait_for("\u221A " + second)) << tmux.screen();
+  const std::string third = "Claimant's disability did not arise";
+  const std::string fourth = "Claimant does not have CWP";
+  EXPECT_TRUE(tmux.wait_for("  " + third));
+  shown = tmux.screen_with_attributes();
+  // The third row is current; the first and the fourth look alike.
+  EXPECT_NE(attributes_before(shown, third), attributes_before(shown, fourth)) << shown;
+  EXPECT_EQ(attributes_before(shown, first), attributes_before(shown, fourth)) << shown;
+  // Up and Enter unmark it: the selection is empty again.
+  tmux.key("Up");
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.wait_for("  " + second)) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("Provide text for rebuttal")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("Please enter the number of dependents")) << tmux.screen();
+  EXPECT_TRUE(tmux.wait_for("Enter Pick  0-9 Pick  End 10  F2 Why  F3 Trace  Esc Skip  Ctrl-C Stop"))
+      << tmux.screen();
+  tmux.type("2");
+  ASSERT_TRUE(tmux.wait_for("Edit the decision before saving")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("e2e-prompt$")) << tmux.screen();
+  EXPECT_NE(scratch.file("86-123D.KVI").find("augmented by 2 dependents,"), std::string::npos);
+  EXPECT_EQ(scratch.file("86-123D.KVI"), scratch.file("SUGGESTN.KVI"));
 }
 
 }  // namespace
