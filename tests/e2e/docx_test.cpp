@@ -707,7 +707,9 @@ TEST(ExportMemoryTest, ALargestDecisionExportsWithinFourTimesItsSize) {
     EXPECT_EQ(run.err, "");
     const std::string docx = scratch.file(shape.name + ".docx");
     EXPECT_TRUE(docx.starts_with("PK\x03\x04"));
-    if (shape.name == "short-lines") EXPECT_EQ(docx, decision_docx(shape.text));
+    if (shape.name == "short-lines") {
+      EXPECT_EQ(docx, decision_docx(shape.text));
+    }
   }
   // Too little memory: the message and status 2, and no .docx, not even a
   // temporary one.

@@ -314,7 +314,7 @@ TEST(TmuxTest, TheRebuttalMenuHighlightsItsRowAndTheDependentsMenuNamesItsKeys) 
   ASSERT_TRUE(tmux.wait_for("Edit the decision before saving")) << tmux.screen();
   tmux.key("F10");
   ASSERT_TRUE(tmux.wait_for("e2e-prompt$")) << tmux.screen();
-  EXPECT_NE(scratch.file("86-123D.KVI").find("augmented by 2 dependents,"), std::string::npos);
+  EXPECT_NE(scratch.file("86-123D.KVI").find("augmented by two dependents,"), std::string::npos);
   EXPECT_EQ(scratch.file("86-123D.KVI"), scratch.file("SUGGESTN.KVI"));
 }
 
