@@ -3,100 +3,188 @@
 #include <algorithm>
 #include <array>
 
+#include "consult/answer_records.h"
 #include "consult/decision_text.h"
 #include "consult/establish.h"
 #include "consult/years.h"
 #include "facts/case_record.h"
 #include "law/findings.h"
-#include "law/road.h"
-#include "ui/key_line.h"
 
 namespace kovi {
 
-void Context::take_up() {
-  taken_up_.clear();
-  kept_paragraphs_.clear();
-  // Only the records the consultation itself makes can be met again: its
-  // findings, answers, value records, refusals and marks; not the case
-  // values and exhibits.
-  for (const Kind kind : {Kind::fact, Kind::nofact, Kind::ruleexists}) {
+namespace {
+
+// The kinds of the records the consultation makes.
+constexpr std::array kMadeKinds = {Kind::fact, Kind::logtext, Kind::nofact, Kind::ruleexists};
+
+// The records the consultation made, counted by record_key.
+std::unordered_map<std::string, int> count_made(const FactBase& facts) {
+  std::unordered_map<std::string, int> made;
+  for (const Kind kind : kMadeKinds) {
     for (const Record& r : facts.records(kind)) {
-      if (r.size() > 0 && declared_role(r.at(0))) taken_up_.push_back({r});
+      if (made_by_consultation(r)) ++made[record_key(r)];
     }
   }
-  for (const Record& r : facts.records(Kind::logtext)) {
-    if (r.size() > 0) kept_paragraphs_.emplace(r.at(0));
-  }
-  if (!kept_paragraphs_.empty()) kept_any_paragraph_ = true;
-  if (!taken_up_once_) {
-    for (const TakenUp& taken : taken_up_) case_file_records_.push_back(taken.record);
-    taken_up_once_ = true;
-  }
+  return made;
 }
 
-void Context::forget_paragraphs(const std::set<std::string>& names) {
-  for (const std::string& name : names) {
-    kept_paragraphs_.erase(name);
-    forgotten_paragraphs_.insert(name);
-  }
-}
-
-bool Context::starts_afresh(std::string_view name) {
-  const auto forgotten = forgotten_paragraphs_.find(name);
-  if (forgotten == forgotten_paragraphs_.end()) return false;
-  forgotten_paragraphs_.erase(forgotten);
+// Takes one of the record's count away; false when none is left.
+bool take_one(std::unordered_map<std::string, int>& counts, const std::string& key) {
+  const auto at = counts.find(key);
+  if (at == counts.end() || at->second == 0) return false;
+  --at->second;
   return true;
 }
 
-bool Context::from_case_file(const Record& kept) const {
-  return std::find(case_file_records_.begin(), case_file_records_.end(), kept) !=
-         case_file_records_.end();
+// The fact base holds what a consultation made: a paragraph it attaches. (A
+// case file may give answers and conclusions as case values; a consultation
+// that went as far as its first answer attached a paragraph.)
+bool holds_a_consultation(const FactBase& facts) {
+  const std::deque<Record>& paragraphs = facts.records(Kind::logtext);
+  return std::any_of(paragraphs.begin(), paragraphs.end(), made_by_consultation);
 }
 
-bool Context::kept_paragraph(std::string_view name) const {
-  return kept_paragraphs_.find(name) != kept_paragraphs_.end();
+}  // namespace
+
+Context::Context(FactBase& fact_store, Runtime& run_time)
+    : facts(fact_store),
+      rt(run_time),
+      record(fact_store),
+      terminal_(run_time, fact_store),
+      hand_over_(*this),
+      kept_answers_(kept_, &hand_over_),
+      log_(&kept_answers_) {
+  hand_over_.set_side(&terminal_);
 }
 
-std::set<std::string> Context::paragraphs_left_out() const {
-  std::set<std::string> left_out;
-  // Paragraphs that no consultation of this run attached can only have been
-  // kept from an earlier run, or from before an answer was changed; where
-  // none was ever kept, every paragraph is on the road and the walk (which
-  // weighs the exhibits again) is spared.
-  if (!taken_up_once_ || !kept_any_paragraph_) return left_out;
-  const std::optional<std::set<std::string>> on_the_road = attached_paragraphs(facts);
-  if (!on_the_road) return left_out;
-  for (const Record& r : facts.records(Kind::logtext)) {
-    const std::string name(r.at(0));
-    if (attached_by_consultation(name) && on_the_road->count(name) == 0) left_out.insert(name);
+void Context::hand_over_to(Judge* side) {
+  hand_over_.set_side(side);
+  kept_answers_.set_others(side != nullptr ? &hand_over_ : nullptr);
+}
+
+Judge& Context::HandOver::side() {
+  if (ctx_.out_of_sight_) {
+    ctx_.out_of_sight_ = false;
+    ctx_.trace.show(ctx_.rt);
   }
-  return left_out;
+  return *side_;
 }
 
-bool Context::meets_taken_up(const Record& added) {
-  for (TakenUp& taken : taken_up_) {
-    if (!taken.met && taken.record == added) {
-      taken.met = true;
-      return true;
+std::optional<int> Context::HandOver::single(const Finding& finding, const Question& question,
+                                             int start) {
+  return side().single(finding, question, start);
+}
+
+std::optional<std::vector<int>> Context::HandOver::selection(const Finding& finding,
+                                                             const Question& question,
+                                                             const std::vector<int>& start,
+                                                             bool* escaped) {
+  return side().selection(finding, question, start, escaped);
+}
+
+std::optional<std::string> Context::HandOver::years(std::string_view claimed,
+                                                    std::string_view start) {
+  return side().years(claimed, start);
+}
+
+std::string Context::HandOver::yes_no(const Finding& finding, bool* shown) {
+  return side().yes_no(finding, shown);
+}
+
+std::string Context::HandOver::paragraph(const ParagraphOffer& offer) {
+  return side().paragraph(offer);
+}
+
+void Context::take_up() {
+  if (!holds_a_consultation(facts)) {
+    // A case file as first written: the answers it gives are case values.
+    for (const Kind kind : kMadeKinds) {
+      for (const Record& r : facts.records(kind)) {
+        if (made_by_consultation(r)) ++case_values_[record_key(r)];
+      }
+    }
+    return;
+  }
+  set_aside(nullptr);
+  for (const Kind kind : kAllKinds) {
+    for (const Record& r : kept_.records(kind)) ++brought_[record_key(r)];
+  }
+  kept_answers_.forget({});
+  kept_answers_.change(std::nullopt);
+  changed_in_review_ = false;
+  fresh_start_ = true;
+}
+
+void Context::take_up_again(const NewAnswer& changed,
+                            std::set<std::string, std::less<>> forgotten) {
+  const std::string& answered = changed.question.finding;
+  set_aside([&](const Record& r) { return is_conclusion(r) || answers_question(r, answered); });
+  kept_answers_.forget(std::move(forgotten));
+  kept_answers_.change(changed);
+  changed_in_review_ = true;
+  fresh_start_ = true;
+}
+
+void Context::set_aside(const std::function<bool(const Record&)>& drop) {
+  std::unordered_map<std::string, int> case_values = case_values_;
+  FactBase rest;
+  kept_.clear();
+  for (const Kind kind : kAllKinds) {
+    for (const Record& r : facts.records(kind)) {
+      if (!made_by_consultation(r) || take_one(case_values, record_key(r))) {
+        rest.add_end(r);
+      } else if (!drop || !drop(r)) {
+        kept_.add_end(r);
+      }
     }
   }
-  return false;
+  facts = std::move(rest);
+}
+
+bool Context::begin_consultation() {
+  if (!fresh_start_) return false;
+  fresh_start_ = false;
+  record.clear();
+  trace = ConsultationTrace();
+  log_.clear();
+  attached_.clear();
+  left_out_.clear();
+  out_of_sight_ = true;
+  return true;
+}
+
+void Context::end_consultation(bool finished) {
+  std::unordered_map<std::string, int> made = count_made(facts);
+  for (const Kind kind : kAllKinds) {
+    for (const Record& r : kept_.records(kind)) {
+      const std::string key = record_key(r);
+      if (take_one(made, key)) continue;  // met again
+      if (finished && kind != Kind::logtext) {
+        // Conclusions are drawn afresh; after a change in review the answers
+        // of questions no longer put go, but those the case file brought.
+        if (is_conclusion(r)) continue;
+        if (changed_in_review_ && brought_.find(key) == brought_.end()) continue;
+      }
+      facts.add_end(r);
+      if (finished && kind == Kind::logtext && attached_.count(std::string(r.at(0))) == 0) {
+        left_out_.emplace(r.at(0));
+      }
+    }
+  }
+  kept_.clear();
+  kept_answers_.change(std::nullopt);
+  out_of_sight_ = false;
 }
 
 void Context::add_front(Record added) {
-  if (!meets_taken_up(added)) facts.add_front(std::move(added));
+  if (added.kind() == Kind::logtext && added.size() > 0) attached_.emplace(added.at(0));
+  facts.add_front(std::move(added));
 }
 
 void Context::add_end(Record added) {
-  if (!meets_taken_up(added)) facts.add_end(std::move(added));
+  if (added.kind() == Kind::logtext && added.size() > 0) attached_.emplace(added.at(0));
+  facts.add_end(std::move(added));
 }
-
-namespace {
-
-// The keys of the line read for the yes/no question.
-constexpr std::array<KeyHelp, 2> kLineKeys = {{{"Enter", "Answer"}, kStopKey}};
-
-}  // namespace
 
 bool Context::establish(const Finding& finding) {
   ConsultationRecord::GoalScope goal(record, finding, false);
@@ -104,21 +192,21 @@ bool Context::establish(const Finding& finding) {
 }
 
 void Context::write(std::string_view text) {
-  trace.write(rt, text);
+  if (out_of_sight_) {
+    trace.keep(text);
+  } else {
+    trace.write(rt, text);
+  }
 }
 
-std::string Context::read_line() {
-  if (standing != nullptr) {
-    const std::vector<int>& sought = record.stack();
-    const Finding none;
-    std::string line = standing->yes_no(
-        sought.empty() ? none : record.goals()[static_cast<std::size_t>(sought.back())].finding);
-    trace.write(rt, line + "\n");
-    return line;
+std::string Context::read_line(const Finding& finding) {
+  bool shown = false;
+  std::string line = judge().yes_no(finding, &shown);
+  if (shown) {
+    trace.written(rt, line + "\n");
+  } else {
+    write(line + "\n");
   }
-  const ScopedKeyLine key_line(rt, kLineKeys);
-  std::string line = rt.read_line();
-  trace.written(rt, line + "\n");
   return line;
 }
 

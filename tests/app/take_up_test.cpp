@@ -219,7 +219,10 @@ TEST(TakeUp, AQuestionLeftOpenIsAskedAgainAndItsAnswerCarriesThrough) {
   const std::string facts = taken_up.files.at("86-0952F.KVI");
   EXPECT_NE(facts.find("logtext(\"no_727_203a\""), std::string::npos);
   EXPECT_NE(facts.find("logtext(\"part_410_490\""), std::string::npos);
-  // The reasons say so of those paragraphs, and of no other.
+  // The reasons say so of those paragraphs, and of no other: the paragraphs
+  // of the road no longer taken (the biopsy and other medical evidence asked
+  // on the way to Part 410, and the Part 410 paragraphs), which the
+  // decision does not print.
   std::istringstream reasons(taken_up.files.at("86-0952R.KVI"));
   std::vector<std::string> kept_not_printed;
   for (std::string line; std::getline(reasons, line);) {
@@ -227,7 +230,18 @@ TEST(TakeUp, AQuestionLeftOpenIsAskedAgainAndItsAnswerCarriesThrough) {
       kept_not_printed.push_back(line.substr(0, line.find(':')));
     }
   }
-  EXPECT_EQ(kept_not_printed, (std::vector<std::string>{"  no_727_203a", "  part_410_490"}));
+  EXPECT_EQ(kept_not_printed,
+            (std::vector<std::string>{"  positive_biopsy_evidence",
+                                      "  positive_other_medical_evidence", "  no_727_203a",
+                                      "  part_410_490"}));
+  ParseError error;
+  for (const Record& r : parse_records(facts, &error).value_or(std::vector<Record>{})) {
+    if (r.kind() != Kind::logtext) continue;
+    const std::string name(r.at(0));
+    if (name != "positive_biopsy_evidence" && name != "positive_other_medical_evidence") continue;
+    const std::string words(r.at(1).substr(1, 40));  // after the leading tab
+    EXPECT_EQ(award.find(words), std::string::npos) << name;
+  }
   EXPECT_EQ(at_once.files.at("86-0952R.KVI").find("kept in the fact file"), std::string::npos);
 }
 
