@@ -5,10 +5,12 @@
 
 #include "consult/answer_records.h"
 #include "consult/decision_text.h"
+#include "consult/driver.h"
 #include "consult/establish.h"
 #include "consult/years.h"
 #include "facts/case_record.h"
 #include "law/findings.h"
+#include "platform/memory_runtime.h"
 
 namespace kovi {
 
@@ -113,6 +115,39 @@ void Context::take_up() {
   kept_answers_.change(std::nullopt);
   changed_in_review_ = false;
   fresh_start_ = true;
+  // A consultation that did not come to its end was stopped at a question:
+  // the questions left unanswered before it stay so. (A finished one asks
+  // them again.)
+  const Finding eligible{std::string(names::eligible)};
+  const bool finished =
+      kept_.fact(eligible) || kept_.nofact(eligible) || kept_.ruleexists(eligible);
+  kept_answers_.leave_open(finished ? 0 : questions_left_open());
+}
+
+std::size_t Context::questions_left_open() {
+  // The consultation tried out of sight with the answers kept and nobody to
+  // hand a question over to: each question that nothing kept answers before
+  // the last answer or paragraph kept was left unanswered then; the first
+  // after it is where the run stopped.
+  FactBase tried = facts;
+  MemoryRuntime out_of_sight;
+  Context trial(tried, out_of_sight);
+  trial.kept_ = kept_;
+  for (const Kind kind : kAllKinds) {
+    for (const Record& r : kept_.records(kind)) ++trial.not_yet_made_[record_key(r)];
+  }
+  trial.fresh_start_ = true;
+  trial.hand_over_to(nullptr);
+  try {
+    consult(trial);
+  } catch (const RunAborted&) {
+    return 0;
+  }
+  const std::string& met = trial.kept_answers_.met();
+  const std::size_t last = met.rfind('K');
+  if (last == std::string::npos) return 0;
+  return static_cast<std::size_t>(
+      std::count(met.begin(), met.begin() + static_cast<std::ptrdiff_t>(last), 'U'));
 }
 
 void Context::take_up_again(const NewAnswer& changed,
@@ -176,13 +211,20 @@ void Context::end_consultation(bool finished) {
   out_of_sight_ = false;
 }
 
-void Context::add_front(Record added) {
+void Context::adding(const Record& added) {
   if (added.kind() == Kind::logtext && added.size() > 0) attached_.emplace(added.at(0));
+  if (!not_yet_made_.empty() && take_one(not_yet_made_, record_key(added))) {
+    kept_answers_.met_kept_record();
+  }
+}
+
+void Context::add_front(Record added) {
+  adding(added);
   facts.add_front(std::move(added));
 }
 
 void Context::add_end(Record added) {
-  if (added.kind() == Kind::logtext && added.size() > 0) attached_.emplace(added.at(0));
+  adding(added);
   facts.add_end(std::move(added));
 }
 

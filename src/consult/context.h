@@ -109,6 +109,11 @@ class Context : public Inquiry {
   // kept answers, but those the case file this run started from gave as
   // case values; drop: records not kept at all.
   void set_aside(const std::function<bool(const Record&)>& drop);
+  // The record is about to be added to the fact base.
+  void adding(const Record& added);
+  // How many of the questions that nothing kept answers were left
+  // unanswered before the run that made the kept answers was stopped.
+  std::size_t questions_left_open();
 
   // The side the kept answers hand over to. The first question handed over
   // brings the consultation into view: until then it ran out of sight, the
@@ -150,6 +155,9 @@ class Context : public Inquiry {
   // records) and those of a case taken up (they are never dropped).
   std::unordered_map<std::string, int> case_values_;
   std::unordered_map<std::string, int> brought_;
+  // While trying where a run was stopped: the kept records not yet made
+  // again, by record_key.
+  std::unordered_map<std::string, int> not_yet_made_;
   std::set<std::string> attached_;
   std::set<std::string> left_out_;
 

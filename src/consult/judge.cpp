@@ -94,14 +94,26 @@ const NewAnswer* KeptAnswers::new_answer(AskKind kind, std::string_view finding)
   return new_answer_->question.finding == finding ? &*new_answer_ : nullptr;
 }
 
+bool KeptAnswers::left_open() {
+  met_ += 'U';
+  if (leave_open_ > 0) {
+    --leave_open_;
+    return true;
+  }
+  return others_ == nullptr;
+}
+
 std::optional<int> KeptAnswers::single(const Finding& finding, const Question& question,
                                        int start) {
   if (const NewAnswer* given = new_answer(AskKind::single, name_of(finding))) return given->choice;
-  if (const std::optional<std::string> kept = kept_single_answer(*kept_, name_of(finding))) {
-    if (const int item = item_of(question, *kept); item > 0) return item;
+  if (const std::optional<std::string> answer = kept_single_answer(*kept_, name_of(finding))) {
+    if (const int item = item_of(question, *answer); item > 0) {
+      kept();
+      return item;
+    }
   }
-  if (others_ != nullptr) return others_->single(finding, question, start);
-  return 0;
+  if (left_open()) return 0;
+  return others_->single(finding, question, start);
 }
 
 std::optional<std::vector<int>> KeptAnswers::selection(const Finding& finding,
@@ -112,8 +124,11 @@ std::optional<std::vector<int>> KeptAnswers::selection(const Finding& finding,
   if (const NewAnswer* given = new_answer(AskKind::multiple, name_of(finding))) {
     return given->selection;
   }
-  if (std::optional<std::vector<int>> kept = kept_selection(*kept_, name_of(finding))) return kept;
-  if (others_ != nullptr) return others_->selection(finding, question, start, escaped);
+  if (std::optional<std::vector<int>> answer = kept_selection(*kept_, name_of(finding))) {
+    kept();
+    return answer;
+  }
+  if (!left_open()) return others_->selection(finding, question, start, escaped);
   *escaped = true;
   return std::vector<int>{};
 }
@@ -121,25 +136,33 @@ std::optional<std::vector<int>> KeptAnswers::selection(const Finding& finding,
 std::optional<std::string> KeptAnswers::years(std::string_view claimed, std::string_view start) {
   if (const NewAnswer* given = new_answer(AskKind::years, names::cme)) return given->text;
   if (std::optional<std::string> found = kept_years(*kept_)) {
+    kept();
     if (*found == claimed && years_left_open(*kept_, claimed)) return std::nullopt;
     return found;
   }
-  if (others_ != nullptr) return others_->years(claimed, start);
-  return std::nullopt;
+  if (left_open()) return std::nullopt;
+  return others_->years(claimed, start);
 }
 
 std::string KeptAnswers::yes_no(const Finding& finding, bool* shown) {
   *shown = false;
   if (const NewAnswer* given = new_answer(AskKind::yes_no, name_of(finding))) return given->text;
-  if (const std::optional<bool> kept = kept_yes_no(*kept_, finding)) return *kept ? "yes" : "no";
-  if (others_ != nullptr) return others_->yes_no(finding, shown);
-  return "";
+  if (const std::optional<bool> answer = kept_yes_no(*kept_, finding)) {
+    kept();
+    return *answer ? "yes" : "no";
+  }
+  if (left_open()) return "";
+  return others_->yes_no(finding, shown);
 }
 
 std::string KeptAnswers::paragraph(const ParagraphOffer& offer) {
   if (forgotten_.find(offer.name) == forgotten_.end()) {
-    if (std::optional<std::string> kept = kept_->first_logtext(offer.name)) return *kept;
+    if (std::optional<std::string> text = kept_->first_logtext(offer.name)) {
+      kept();
+      return *text;
+    }
   }
+  met_ += 'P';
   if (others_ != nullptr) return others_->paragraph(offer);
   return std::string(offer.text);
 }

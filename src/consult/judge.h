@@ -116,6 +116,17 @@ class KeptAnswers : public Judge {
   void forget(std::set<std::string, std::less<>> names) { forgotten_ = std::move(names); }
   // The answer that stands for its question instead of the kept one.
   void change(std::optional<NewAnswer> answer) { new_answer_ = std::move(answer); }
+  // Of the questions nothing kept answers, the first `count` are left
+  // unanswered instead of handed over: they were left so before the run
+  // was stopped (see Context::take_up).
+  void leave_open(std::size_t count) { leave_open_ = count; }
+  // What each question and paragraph met, in order: 'K' an answer or a
+  // paragraph kept, 'U' a question nothing kept answers, 'P' a paragraph not
+  // kept.
+  const std::string& met() const { return met_; }
+  // The consultation made a record the kept answers hold: it has come as
+  // far as the run that made them ('K').
+  void met_kept_record() { met_ += 'K'; }
 
   std::optional<int> single(const Finding& finding, const Question& question, int start) override;
   std::optional<std::vector<int>> selection(const Finding& finding, const Question& question,
@@ -127,8 +138,15 @@ class KeptAnswers : public Judge {
 
  private:
   const NewAnswer* new_answer(AskKind kind, std::string_view finding) const;
+  // A kept answer was used.
+  void kept() { met_ += 'K'; }
+  // No answer kept: true when the question is left unanswered, false when
+  // it is handed over (to others_, when there is a side).
+  bool left_open();
 
   const FactBase* kept_;
+  std::size_t leave_open_ = 0;
+  std::string met_;
   Judge* others_;
   std::set<std::string, std::less<>> forgotten_;
   std::optional<NewAnswer> new_answer_;
