@@ -38,12 +38,26 @@ bool take_one(std::unordered_map<std::string, int>& counts, const std::string& k
   return true;
 }
 
-// The fact base holds what a consultation made: a paragraph it attaches. (A
-// case file may give answers and conclusions as case values; a consultation
-// that went as far as its first answer attached a paragraph.)
+// The fact base holds what only a consultation makes: the mark of a rule
+// that gave up, or a paragraph it attaches. (A case file may give answers
+// and conclusions as case values; a consultation that went as far as its
+// first question has marked a rule or attached a paragraph.)
+bool holds_a_conclusion(const FactBase& facts) {
+  for (const Kind kind : {Kind::fact, Kind::nofact}) {
+    for (const Record& r : facts.records(kind)) {
+      if (is_conclusion(r)) return true;
+    }
+  }
+  return false;
+}
+
 bool holds_a_consultation(const FactBase& facts) {
-  const std::deque<Record>& paragraphs = facts.records(Kind::logtext);
-  return std::any_of(paragraphs.begin(), paragraphs.end(), made_by_consultation);
+  for (const Kind kind : {Kind::ruleexists, Kind::logtext}) {
+    for (const Record& r : facts.records(kind)) {
+      if (made_by_consultation(r)) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -98,16 +112,24 @@ std::string Context::HandOver::paragraph(const ParagraphOffer& offer) {
 }
 
 void Context::take_up() {
-  if (!holds_a_consultation(facts)) {
-    // A case file as first written: the answers it gives are case values.
-    for (const Kind kind : kMadeKinds) {
-      for (const Record& r : facts.records(kind)) {
-        if (made_by_consultation(r)) ++case_values_[record_key(r)];
-      }
-    }
+  const bool marked = holds_a_consultation(facts);
+  if (!marked && !holds_a_conclusion(facts)) {
+    keep_case_values();
     return;
   }
+  // Conclusions without a mark of the consultation: the fact file of a run
+  // stopped at its first question, or a case file that gives conclusions as
+  // case values. Only the rules tell them apart: they draw the conclusions
+  // of a fact file again.
+  FactBase as_read = marked ? FactBase() : facts;
   set_aside(nullptr);
+  const Trial trial = try_out_of_sight();
+  if (!marked && !trial.every_conclusion_drawn) {
+    facts = std::move(as_read);
+    kept_.clear();
+    keep_case_values();
+    return;
+  }
   for (const Kind kind : kAllKinds) {
     for (const Record& r : kept_.records(kind)) ++brought_[record_key(r)];
   }
@@ -121,14 +143,22 @@ void Context::take_up() {
   const Finding eligible{std::string(names::eligible)};
   const bool finished =
       kept_.fact(eligible) || kept_.nofact(eligible) || kept_.ruleexists(eligible);
-  kept_answers_.leave_open(finished ? 0 : questions_left_open());
+  kept_answers_.leave_open(finished ? 0 : trial.left_open);
 }
 
-std::size_t Context::questions_left_open() {
+void Context::keep_case_values() {
+  for (const Kind kind : kMadeKinds) {
+    for (const Record& r : facts.records(kind)) {
+      if (made_by_consultation(r)) ++case_values_[record_key(r)];
+    }
+  }
+}
+
+Context::Trial Context::try_out_of_sight() {
   // The consultation tried out of sight with the answers kept and nobody to
   // hand a question over to: each question that nothing kept answers before
-  // the last answer or paragraph kept was left unanswered then; the first
-  // after it is where the run stopped.
+  // the last answer, paragraph or record kept was left unanswered then; the
+  // first after it is where the run stopped.
   FactBase tried = facts;
   MemoryRuntime out_of_sight;
   Context trial(tried, out_of_sight);
@@ -141,13 +171,24 @@ std::size_t Context::questions_left_open() {
   try {
     consult(trial);
   } catch (const RunAborted&) {
-    return 0;
+    return {};
   }
+  Trial out;
   const std::string& met = trial.kept_answers_.met();
   const std::size_t last = met.rfind('K');
-  if (last == std::string::npos) return 0;
-  return static_cast<std::size_t>(
-      std::count(met.begin(), met.begin() + static_cast<std::ptrdiff_t>(last), 'U'));
+  if (last != std::string::npos) {
+    out.left_open = static_cast<std::size_t>(
+        std::count(met.begin(), met.begin() + static_cast<std::ptrdiff_t>(last), 'U'));
+  }
+  out.every_conclusion_drawn = true;
+  for (const Kind kind : kMadeKinds) {
+    for (const Record& r : kept_.records(kind)) {
+      if (is_conclusion(r) && trial.not_yet_made_[record_key(r)] > 0) {
+        out.every_conclusion_drawn = false;
+      }
+    }
+  }
+  return out;
 }
 
 void Context::take_up_again(const NewAnswer& changed,

@@ -111,9 +111,17 @@ class Context : public Inquiry {
   void set_aside(const std::function<bool(const Record&)>& drop);
   // The record is about to be added to the fact base.
   void adding(const Record& added);
-  // How many of the questions that nothing kept answers were left
-  // unanswered before the run that made the kept answers was stopped.
-  std::size_t questions_left_open();
+  // The answers the case file gives stay case values.
+  void keep_case_values();
+  // The consultation tried out of sight over the case records with the kept
+  // answers: how many of the questions that nothing kept answers were left
+  // unanswered before the run that made them was stopped, and whether the
+  // rules drew every conclusion kept again.
+  struct Trial {
+    std::size_t left_open = 0;
+    bool every_conclusion_drawn = false;
+  };
+  Trial try_out_of_sight();
 
   // The side the kept answers hand over to. The first question handed over
   // brings the consultation into view: until then it ran out of sight, the

@@ -132,17 +132,20 @@ TEST(TakeUp, TheFactFileOfAFinishedRunChangesNothing) {
     ASSERT_EQ(again.end.status, 0) << again.end.message;
     EXPECT_EQ(again.questions, 0);
     EXPECT_EQ(again.paragraphs_offered, 0);
-    for (const std::string name : {"SUGGESTN.KVI", "F.KVI", "D.KVI", "D.docx"}) {
+    for (const std::string name : {"SUGGESTN.KVI", "F.KVI", "D.KVI", "D.docx", "R.KVI"}) {
       const std::string file = std::string(name) == "SUGGESTN.KVI" ? name : stem + name;
       EXPECT_EQ(again.files.at(file), first.files.at(file)) << file;
     }
   }
 }
 
-// Cut off at each question in turn (a hang-up while it waits), taken up from
-// the .SAV file with the keys that remained: the same decision, the same fact
-// file, and the questions after the cut each put once.
+// Cut off at each question in turn, by a hang-up while it waits and by
+// Ctrl-C and Y, taken up from the .SAV file with the keys that remained: the
+// same decision, the same fact file, the same reasons (the judge's answers,
+// the weighing, the trace of the whole consultation), and the questions after
+// the cut each put once.
 TEST(TakeUp, ARunCutOffAtAnyQuestionEndsAsIfNeverCutOff) {
+  int cuts = 0;
   for (const std::string& example : kExamples) {
     const std::string case_file = example_file(example, "blcase.kvi");
     const std::string keys = example_file(example, "answers.keys");
@@ -150,24 +153,31 @@ TEST(TakeUp, ARunCutOffAtAnyQuestionEndsAsIfNeverCutOff) {
     ASSERT_EQ(whole.end.status, 0) << example;
     const std::string stem = stem_of(whole);
     for (int cut = 1; cut <= whole.questions; ++cut) {
-      SCOPED_TRACE(example + ", cut at question " + std::to_string(cut));
-      const RunResult stopped = run_case(case_file, keys, cut);
-      ASSERT_EQ(stopped.end.status, kStatusStopped) << stopped.end.message;
-      const std::string saved = stopped.files.at(stem + "F.SAV");
-      const std::string rest = keys_after(keys, std::stoi(stopped.files.at("codes read")));
-
-      const RunResult resumed = run_case(saved, rest);
-      ASSERT_EQ(resumed.end.status, 0) << resumed.end.message;
-      EXPECT_FALSE(resumed.keys_left);
-      EXPECT_EQ(resumed.files.at(stem + "D.KVI"), whole.files.at(stem + "D.KVI"));
-      EXPECT_EQ(resumed.files.at("SUGGESTN.KVI"), whole.files.at("SUGGESTN.KVI"));
-      EXPECT_EQ(resumed.files.at(stem + "F.KVI"), whole.files.at(stem + "F.KVI"));
-      // Nothing asked twice: the questions from the cut on, in order.
-      EXPECT_EQ(resumed.question_titles,
-                std::vector<std::string>(whole.question_titles.begin() + (cut - 1),
-                                         whole.question_titles.end()));
+      const RunResult hung_up = run_case(case_file, keys, cut);
+      ASSERT_EQ(hung_up.end.status, kStatusStopped) << hung_up.end.message;
+      const std::string rest = keys_after(keys, std::stoi(hung_up.files.at("codes read")));
+      const RunResult stopped =
+          run_case(case_file, keys.substr(0, keys.size() - rest.size()) + "\x03y");
+      ASSERT_EQ(stopped.end.status, kStatusStopKey) << stopped.end.message;
+      for (const RunResult* cut_off : {&hung_up, &stopped}) {
+        SCOPED_TRACE(example + ", cut at question " + std::to_string(cut) +
+                     (cut_off == &hung_up ? " by a hang-up" : " by Ctrl-C and Y"));
+        const RunResult resumed = run_case(cut_off->files.at(stem + "F.SAV"), rest);
+        ASSERT_EQ(resumed.end.status, 0) << resumed.end.message;
+        EXPECT_FALSE(resumed.keys_left);
+        for (const std::string name : {"D.KVI", "F.KVI", "R.KVI", "D.docx"}) {
+          EXPECT_EQ(resumed.files.at(stem + name), whole.files.at(stem + name)) << name;
+        }
+        EXPECT_EQ(resumed.files.at("SUGGESTN.KVI"), whole.files.at("SUGGESTN.KVI"));
+        // Nothing asked twice: the questions from the cut on, in order.
+        EXPECT_EQ(resumed.question_titles,
+                  std::vector<std::string>(whole.question_titles.begin() + (cut - 1),
+                                           whole.question_titles.end()));
+        ++cuts;
+      }
     }
   }
+  EXPECT_EQ(cuts, 2 * 19);  // every question of the examples, two ways
 }
 
 // The conflicting X-rays of xray-conflict, with the judge's question left
