@@ -154,6 +154,9 @@ class ConsultationRecord {
   const Prompt* prompt() const { return prompts_.empty() ? nullptr : &prompts_.back(); }
   // The paragraphs attached before any goal was sought: the case file's.
   const Strings& case_file_paragraphs() const { return case_file_paragraphs_; }
+  bool case_file_paragraph(const std::string& key) const {
+    return case_file_keys_.count(key) != 0;
+  }
   // The goals that settled their finding, in the order reached.
   std::vector<int> conclusions() const;
   // The goal whose conclusion the goal stands for (itself, or the earlier one).
