@@ -33,7 +33,7 @@ bool review_answers(Context& ctx, const BeforeChange& before_change) {
   for (;;) {
     const AnswersGiven given = answers_given(ctx);
     const std::optional<std::size_t> chosen =
-        choose_row(ctx.rt, windows::kReview, kTitle, rows_of(given), current, kReviewKey);
+        choose_row(ctx.rt(), windows::kReview, kTitle, rows_of(given), current, kReviewKey);
     if (!chosen) return false;
     current = *chosen;
     if (*chosen < given.answers.size()) {

@@ -61,14 +61,14 @@ void run_again(Context& ctx, const NewAnswer& changed,
   ctx.take_up_again(changed, std::move(forgotten));
   consult(ctx);
   // The consultation window it opened goes: the decision editor comes back.
-  ctx.rt.remove_window();
+  ctx.rt().remove_window();
 }
 
 // The goal the question was last put for (or its finding last sought), put
 // back on top while the question is asked again, so that WHY explains it.
 int goal_of(const Context& ctx, const GivenAnswer& given) {
-  return given.question.kind == AskKind::years ? ctx.record.last_years_goal()
-                                               : ctx.record.last_goal_of(given.question.finding);
+  return given.question.kind == AskKind::years ? ctx.record().last_years_goal()
+                                               : ctx.record().last_goal_of(given.question.finding);
 }
 
 bool change_single(Context& ctx, const GivenAnswer& given, const BeforeChange& before_change) {
@@ -81,7 +81,7 @@ bool change_single(Context& ctx, const GivenAnswer& given, const BeforeChange& b
       at == question->choices.end() ? 0 : static_cast<int>(at - question->choices.begin()) + 1;
   std::optional<int> chosen;
   {
-    const ConsultationRecord::RevisitScope revisit(ctx.record, goal_of(ctx, given));
+    const ConsultationRecord::RevisitScope revisit(ctx.record(), goal_of(ctx, given));
     chosen = ctx.terminal().single(finding, *question, start);
   }
   const std::optional<std::string> answer =
@@ -101,11 +101,11 @@ bool change_selection(Context& ctx, const GivenAnswer& given, const BeforeChange
       lookup_question(given.question.finding, QuestionKind::multiple);
   if (!question) return false;
   const std::vector<int> before =
-      kept_selection(ctx.facts, given.question.finding).value_or(std::vector<int>{});
+      kept_selection(ctx.facts(), given.question.finding).value_or(std::vector<int>{});
   bool escaped = false;
   std::optional<std::vector<int>> chosen;
   {
-    const ConsultationRecord::RevisitScope revisit(ctx.record, goal_of(ctx, given));
+    const ConsultationRecord::RevisitScope revisit(ctx.record(), goal_of(ctx, given));
     chosen = ctx.terminal().selection(finding, *question, before, &escaped);
   }
   if (!chosen || escaped) return false;
@@ -121,12 +121,12 @@ bool change_selection(Context& ctx, const GivenAnswer& given, const BeforeChange
 }
 
 bool change_years(Context& ctx, const GivenAnswer& given, const BeforeChange& before_change) {
-  const std::optional<std::string> claimed = case_value(ctx.facts, "years_cme_claimed");
+  const std::optional<std::string> claimed = case_value(ctx.facts(), "years_cme_claimed");
   if (!claimed) return false;
   std::optional<std::string> found;
   {
-    const ConsultationRecord::RevisitScope revisit(ctx.record, goal_of(ctx, given));
-    const ConsultationRecord::PromptScope asked(ctx.record, {Prompt::Kind::years, *claimed, ""});
+    const ConsultationRecord::RevisitScope revisit(ctx.record(), goal_of(ctx, given));
+    const ConsultationRecord::PromptScope asked(ctx.record(), {Prompt::Kind::years, *claimed, ""});
     found = ctx.terminal().years(*claimed, given.answer);
   }
   if (!found || *found == given.answer) return false;
@@ -144,11 +144,11 @@ bool change_yes_no(Context& ctx, const GivenAnswer& given, const BeforeChange& b
   ctx.write(given.text + "\n");
   std::string line;
   {
-    const ConsultationRecord::RevisitScope revisit(ctx.record, goal_of(ctx, given));
+    const ConsultationRecord::RevisitScope revisit(ctx.record(), goal_of(ctx, given));
     bool shown = false;
     line = ctx.terminal().yes_no(finding, &shown);
     if (shown) {
-      ctx.trace.written(ctx.rt, line + "\n");
+      ctx.trace().written(ctx.rt(), line + "\n");
     } else {
       ctx.write(line + "\n");
     }
@@ -197,11 +197,11 @@ GivenAnswer given_answer(const FactBase& facts, const AskedQuestion& question) {
 AnswersGiven answers_given(const Context& ctx) {
   AnswersGiven out;
   const Asked& asked = ctx.asked();
-  for (const AskedQuestion& q : asked.questions) out.answers.push_back(given_answer(ctx.facts, q));
+  for (const AskedQuestion& q : asked.questions) out.answers.push_back(given_answer(ctx.facts(), q));
   for (std::string_view key : findings_order()) {
     const auto offered = asked.offered.find(key);
     if (offered == asked.offered.end()) continue;
-    const std::optional<std::string> text = ctx.facts.first_logtext(key);
+    const std::optional<std::string> text = ctx.facts().first_logtext(key);
     if (!text || *text == offered->second.text) continue;
     const std::string& title = offered->second.title;
     out.paragraphs.push_back({std::string(key), title.empty() ? std::string(kPromptTitle) : title});
@@ -228,15 +228,15 @@ bool change_answer(Context& ctx, const GivenAnswer& given, const BeforeChange& b
 
 bool edit_paragraph_again(Context& ctx, const KeptParagraph& paragraph,
                           const BeforeChange& before_change) {
-  const std::optional<std::string> text = ctx.facts.first_logtext(paragraph.name);
+  const std::optional<std::string> text = ctx.facts().first_logtext(paragraph.name);
   if (!text) return false;
   const ExplainKeys explain(ctx);
   std::string result;
   try {
     const ConsultationRecord::RevisitScope revisit(
-        ctx.record, ctx.record.last_goal_with_paragraph(paragraph.name));
+        ctx.record(), ctx.record().last_goal_with_paragraph(paragraph.name));
     const ConsultationRecord::PromptScope shown(
-        ctx.record, {Prompt::Kind::paragraph, paragraph.name, paragraph.heading});
+        ctx.record(), {Prompt::Kind::paragraph, paragraph.name, paragraph.heading});
     result = ctx.terminal().paragraph({paragraph.name, paragraph.heading, *text});
   } catch (RunAborted& aborted) {
     // Stopped from outside: what was typed is kept in the fact base.

@@ -63,9 +63,9 @@ bool holds_a_consultation(const FactBase& facts) {
 }  // namespace
 
 Context::Context(FactBase& fact_store, Runtime& run_time)
-    : facts(fact_store),
-      rt(run_time),
-      record(fact_store),
+    : facts_(fact_store),
+      rt_(run_time),
+      record_(fact_store),
       terminal_(run_time, fact_store),
       hand_over_(*this),
       kept_answers_(kept_, &hand_over_),
@@ -81,7 +81,7 @@ void Context::hand_over_to(Judge* side) {
 Judge& Context::HandOver::side() {
   if (ctx_.out_of_sight_) {
     ctx_.out_of_sight_ = false;
-    ctx_.trace.show(ctx_.rt);
+    ctx_.trace_.show(ctx_.rt_);
   }
   return *side_;
 }
@@ -112,8 +112,8 @@ std::string Context::HandOver::paragraph(const ParagraphOffer& offer) {
 }
 
 void Context::take_up() {
-  const bool marked = holds_a_consultation(facts);
-  if (!marked && !holds_a_conclusion(facts)) {
+  const bool marked = holds_a_consultation(facts_);
+  if (!marked && !holds_a_conclusion(facts_)) {
     keep_case_values();
     return;
   }
@@ -121,11 +121,11 @@ void Context::take_up() {
   // stopped at its first question, or a case file that gives conclusions as
   // case values. Only the rules tell them apart: they draw the conclusions
   // of a fact file again.
-  FactBase as_read = marked ? FactBase() : facts;
+  FactBase as_read = marked ? FactBase() : facts_;
   set_aside(nullptr);
   const Trial trial = try_out_of_sight();
   if (!marked && !trial.every_conclusion_drawn) {
-    facts = std::move(as_read);
+    facts_ = std::move(as_read);
     kept_.clear();
     keep_case_values();
     return;
@@ -148,7 +148,7 @@ void Context::take_up() {
 
 void Context::keep_case_values() {
   for (const Kind kind : kMadeKinds) {
-    for (const Record& r : facts.records(kind)) {
+    for (const Record& r : facts_.records(kind)) {
       if (made_by_consultation(r)) ++case_values_[record_key(r)];
     }
   }
@@ -159,7 +159,7 @@ Context::Trial Context::try_out_of_sight() {
   // hand a question over to: each question that nothing kept answers before
   // the last answer, paragraph or record kept was left unanswered then; the
   // first after it is where the run stopped.
-  FactBase tried = facts;
+  FactBase tried = facts_;
   MemoryRuntime out_of_sight;
   Context trial(tried, out_of_sight);
   trial.kept_ = kept_;
@@ -206,7 +206,7 @@ void Context::set_aside(const std::function<bool(const Record&)>& drop) {
   FactBase rest;
   kept_.clear();
   for (const Kind kind : kAllKinds) {
-    for (const Record& r : facts.records(kind)) {
+    for (const Record& r : facts_.records(kind)) {
       if (!made_by_consultation(r) || take_one(case_values, record_key(r))) {
         rest.add_end(r);
       } else if (!drop || !drop(r)) {
@@ -214,14 +214,14 @@ void Context::set_aside(const std::function<bool(const Record&)>& drop) {
       }
     }
   }
-  facts = std::move(rest);
+  facts_ = std::move(rest);
 }
 
 bool Context::begin_consultation() {
   if (!fresh_start_) return false;
   fresh_start_ = false;
-  record.clear();
-  trace = ConsultationTrace();
+  record_.clear();
+  trace_ = ConsultationTrace();
   log_.clear();
   attached_.clear();
   left_out_.clear();
@@ -230,7 +230,7 @@ bool Context::begin_consultation() {
 }
 
 void Context::end_consultation(bool finished) {
-  std::unordered_map<std::string, int> made = count_made(facts);
+  std::unordered_map<std::string, int> made = count_made(facts_);
   for (const Kind kind : kAllKinds) {
     for (const Record& r : kept_.records(kind)) {
       const std::string key = record_key(r);
@@ -241,7 +241,7 @@ void Context::end_consultation(bool finished) {
         if (is_conclusion(r)) continue;
         if (changed_in_review_ && brought_.find(key) == brought_.end()) continue;
       }
-      facts.add_end(r);
+      facts_.add_end(r);
       if (finished && kind == Kind::logtext && attached_.count(std::string(r.at(0))) == 0) {
         left_out_.emplace(r.at(0));
       }
@@ -261,24 +261,24 @@ void Context::adding(const Record& added) {
 
 void Context::add_front(Record added) {
   adding(added);
-  facts.add_front(std::move(added));
+  facts_.add_front(std::move(added));
 }
 
 void Context::add_end(Record added) {
   adding(added);
-  facts.add_end(std::move(added));
+  facts_.add_end(std::move(added));
 }
 
 bool Context::establish(const Finding& finding) {
-  ConsultationRecord::GoalScope goal(record, finding, false);
+  ConsultationRecord::GoalScope goal(record_, finding, false);
   return goal.close(establish_finding(*this, finding));
 }
 
 void Context::write(std::string_view text) {
   if (out_of_sight_) {
-    trace.keep(text);
+    trace_.keep(text);
   } else {
-    trace.write(rt, text);
+    trace_.write(rt_, text);
   }
 }
 
@@ -286,7 +286,7 @@ std::string Context::read_line(const Finding& finding) {
   bool shown = false;
   std::string line = judge().yes_no(finding, &shown);
   if (shown) {
-    trace.written(rt, line + "\n");
+    trace_.written(rt_, line + "\n");
   } else {
     write(line + "\n");
   }
@@ -306,19 +306,19 @@ std::optional<std::string> Context::years_of_employment() {
 }
 
 void Context::ask(const Finding& finding) {
-  if (!finding.empty() && case_value(facts, finding.front())) return;
-  ConsultationRecord::GoalScope goal(record, finding, true);
+  if (!finding.empty() && case_value(facts_, finding.front())) return;
+  ConsultationRecord::GoalScope goal(record_, finding, true);
   ask_finding(*this, finding);
-  goal.close(facts.fact(finding));
+  goal.close(facts_.fact(finding));
 }
 
 void Context::rule_step(const Rule& rule, const Alternative* alternative, RuleStep step) {
-  record.rule_step(rule, alternative, step);
+  record_.rule_step(rule, alternative, step);
 }
 
 void Context::weighed(Evidence evidence, const Counts* counts) {
-  record.weighed(weighing_report(
-      evidence, facts, counts != nullptr ? std::optional<Counts>(*counts) : std::nullopt));
+  record_.weighed(weighing_report(
+      evidence, facts_, counts != nullptr ? std::optional<Counts>(*counts) : std::nullopt));
 }
 
 }  // namespace kovi

@@ -39,12 +39,16 @@ class Context : public Inquiry {
   Context(const Context&) = delete;
   Context& operator=(const Context&) = delete;
 
-  FactBase& facts;
-  Runtime& rt;
+  // The fact base of the run (the one the program saves on a stop).
+  FactBase& facts() { return facts_; }
+  const FactBase& facts() const { return facts_; }
+  Runtime& rt() const { return rt_; }
   // Every finding sought, what it serves and how it was settled.
-  ConsultationRecord record;
+  ConsultationRecord& record() { return record_; }
+  const ConsultationRecord& record() const { return record_; }
   // Everything written to the consultation window.
-  ConsultationTrace trace;
+  ConsultationTrace& trace() { return trace_; }
+  const ConsultationTrace& trace() const { return trace_; }
 
   // The judge the consultation asks: the answers kept, then the side they
   // hand over to (the terminal, unless hand_over_to says otherwise).
@@ -91,7 +95,7 @@ class Context : public Inquiry {
   const std::set<std::string>& paragraphs_left_out() const { return left_out_; }
 
   // Inquiry
-  const FactBase& fact_base() const override { return facts; }
+  const FactBase& fact_base() const override { return facts_; }
   // Establishes the finding as a goal of the record.
   bool establish(const Finding& finding) override;
   void add_front(Record added) override;
@@ -146,6 +150,10 @@ class Context : public Inquiry {
     Judge* side_ = nullptr;
   };
 
+  FactBase& facts_;
+  Runtime& rt_;
+  ConsultationRecord record_;
+  ConsultationTrace trace_;
   TerminalJudge terminal_;
   HandOver hand_over_;
   FactBase kept_;

@@ -20,7 +20,7 @@ void edit_paragraph(Context& ctx, std::string_view title, std::string_view name,
                     std::string_view text) {
   const std::string offered = reflow_text(text);
   const ConsultationRecord::PromptScope shown(
-      ctx.record, {Prompt::Kind::paragraph, std::string(name), std::string(title)});
+      ctx.record(), {Prompt::Kind::paragraph, std::string(name), std::string(title)});
   std::string result;
   try {
     result = ctx.judge().paragraph({name, title, offered});
@@ -49,7 +49,7 @@ bool add_decision_text(Context& ctx, std::string_view name, const Strings& lines
   if (mode == kNoPrompt) {
     // Unseen: extends the newest paragraph of the name, or starts one.
     const std::string joined = join_with_blank(lines);
-    const std::optional<std::string> old = ctx.facts.first_logtext(name);
+    const std::optional<std::string> old = ctx.facts().first_logtext(name);
     const std::string text = old ? *old + joined : joined;
     ctx.add_front(make_logtext(name, reflow_text(text)));
     return true;

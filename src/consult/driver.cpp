@@ -15,11 +15,11 @@ namespace kovi {
 namespace {
 
 bool consult_case(Context& ctx, bool* claim_refused) {
-  const std::optional<std::string> case_number = case_value(ctx.facts, "case_number");
+  const std::optional<std::string> case_number = case_value(ctx.facts(), "case_number");
   if (!case_number) return false;
-  const std::optional<std::string> claimant = case_value(ctx.facts, "claimant");
+  const std::optional<std::string> claimant = case_value(ctx.facts(), "claimant");
   if (!claimant) return false;
-  open_window(ctx.rt, windows::kConsultation, *case_number + trim_trailing_blanks(*claimant));
+  open_window(ctx.rt(), windows::kConsultation, *case_number + trim_trailing_blanks(*claimant));
   if (!check_claim_date(ctx)) {
     if (claim_refused != nullptr) *claim_refused = true;
     return false;
@@ -46,7 +46,7 @@ bool consult(Context& ctx, bool* claim_refused) {
 }
 
 bool check_claim_date(Context& ctx) {
-  if (filed_in_interim_period(ctx.facts)) return true;
+  if (filed_in_interim_period(ctx.facts())) return true;
   ctx.write(trace::kLateClaim);
   return false;
 }

@@ -27,7 +27,7 @@ bool ask_single(Context& ctx, const Finding& finding) {
   const std::optional<int> chosen = ctx.judge().single(finding, *question, 0);
   if (!chosen) return false;
   const std::optional<std::string> answer = nth_string(*chosen, question->choices);
-  ctx.record.answered(question->text, answer);
+  ctx.record().answered(question->text, answer);
   if (!answer) return false;  // Esc: nothing is stored
   answer_single(ctx, finding, *question, *answer);
   return true;
@@ -52,7 +52,7 @@ bool ask_multiple(Context& ctx, const Finding& finding) {
       ctx.judge().selection(finding, *question, {}, &escaped);
   if (!chosen) return false;
   const std::optional<Strings> statements = pick_strings(*chosen, question->choices);
-  ctx.record.answered(
+  ctx.record().answered(
       question->text,
       escaped ? std::nullopt
               : std::optional<std::string>(join_statements(statements.value_or(Strings{}))));
@@ -62,7 +62,7 @@ bool ask_multiple(Context& ctx, const Finding& finding) {
 }  // namespace
 
 bool establish_finding(Context& ctx, const Finding& finding) {
-  FactBase& facts = ctx.facts;
+  FactBase& facts = ctx.facts();
   // Already recorded.
   if (facts.fact(finding)) return true;
   // Derived by the rule table.
@@ -105,7 +105,7 @@ bool ask_yes_no(Context& ctx, const Finding& finding) {
   const std::string question = "Is " + list + " a fact ?";
   ctx.write(question + "\n");
   const std::string line = ctx.read_line(finding);
-  ctx.record.answered(question, line);
+  ctx.record().answered(question, line);
   const bool yes = line == "yes";
   answer_yes_no(ctx, finding, yes);
   return yes;

@@ -13,9 +13,9 @@ namespace kovi {
 
 std::optional<std::string> coal_mine_years(Context& ctx) {
   // The years found earlier in this consultation (or given by the case file).
-  if (std::optional<std::string> years = case_value(ctx.facts, names::cme)) return years;
+  if (std::optional<std::string> years = case_value(ctx.facts(), names::cme)) return years;
 
-  std::optional<std::string> claimed = case_value(ctx.facts, "years_cme_claimed");
+  std::optional<std::string> claimed = case_value(ctx.facts(), "years_cme_claimed");
   if (!claimed) return std::nullopt;
 
   // The claimed years, shown for the judge to confirm or correct.
@@ -23,10 +23,10 @@ std::optional<std::string> coal_mine_years(Context& ctx) {
             std::string(trace::kClaimedYearsAfter));
   std::optional<std::string> found;
   {
-    const ConsultationRecord::PromptScope asked(ctx.record, {Prompt::Kind::years, *claimed, ""});
+    const ConsultationRecord::PromptScope asked(ctx.record(), {Prompt::Kind::years, *claimed, ""});
     found = ctx.judge().years(*claimed, *claimed);
   }
-  ctx.record.years(*claimed, found);
+  ctx.record().years(*claimed, found);
   if (found) {
     ctx.add_front(years_record(*found));
     if (record_cme_text(ctx, *claimed, *found)) return found;
@@ -39,7 +39,7 @@ std::optional<std::string> coal_mine_years(Context& ctx) {
 }
 
 bool record_cme_text(Context& ctx, std::string_view claimed, std::string_view found) {
-  const std::optional<std::string> miner = case_value(ctx.facts, "miner");
+  const std::optional<std::string> miner = case_value(ctx.facts(), "miner");
   if (!miner) return false;
   const std::string m = trim_trailing_blanks(*miner);
 
