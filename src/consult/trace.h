@@ -29,7 +29,9 @@ class ConsultationTrace {
   void keep(std::string_view text);
   // Draws the consultation window from the trace, when it is the current
   // window: what was kept out of sight comes into view.
-  void show(Runtime& rt) { redraw(rt); }
+  void show(Runtime& rt) {
+    if (!text_.empty()) redraw(rt);
+  }
 
   // Everything written, as written.
   const std::string& text() const { return text_; }

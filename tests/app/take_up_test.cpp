@@ -145,11 +145,27 @@ TEST(TakeUp, TheFactFileOfAFinishedRunChangesNothing) {
 // the weighing, the trace of the whole consultation), and the questions after
 // the cut each put once.
 TEST(TakeUp, ARunCutOffAtAnyQuestionEndsAsIfNeverCutOff) {
-  int cuts = 0;
+  struct Road {
+    std::string example;
+    std::string keys;
+  };
+  std::vector<Road> roads;
   for (const std::string& example : kExamples) {
+    roads.push_back({example, example_file(example, "answers.keys")});
+  }
+  // A road with a question left open (Esc) before later ones: cut after
+  // it, it stays open, as in the run never cut off. (A question left open
+  // just before the stop, with nothing recorded between, cannot be told
+  // from the question the run was stopped at: it is asked again.) The X-ray
+  // conflict left open, then Part 410.
+  const std::string f10(kb::f10);
+  roads.push_back({"xray-conflict", std::string(kb::enter) + f10 + std::string(kb::esc) + "n" +
+                                        f10 + "n" + f10 + "y" + f10 + "y" + f10 + "2" + f10});
+  int cuts = 0;
+  for (const auto& [example, keys] : roads) {
     const std::string case_file = example_file(example, "blcase.kvi");
-    const std::string keys = example_file(example, "answers.keys");
     const RunResult whole = run_case(case_file, keys);
+    ASSERT_FALSE(whole.keys_left) << example;
     ASSERT_EQ(whole.end.status, 0) << example;
     const std::string stem = stem_of(whole);
     for (int cut = 1; cut <= whole.questions; ++cut) {
@@ -177,7 +193,7 @@ TEST(TakeUp, ARunCutOffAtAnyQuestionEndsAsIfNeverCutOff) {
       }
     }
   }
-  EXPECT_EQ(cuts, 2 * 19);  // every question of the examples, two ways
+  EXPECT_EQ(cuts, 2 * (19 + 7));  // every question of the roads, two ways
 }
 
 // The conflicting X-rays of xray-conflict, with the judge's question left
