@@ -231,6 +231,12 @@ bool Context::begin_consultation() {
 
 void Context::end_consultation(bool finished) {
   std::unordered_map<std::string, int> made = count_made(facts_);
+  // A case taken up whose every conclusion is drawn again as it was kept
+  // reaches the decision it reached before: a kept paragraph that was not
+  // attached again (its finding settled another way this time) still
+  // belongs to it. Otherwise such a paragraph is of a road no longer taken.
+  bool conclusions_hold = !changed_in_review_;
+  std::vector<std::string> not_attached;
   for (const Kind kind : kAllKinds) {
     for (const Record& r : kept_.records(kind)) {
       const std::string key = record_key(r);
@@ -238,15 +244,19 @@ void Context::end_consultation(bool finished) {
       if (finished && kind != Kind::logtext) {
         // Conclusions are drawn afresh; after a change in review the answers
         // of questions no longer put go, but those the case file brought.
-        if (is_conclusion(r)) continue;
+        if (is_conclusion(r)) {
+          conclusions_hold = false;
+          continue;
+        }
         if (changed_in_review_ && brought_.find(key) == brought_.end()) continue;
       }
       facts_.add_end(r);
       if (finished && kind == Kind::logtext && attached_.count(std::string(r.at(0))) == 0) {
-        left_out_.emplace(r.at(0));
+        not_attached.emplace_back(r.at(0));
       }
     }
   }
+  if (!conclusions_hold) left_out_.insert(not_attached.begin(), not_attached.end());
   kept_.clear();
   kept_answers_.change(std::nullopt);
   out_of_sight_ = false;

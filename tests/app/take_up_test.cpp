@@ -271,6 +271,33 @@ TEST(TakeUp, AQuestionLeftOpenIsAskedAgainAndItsAnswerCarriesThrough) {
   EXPECT_EQ(at_once.files.at("86-0952R.KVI").find("kept in the fact file"), std::string::npos);
 }
 
+// A kept paragraph whose conclusion still holds is printed, also when the
+// finding was settled another way than by the rule that attaches it: fewer
+// than 10 years claimed and no miner to name, so the years are settled by
+// the yes/no line, and the fact file (with its line-input records) keeps a
+// paragraph of the years met from an earlier draft.
+TEST(TakeUp, AKeptParagraphWhoseConclusionHoldsIsPrinted) {
+  std::string case_file = example_file("typical-road", "blcase.kvi");
+  const std::size_t miner = case_file.find("fact([\"miner\"");
+  case_file.erase(miner, case_file.find('\n', miner) + 1 - miner);
+  const std::string claimed = "fact([\"years_cme_claimed\",\"12\"])";
+  case_file.replace(case_file.find(claimed), claimed.size(), "fact([\"years_cme_claimed\",\"9\"])");
+  const std::string f10(kb::f10);
+  const RunResult first = run_case(case_file, "\ryes\r" + f10 + f10 + f10 + "2" + f10);
+  ASSERT_EQ(first.end.status, 0) << first.end.message;
+  const std::string fact_file = first.files.at("86-123F.KVI");
+  ASSERT_NE(fact_file.find("lineinpflag"), std::string::npos);
+  ASSERT_EQ(fact_file.find("logtext(\"cme3\""), std::string::npos);
+  const std::string kept = "The Miner has at least 10 years of coal mine employment.";
+  const RunResult taken_up =
+      run_case(fact_file + format_record(make_logtext("cme3", "\t" + kept)) + "\n", f10);
+  ASSERT_EQ(taken_up.end.status, 0) << taken_up.end.message;
+  EXPECT_EQ(taken_up.questions, 0);
+  EXPECT_NE(taken_up.files.at("86-123D.KVI").find(kept), std::string::npos);
+  EXPECT_NE(taken_up.files.at("86-123R.KVI").find("cme3: printed in the findings."),
+            std::string::npos);
+}
+
 // A run stopped while the judge typed in a paragraph: the .SAV file holds
 // the words, and the case taken up keeps them as the paragraph, without
 // offering the stock text again or repeating the selection sentence.
