@@ -69,9 +69,12 @@ class Context : public Inquiry {
   // a .SAV file) of an earlier run: then the records its consultation made
   // (answers, conclusions, paragraphs) are set aside as the kept answers,
   // and the next consultation runs over the case records alone, taking its
-  // answers from them. A case file that holds no conclusion and no
-  // paragraph of the consultation is a case file as it was first written:
-  // nothing is set aside.
+  // answers from them. A case file that holds nothing only a consultation
+  // makes (the mark of a rule that gave up, a paragraph it attaches) is a
+  // case file as it was first written, unless the rules draw every
+  // conclusion it holds again from its case records (a run stopped at its
+  // first question): otherwise nothing is set aside, and the answers and
+  // conclusions it gives stay case values.
   void take_up();
   // Changing an answer in review: the records of the consultation as it
   // stands are set aside again, without the conclusions and without the
@@ -91,7 +94,8 @@ class Context : public Inquiry {
   void end_consultation(bool finished);
 
   // The names of the paragraphs kept in the fact base that the last
-  // consultation did not attach again: the decision leaves them out.
+  // consultation did not attach again, where a conclusion kept was not drawn
+  // again (a road no longer taken): the decision leaves them out.
   const std::set<std::string>& paragraphs_left_out() const { return left_out_; }
 
   // Inquiry
