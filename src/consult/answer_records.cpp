@@ -91,6 +91,9 @@ bool is_conclusion(const Record& record) {
     return false;
   }
   const std::string_view name = record.at(0);
+  // Most records of a large case file are exhibits and case values, which
+  // the declared names turn away at once.
+  if (!declared_role(name)) return false;
   return find_rule(name) != nullptr || name == names::interim_presumption;
 }
 
