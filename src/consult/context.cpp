@@ -123,7 +123,14 @@ void Context::take_up() {
   // of a fact file again.
   FactBase as_read = marked ? FactBase() : facts_;
   set_aside(nullptr);
-  const Trial trial = try_out_of_sight();
+  Trial trial;
+  try {
+    trial = try_out_of_sight();
+  } catch (...) {
+    // Out of memory: the answers go back, for the fact base to be saved.
+    end_consultation(false);
+    throw;
+  }
   if (!marked && !trial.every_conclusion_drawn) {
     facts_ = std::move(as_read);
     kept_.clear();
