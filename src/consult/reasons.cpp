@@ -5,17 +5,20 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/date_words.h"
 #include "base/trim.h"
 #include "base/utf8.h"
 #include "base/wrap.h"
 #include "consult/why.h"
 #include "facts/case_record.h"
+#include "facts/record_text.h"
 #include "law/findings.h"
 #include "law/findings_order.h"
 #include "law/goal_words.h"
 #include "law/questions.h"
 #include "law/rebuttal.h"
 #include "law/thresholds.h"
+#include "platform/visible_text.h"
 
 namespace kovi {
 
@@ -62,6 +65,11 @@ std::string cell(std::string_view text, std::size_t width) {
 
 std::string_view name_of(const Goal& goal) {
   return goal.finding.empty() ? std::string_view() : std::string_view(goal.finding.front());
+}
+
+// A field of nothing but blanks (or empty): the case file leaves it unset.
+bool is_blank(std::string_view value) {
+  return value.find_first_not_of(' ') == std::string_view::npos;
 }
 
 std::string quoted(std::string_view text) {
@@ -185,10 +193,7 @@ class Reasons {
     const std::optional<int> c = claim();
     if (!c) {
       if (!filed_in_interim_period(facts_)) {
-        const std::optional<std::string> filed = case_value(facts_, "date_claim_filed");
-        text_.line("Route: none. " +
-                       (filed ? "The claim was filed on " + quoted(*filed) + ", not"
-                              : std::string("The case record gives no filing date")) +
+        text_.line("Route: none. " + filing_not_before() +
                        " before April 1, 1980: the interim presumption covers only the claims "
                        "filed before then" +
                        cited(thresholds::kClaimsFiledBefore.citation) +
@@ -265,30 +270,50 @@ class Reasons {
     return out;
   }
 
+  // Why a claim is not one filed before April 1, 1980, in words: the date
+  // it was filed, or that the case file gives none or one that cannot be
+  // read.
+  std::string filing_not_before() const {
+    const std::optional<std::string> filed = case_value(facts_, "date_claim_filed");
+    if (!filed || is_blank(*filed))
+      return "There is no filing date in the case file, so it is not shown to be filed";
+    if (const std::optional<std::string> words = date_words(*filed)) {
+      return "The claim was filed on " + *words + ", not";
+    }
+    return "The filing date in the case file, " + quoted(*filed) +
+           ", cannot be read, so it is not shown to be filed";
+  }
+
+  // The date of death the case file gives, in words.
+  std::string death_in_words() const {
+    const std::optional<std::string> died = case_value(facts_, "date_of_death");
+    if (!died || is_blank(*died)) return "; no date of death in the case file";
+    if (const std::optional<std::string> words = date_words(*died)) {
+      return "; the case file gives the date of death as " + *words;
+    }
+    return "; the date of death in the case file cannot be read: " + quoted(*died);
+  }
+
   // What the case record gives for a finding its rule tests.
   std::string case_record_detail(const Goal& g) const {
     const std::string_view name = name_of(g);
-    std::string field;
-    if (name == n::miner_dead || name == n::dead_before_3_1_78) field = "date_of_death";
-    if (name == n::cme_25_or_more || name == n::cme_10_or_more) field = std::string(n::cme);
-    if (field.empty()) return "";
-    const std::optional<std::string> value = case_value(facts_, field);
-    if (field == n::cme) {
-      std::string out = value ? "; the years found: " + *value : "; no years are found";
-      if (g.years_answer >= 0) {
-        const Answer& a = record_.answers()[static_cast<std::size_t>(g.years_answer)];
-        const std::string claimed = case_value(facts_, "years_cme_claimed").value_or("");
-        if (a.unanswered) {
-          out += " (the " + claimed + " claimed: the judge left the figure with Esc)";
-        } else if (a.answer == claimed) {
-          out += " (the judge confirmed the " + claimed + " claimed)";
-        } else {
-          out += " (the judge's figure; " + claimed + " were claimed)";
-        }
-      }
-      return out;
-    }
-    return "; the case record: " + field + " " + (value ? quoted(*value) : "none");
+    if (name == n::miner_dead || name == n::dead_before_3_1_78) return death_in_words();
+    if (name == n::cme_25_or_more || name == n::cme_10_or_more) return years_in_words(g);
+    return "";
+  }
+
+  // The years found, and how the judge came to them.
+  std::string years_in_words(const Goal& g) const {
+    const std::optional<std::string> value = case_value(facts_, n::cme);
+    std::string out = value ? "; the years found: " + trim_blanks(*value) : "; no years are found";
+    if (g.years_answer < 0) return out;
+    const Answer& a = record_.answers()[static_cast<std::size_t>(g.years_answer)];
+    const std::string claimed = case_value(facts_, "years_cme_claimed").value_or("");
+    const std::string figure = trim_blanks(claimed);
+    if (a.unanswered)
+      return out + " (the " + figure + " claimed: the judge left the figure with Esc)";
+    if (a.answer == claimed) return out + " (the judge confirmed the " + figure + " claimed)";
+    return out + " (the judge's figure; " + figure + " were claimed)";
   }
 
   std::string weighing_detail(const Goal& g) const {
@@ -318,9 +343,8 @@ class Reasons {
   std::string settled_by(const Goal& g) const {
     switch (g.settled) {
       case Settled::recorded:
-        return "Settled by the case file, which records " + g.recorded_as + ".";
       case Settled::recorded_false:
-        return "Settled by the case file, which records it as false: " + g.recorded_as + ".";
+        return "Settled by the case file, which records " + recorded_in_words(g.recorded_as) + ".";
       case Settled::rule:
         if (g.held == nullptr) {
           return "Settled by what its rule recorded on the way" + used_detail(g, nullptr) + ".";
@@ -347,6 +371,21 @@ class Reasons {
         break;
     }
     return "";
+  }
+
+  // What the case file's record of a finding says, in words: "it as
+  // established", "it as not established", "the answer no". Any other record
+  // is given as it stands.
+  static std::string recorded_in_words(std::string_view recorded_as) {
+    ParseError error;
+    const std::optional<std::vector<Record>> records = parse_records(recorded_as, &error);
+    if (!records || records->size() != 1) return std::string(recorded_as);
+    const Record& r = records->front();
+    if (r.kind() == Kind::nofact) return "it as not established";
+    if (r.kind() != Kind::fact || r.size() == 0) return std::string(recorded_as);
+    if (r.size() == 1) return "it as established";
+    if (r.size() == 2 && r.at(1) == "no") return "the answer no";
+    return std::string(recorded_as);
   }
 
   static std::string answer_text(const Answer& a) {
@@ -529,7 +568,6 @@ class Reasons {
       if (in_findings.count(key) == 0) ordered.push_back(std::move(key));
     }
     if (ordered.empty()) text_.line("None.");
-    const bool sec204 = facts_.fact({std::string(n::interim_presumption), std::string(n::sec204)});
     for (const std::string& key : ordered) {
       std::string line = key + ": ";
       const std::optional<int> by = attached_by(key);
@@ -544,10 +582,6 @@ class Reasons {
         line += "kept in the fact file, not printed: its conclusion no longer holds.";
       } else if (!in_order) {
         line += "not printed: the findings of the decision have no place for it.";
-      } else if (sec204) {
-        line +=
-            "not printed: a decision under Sec. 727.204 prints its own paragraph instead of "
-            "the findings.";
       } else {
         line += "printed in the findings.";
       }
@@ -580,7 +614,11 @@ class Reasons {
 
 std::string reasons_report(const ConsultationRecord& record, const FactBase& facts,
                            std::string_view trace, const std::set<std::string>& left_out) {
-  return Reasons(record, facts, trace, left_out).write();
+  // The report is this program's own text: a control character of a case
+  // value (an exhibit label, a name, a line of the trace) gets the screen's
+  // one-column stand-in, so the report never acts on the terminal that shows
+  // it and its rows keep their width.
+  return visible_report(Reasons(record, facts, trace, left_out).write());
 }
 
 }  // namespace kovi

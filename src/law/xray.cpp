@@ -6,10 +6,10 @@
 
 #include "base/lists.h"
 #include "facts/exhibits.h"
+#include "law/evidence_records.h"
 #include "law/findings.h"
 #include "law/judging.h"
 #include "law/rule_paragraphs.h"
-#include "law/evidence_records.h"
 #include "law/trace_lines.h"
 #include "law/weighing.h"
 #include "law/weighing_report.h"
@@ -50,7 +50,9 @@ bool weigh_x_ray_evidence(Inquiry& inquiry) {
   }
   const Counts counts = count_positive_x_rays(*selected);
   inquiry.weighed(Evidence::x_ray, &counts);
-  return judge_x_ray_counts(inquiry, selected->labels, counts);
+  // Every reading in the record, those set aside by the selection included.
+  const Counts in_record = count_positive_x_rays(readings(inquiry.fact_base(), all_readings()));
+  return judge_x_ray_counts(inquiry, selected->labels, counts, &in_record);
 }
 
 // A tier is taken when some reading has its qualification; no lower tier is
@@ -132,10 +134,12 @@ bool positive_reading(std::string_view reading) {
   return !reading.empty() && reading.front() != '0';
 }
 
-bool judge_x_ray_counts(Inquiry& inquiry, const ExhibitStrings& exhibits, Counts counts) {
+bool judge_x_ray_counts(Inquiry& inquiry, const ExhibitStrings& exhibits, Counts counts,
+                        const Counts* in_record) {
   return judge_counts(
       inquiry, exhibits, counts,
-      {names::positive_x_ray_evidence, names::x_ray_conflict, names::x_ray_evidence_judge});
+      {names::positive_x_ray_evidence, names::x_ray_conflict, names::x_ray_evidence_judge},
+      in_record);
 }
 
 }  // namespace kovi

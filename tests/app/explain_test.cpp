@@ -227,9 +227,9 @@ const std::pair<std::string, Lines> kCircuitParagraph{"which the decision files 
                                                       {"410.490", "410.490", "410.490", "410.490"}};
 // The judge's finding under Part 410: by Sec. 410.490 where the circuit
 // requires it, else by Secs. 410.101 to 410.600.
-const std::pair<std::string, Lines> kEligible410{"You are asked: \"Is the claimant eligibile",
+const std::pair<std::string, Lines> kEligible410{"You are asked: \"Is the claimant eligible",
                                                  {"410.490", "410.490"}};
-const std::pair<std::string, Lines> kEligible410Judge{"You are asked: \"Is the claimant eligibile",
+const std::pair<std::string, Lines> kEligible410Judge{"You are asked: \"Is the claimant eligible",
                                                       {"410.101-410.600", "410.490"}};
 const std::pair<std::string, Lines> kDependents{"You are asked: \"Please enter the number",
                                                 {"727.203(b)"}};
@@ -477,7 +477,8 @@ INSTANTIATE_TEST_SUITE_P(
                    kParagraphOf("not_disabled_due_to_cmp", {"727.204", "727.204"}),
                    kDependents204},
                   {"727.204", "727.204", "727.204", "727.204", "727.204", "", ""},
-                  {"cme1: attached by conclusion 3; not printed: a decision under Sec. 727.204"}},
+                  {"cme1: attached by conclusion 3; printed in the findings.",
+                   "not_disabled_due_to_cmp: attached by conclusion 5; printed in the findings."}},
         RouteCase{
             "sec204_denial",
             kDiedIn1977,
@@ -700,10 +701,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {kF10},
                   false,
-                  {"Route: none. The claim was filed on \"040180  \", not before April 1, 1980"},
+                  {"Route: none. The claim was filed on April 1, 1980, not before April 1, 1980"},
                   {},
                   {},
-                  {"***** Sorry, KOVI, in it's current version, is only able to"}}),
+                  {"***** Sorry, KOVI, in its current version, is only able to"}}),
     [](const auto& info) { return info.param.name; });
 
 // Each question put again from the review of the answers (F4 in the decision

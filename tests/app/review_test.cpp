@@ -242,14 +242,14 @@ const std::vector<ExampleSheet>& sheets() {
   static const std::vector<ExampleSheet> all = {
       {"typical-road", {{{"Please enter the number of dependents", "2"}}, {}, "12"}},
       {"survivor-204",
-       {{{"Did the miner have 25 years of CME prior to June 30,1971?", "yes"},
+       {{{"Did the miner have 25 years of CME prior to June 30, 1971?", "yes"},
          {"Was miner not disabled (even partially) due to pneumoconiosis?", "no"},
          {"Please enter the number of dependents", "1"}},
         {},
         "27"}},
       {"rebuttal-410",
        {{{"Does circuit require Sec. 410.490 for claims prior to 4/1/80?", "yes"},
-         {"Is the claimant eligibile for benefits?", "yes"},
+         {"Is the claimant eligible for benefits?", "yes"},
          {"Please enter the number of dependents", "0"}},
         {4},
         "15"}},
@@ -371,12 +371,12 @@ TEST(Review, EditsOfTheDraftAreKeptBeforeANewDraftReplacesThem) {
   ASSERT_EQ(end.status, 0) << end.message;
   EXPECT_FALSE(rt.keys_left());
   const std::string decision = rt.memory_files().get("86-123D.KVI");
-  EXPECT_NE(decision.find("augmented by 3 dependents,"), std::string::npos);
+  EXPECT_NE(decision.find("augmented by three dependents,"), std::string::npos);
   EXPECT_EQ(decision.find("EDITED"), std::string::npos);
   EXPECT_EQ(rt.memory_files().get("86-123D.BAK"), "an earlier one");
   const std::string kept = rt.memory_files().get("86-123D1.BAK");
   EXPECT_TRUE(kept.starts_with("EDITED ")) << kept;
-  EXPECT_NE(kept.find("augmented by 2 dependents,"), std::string::npos);
+  EXPECT_NE(kept.find("augmented by two dependents,"), std::string::npos);
 }
 
 // The typical road with the years changed to 14 and a sentence added to

@@ -112,7 +112,7 @@ TEST(DecisionLayoutTest, TheComposedDecisionReadsAsCaptionTitlesParagraphsAndSig
           "under the Black Lung Benefits Act, 30 U.S.C. 901 et seq., hereinafter referred to "
           "as the Act, and the regulations promulgated thereunder and found at Title 20, Code "
           "of Federal Regulations on the ground that the evidence in this record is "
-          "sufficient to support a finding that   he is totally disabled due to "
+          "sufficient to support a finding that he is totally disabled due to "
           "pneumoconiosis.  Pneumoconiosis is defined in the Act as a chronic dust disease "
           "of the lung and its sequelae, including pulmonary and respiratory impairments, "
           "arising out of coal mine employment, and commonly is known as black lung.",
@@ -124,11 +124,11 @@ TEST(DecisionLayoutTest, TheComposedDecisionReadsAsCaptionTitlesParagraphsAndSig
       std::vector<std::string>(body.begin() + 16, body.end()),
       (std::vector<std::string>{
           "C0k ^1 0:ORDER",
-          "F8 ^1 8:The Director, Office of Worker's Compensation Program, is ordered to "
+          "F8 ^1 8:The Director, Office of Workers' Compensation Programs, is ordered to "
           "arrange for the payment from the Black Lung Disability Trust Fund to the Claimant "
           "of all benefits, including medical benefits, to which the Claimant is entitled "
-          "under the Act, augmented by 2 dependents, commencing with the Month of December , "
-          "2026 .",
+          "under the Act, augmented by two dependents, commencing with the Month of December, "
+          "2026.",
           "P48k ^3 48:______________________________",
           "P48k 48:ANSEL V. MORROWAY",
           "P48 48:Administrative Law Judge",

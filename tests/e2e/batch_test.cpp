@@ -96,23 +96,32 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Example{"typical-road",
                 "86-123",
-                {"DECISION AND ORDER -- AWARDING BENEFITS", "finding that   he",
-                 "X-ray evidence by Board Certified Radiologists", "\t\t\t\tORDER",
-                 "\tThe Director, Office of Worker's Compensation Program, is ordered",
-                 "augmented by 2 dependents,", "ANSEL V. MORROWAY\n"}},
+                {"DECISION AND ORDER -- AWARDING BENEFITS", "finding that he",
+                 "X-ray evidence by Board Certified Radiologists",
+                 "\tAll of the X-ray reports in the record are positive for", "\t\t\t\tORDER",
+                 "\tThe Director, Office of Workers' Compensation Programs, is ordered",
+                 "augmented by two dependents,", "ANSEL V. MORROWAY\n"}},
         Example{"survivor-204",
                 "86-0417",
                 {"Before:  CAROLINE P. DUMAS\n", "DECISION AND ORDER -- AWARDING BENEFITS",
-                 "the \nMiner RAYMOND J. HOLLOWAY hearafter referred to as the Miner,  was",
-                 "\tThe Miner died on or before March 1, 1978 and had", "\t\t\t\tORDER",
-                 "Claimant of all benefits,  to which", "augmented by 1 dependents,",
+                 "the \nMiner RAYMOND J. HOLLOWAY hereafter referred to as the Miner, was",
+                 "\tThe Miner died on or before March 1, 1978 and had",
+                 // The route's findings: the years and the judge's paragraph.
+                 "\tThe Claimant claimed 27 years of coal mine employment",
+                 "\tThe respondent failed to establish that the miner", "\t\t\t\tORDER",
+                 "Claimant of all benefits, to which", "augmented by one dependent,",
                  "CAROLINE P. DUMAS             \n", "Pellmarsh\nCPD:\n"}},
         Example{"rebuttal-410",
                 "87-0733",
-                {"DECISION AND ORDER -- AWARDING BENEFITS", "present and  unrepresented.",
-                 "has suceeded in rebutting the interim presumption",
-                 "under the presumption at Sec. 410.490", "\t\t\t\tORDER",
-                 "augmented by no dependents,"}},
+                {"DECISION AND ORDER -- AWARDING BENEFITS", "present and unrepresented.",
+                 // DX-32, 0/0, was set aside by the selection of the readers.
+                 "\tAll of the X-ray reports that count are positive for",
+                 "has succeeded in rebutting the interim presumption",
+                 "under the presumption at Sec. 410.490",
+                 "it is found that the Claimant is entitled to benefits \nunder Part 410 of the "
+                 "regulations.\n\n\t\t\t\tORDER",
+                 // No dependents: no augmentation clause.
+                 "is entitled under the Act, commencing with the Month"}},
         Example{
             "late-claim",
             "88-1102",
@@ -122,14 +131,14 @@ INSTANTIATE_TEST_SUITE_P(
         Example{"xray-conflict",
                 "86-0952",
                 {"DECISION AND ORDER -- AWARDING BENEFITS", "\t\t\t\tORDER",
-                 "augmented by 1 dependents,"}},
+                 "augmented by one dependent,"}},
         Example{
             "named-employer",
             "87-0288",
             {"BLUE HOLLOW MINING COMPANY              |\n\t\tEmployer,", "\t\tParty-In-Interest\t|",
              "GORDON F. ASHBY, ESQ.\n\t\tFor the Employer\n\n", "For the Party-In-Interest\n\n",
-             "\t\t\t\tORDER", "\tThe  BLUE HOLLOW MINING COMPANY is ordered to pay",
-             "augmented by 3 dependents,", "together with all interest"}}),
+             "\t\t\t\tORDER", "\tThe BLUE HOLLOW MINING COMPANY is ordered to pay",
+             "augmented by three dependents,", "together with all interest"}}),
     [](const auto& info) {
       std::string name = info.param.name;
       std::replace(name.begin(), name.end(), '-', '_');

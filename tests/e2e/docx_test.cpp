@@ -427,7 +427,7 @@ TEST(PythonDocxTest, ReadsTheParagraphsTheirAlignmentAndIndentsAndTheCaptionAsLa
         "EZ-\xC3\x85STR\xC3\x96M to benefits under the Black Lung "
         "Benefits Act, 30 U.S.C. 901 et seq., hereinafter referred to as the Act, and the "
         "regulations promulgated thereunder and found at Title 20, Code of Federal Regulations on "
-        "the ground that the evidence in this record is sufficient to support a finding that   he "
+        "the ground that the evidence in this record is sufficient to support a finding that he "
         "is totally disabled due to pneumoconiosis.  Pneumoconiosis is defined in the Act as a "
         "chronic dust disease of the lung and its sequelae, including pulmonary and respiratory "
         "impairments, arising out of coal mine employment, and commonly is known as black lung."}},

@@ -8,13 +8,15 @@
 
 #include "base/lists.h"
 #include "law/questions.h"
+#include "law/rule_paragraphs.h"
+#include "law/trace_lines.h"
 
 namespace kovi {
 namespace {
 
-TEST(SuggestionCatalogue, HoldsFiftyRecordsWithUniqueKeyAndSelector) {
+TEST(SuggestionCatalogue, HoldsFiftyTwoRecordsWithUniqueKeyAndSelector) {
   const auto suggestions = all_suggestions();
-  ASSERT_EQ(suggestions.size(), 50u);
+  ASSERT_EQ(suggestions.size(), 52u);
   EXPECT_EQ(suggestions.front().key, "not_disabled_due_to_cmp");
   EXPECT_EQ(suggestions.front().selector, "yes");
   EXPECT_EQ(suggestions.back().key, "Miner did not have CWP");
@@ -24,9 +26,58 @@ TEST(SuggestionCatalogue, HoldsFiftyRecordsWithUniqueKeyAndSelector) {
   }
 }
 
+// The words a judge had to correct by hand before signing: none of them is
+// left in a paragraph, a window title, a question or a trace line.
+TEST(SuggestionCatalogue, NoTextCarriesAMisspellingOfEarlierVersions) {
+  const std::vector<std::string_view> misspelled = {"intially",
+                                                    "sucessful",
+                                                    "suceeded",
+                                                    "benifits",
+                                                    "benfits",
+                                                    "hearafter",
+                                                    "eligibile",
+                                                    "exits",
+                                                    "it's",
+                                                    "Since, ",
+                                                    "Worker's",
+                                                    "Bloodgas",
+                                                    "30,1971",
+                                                    "other_medical",
+                                                    "therefore the",
+                                                    "(a)(2) subject",
+                                                    "25-year-presumption",
+                                                    "entitlement for",
+                                                    ", and therefore"};
+  std::vector<std::pair<std::string, std::string>> texts;  // where, text
+  for (const Suggestion& s : all_suggestions()) {
+    texts.emplace_back(std::string(s.key) + " " + std::string(s.selector),
+                       join_with_blank(s.lines));
+    texts.emplace_back(std::string(s.key) + " title", std::string(s.title));
+  }
+  for (const Question& q : all_questions())
+    texts.emplace_back(std::string(q.name), std::string(q.text));
+  const std::vector<Strings> built = {
+      paragraphs::no_standard_met(),          paragraphs::ten_years_met(),
+      paragraphs::ten_years_not_met("MINER"), paragraphs::years_uncontested("12", "MINER"),
+      paragraphs::years_found("MINER", "14"), paragraphs::x_ray_board_and_b(),
+      paragraphs::x_ray_board_or_b(),         paragraphs::x_ray_b_reader()};
+  for (const Strings& lines : built) texts.emplace_back("rule paragraph", join_with_blank(lines));
+  for (const std::string_view line :
+       {trace::kLateClaim, trace::kXRayBoardAndB, trace::kXRayBoardOrB, trace::kXRayBReader,
+        trace::kBloodGasNegative, trace::kVentilatoryNegative, trace::kNoStandardMet}) {
+    texts.emplace_back("trace", std::string(line));
+  }
+  for (const auto& [where, text] : texts) {
+    for (const std::string_view word : misspelled) {
+      EXPECT_EQ(text.find(word), std::string::npos) << where << ": " << word << " in " << text;
+    }
+  }
+}
+
 TEST(SuggestionCatalogue, ParagraphsOpenWithTheirIndentOnly) {
-  const std::set<std::string_view> selectors = {"inferred", "not_inferred", "yes",  "no",
-                                                "all",      "none",         "text", "rebutted"};
+  const std::set<std::string_view> selectors = {
+      "inferred", "not_inferred",    "yes",  "no",      "all", "all_that_count",
+      "none",     "none_that_count", "text", "rebutted"};
   for (const Suggestion& s : all_suggestions()) {
     EXPECT_TRUE(selectors.count(s.selector)) << s.key << " " << s.selector;
     EXPECT_FALSE(s.title.empty()) << s.key;
@@ -50,9 +101,19 @@ TEST(SuggestionCatalogue, RecordsAreExact) {
        "yes",
        "Provide text for disability",
        {"\tThe respondent established that the miner at the time of",
-        "death was neither partially nor totally disabled due to pneumoconiosis, and",
-        "therefore, the Claimant is not entitled to benifits under the so-called",
-        "25-year-presumption at Sec. 727.204 of the regulations."}},
+        "death was neither partially nor totally disabled due to pneumoconiosis, and,",
+        "therefore, the Claimant is not entitled to benefits under the so-called",
+        "25-year presumption at Sec. 727.204 of the regulations."}},
+      {"positive_x_ray_evidence",
+       "all_that_count",
+       "Provide text for X-ray evidence required to invoke the presumption",
+       {"\tAll of the X-ray reports that count are positive for",
+        "pneumoconiosis, and, therefore, the interim presumption has been initially",
+        "invoked pursuant to Sec. 727.203(a)(1), subject to possible rebuttal."}},
+      {"positive_x_ray_evidence",
+       "none_that_count",
+       "Provide text for X-ray evidence available",
+       {"\tNone of the X-ray reports that count are positive for", "pneumoconiosis."}},
       {"one_ventilatory",
        "not_inferred",
        "Provide text for ventilatory evidence available",
@@ -63,14 +124,14 @@ TEST(SuggestionCatalogue, RecordsAreExact) {
        "all",
        "Provide text for ventilatory evidence required to invoke the presumption",
        {"\tAll of the ventilatory reports in the record are positive for",
-        "pneumoconiosis, and, therefore, the interim presumption has been intially",
-        "invoked pursuant to Sec. 727.203(a)(2) subject to possible rebuttal."}},
+        "pneumoconiosis, and, therefore, the interim presumption has been initially",
+        "invoked pursuant to Sec. 727.203(a)(2), subject to possible rebuttal."}},
       {"one_other_medical",
        "yes",
-       "Provide text for other_medical evidence",
+       "Provide text for other medical evidence",
        {"\tThere is at least one report of other medical evidence that is",
         "positive for pneumoconiosis,",
-        "and, therefore, the interim presumption has been intially invoked pursuant to",
+        "and, therefore, the interim presumption has been initially invoked pursuant to",
         "Sec. 727.203(a)(4), subject to possible rebuttal."}},
       {"one_lay",
        "no",
@@ -84,7 +145,7 @@ TEST(SuggestionCatalogue, RecordsAreExact) {
       {"part_410_490",
        "no",
        "Please provide language analyzing under Sec 410.101 to 410.600",
-       {"\tSince, the Claimant is not eligible for benefits under the",
+       {"\tSince the Claimant is not eligible for benefits under the",
         "presumptions in part 727 of the regulations, the Circuit in which this case",
         "arises does not require that consideration be given to whether the Claimant",
         "is entitled to benefits under the presumption at Sec. 410.490 of the",
@@ -95,7 +156,7 @@ TEST(SuggestionCatalogue, RecordsAreExact) {
        "Provide text for rebuttal",
        {"\tThe respondent has shown that Claimant's disability",
         "did not arise in whole or in part out of coal mine employment, and,", "therefore,",
-        "has suceeded",
+        "has succeeded",
         "in rebutting the interim presumption pursuant to Sec. 727.203(b)(3) of the",
         "regulations.  A discussion of the evidence which supports that conclusion",
         "is necessary."}},
@@ -103,7 +164,7 @@ TEST(SuggestionCatalogue, RecordsAreExact) {
        "rebutted",
        "Provide text for rebuttal",
        {"\tThe respondent has shown that Claimant did not have",
-        "pneumoconiosis, and, therefore, has suceeded",
+        "pneumoconiosis, and, therefore, has succeeded",
         "in rebutting the interim presumption pursuant to Sec. 727.203(b)(4) of the",
         "regulations.  A discussion of the evidence which supports that conclusion",
         "is necessary."}},
