@@ -134,6 +134,7 @@ void Context::take_up() {
   if (!marked && !trial.every_conclusion_drawn) {
     facts_ = std::move(as_read);
     kept_.clear();
+    kept_answers_.kept_changed();
     keep_case_values();
     return;
   }
@@ -170,6 +171,7 @@ Context::Trial Context::try_out_of_sight() {
   MemoryRuntime out_of_sight;
   Context trial(tried, out_of_sight);
   trial.kept_ = kept_;
+  trial.kept_answers_.kept_changed();
   for (const Kind kind : kAllKinds) {
     for (const Record& r : kept_.records(kind)) ++trial.not_yet_made_[record_key(r)];
   }
@@ -222,6 +224,7 @@ void Context::set_aside(const std::function<bool(const Record&)>& drop) {
     }
   }
   facts_ = std::move(rest);
+  kept_answers_.kept_changed();
 }
 
 bool Context::begin_consultation() {
@@ -265,6 +268,7 @@ void Context::end_consultation(bool finished) {
   }
   if (!conclusions_hold) left_out_.insert(not_attached.begin(), not_attached.end());
   kept_.clear();
+  kept_answers_.kept_changed();
   kept_answers_.change(std::nullopt);
   out_of_sight_ = false;
 }

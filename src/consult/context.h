@@ -61,6 +61,13 @@ class Context : public Inquiry {
   // What the last consultation asked, in order.
   const Asked& asked() const { return log_.asked(); }
 
+  // The next paragraph of that name the kept answers hold (see
+  // KeptAnswers::next_paragraph): a paragraph the consultation writes
+  // unseen is kept as it stands too.
+  std::optional<std::string> kept_paragraph(std::string_view name) {
+    return kept_answers_.next_paragraph(name);
+  }
+
   // A line read in the consultation window (the yes/no question of the
   // finding); its echo is kept in the trace.
   std::string read_line(const Finding& finding);

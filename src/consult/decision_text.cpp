@@ -47,6 +47,11 @@ void offer_suggested_text(Context& ctx, const Finding& finding, std::string_view
 bool add_decision_text(Context& ctx, std::string_view name, const Strings& lines,
                        std::string_view mode) {
   if (mode == kNoPrompt) {
+    // A paragraph kept from before stands as it was kept.
+    if (std::optional<std::string> kept = ctx.kept_paragraph(name)) {
+      ctx.add_front(make_logtext(name, *kept));
+      return true;
+    }
     // Unseen: extends the newest paragraph of the name, or starts one.
     const std::string joined = join_with_blank(lines);
     const std::optional<std::string> old = ctx.facts().first_logtext(name);

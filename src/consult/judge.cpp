@@ -155,12 +155,26 @@ std::string KeptAnswers::yes_no(const Finding& finding, bool* shown) {
   return others_->yes_no(finding, shown);
 }
 
-std::string KeptAnswers::paragraph(const ParagraphOffer& offer) {
-  if (forgotten_.find(offer.name) == forgotten_.end()) {
-    if (std::optional<std::string> text = kept_->first_logtext(offer.name)) {
-      kept();
-      return *text;
+std::optional<std::string> KeptAnswers::next_paragraph(std::string_view name) {
+  if (forgotten_.find(name) != forgotten_.end()) return std::nullopt;
+  const std::deque<Record>& kept = kept_->records(Kind::logtext);
+  if (!paragraphs_) {
+    paragraphs_.emplace();
+    for (std::size_t i = kept.size(); i-- > 0;) {
+      if (kept[i].size() == 2) (*paragraphs_)[std::string(kept[i].at(0))].push_back(i);
     }
+  }
+  const auto places = paragraphs_->find(std::string(name));
+  if (places == paragraphs_->end() || places->second.empty()) return std::nullopt;
+  const std::size_t at = places->second.front();
+  places->second.pop_front();
+  return std::string(kept[at].at(1));
+}
+
+std::string KeptAnswers::paragraph(const ParagraphOffer& offer) {
+  if (std::optional<std::string> text = next_paragraph(offer.name)) {
+    kept();
+    return *text;
   }
   met_ += 'P';
   if (others_ != nullptr) return others_->paragraph(offer);

@@ -17,11 +17,13 @@
 // paragraphs the same way whichever side gave it.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "facts/fact_base.h"
@@ -120,6 +122,13 @@ class KeptAnswers : public Judge {
   // unanswered instead of handed over: they were left so before the run
   // was stopped (see Context::take_up).
   void leave_open(std::size_t count) { leave_open_ = count; }
+  // The next paragraph of that name the kept answers hold, the oldest first
+  // (a name the consultation writes twice is kept twice); nullopt when none
+  // is left or the name is forgotten.
+  std::optional<std::string> next_paragraph(std::string_view name);
+  // The fact base of the kept answers was changed: their paragraphs are
+  // counted again.
+  void kept_changed() { paragraphs_.reset(); }
   // What each question and paragraph met, in order: 'K' an answer or a
   // paragraph kept, 'U' a question nothing kept answers, 'P' a paragraph not
   // kept.
@@ -145,6 +154,9 @@ class KeptAnswers : public Judge {
   bool left_open();
 
   const FactBase* kept_;
+  // For each name, the places of its paragraphs in the kept answers not yet
+  // given, the oldest first; made at the first paragraph asked for.
+  std::optional<std::unordered_map<std::string, std::deque<std::size_t>>> paragraphs_;
   std::size_t leave_open_ = 0;
   std::string met_;
   Judge* others_;
