@@ -196,6 +196,38 @@ TEST(TakeUp, ARunCutOffAtAnyQuestionEndsAsIfNeverCutOff) {
   EXPECT_EQ(cuts, 2 * (19 + 7));  // every question of the roads, two ways
 }
 
+// Stopped, taken up and stopped again at a later question: nothing the
+// first part answered is lost from the second .SAV file, and taken up from
+// it the run ends as the run never stopped.
+TEST(TakeUp, ARunStoppedTwiceLosesNothing) {
+  int cuts = 0;
+  for (const std::string& example : kExamples) {
+    const std::string case_file = example_file(example, "blcase.kvi");
+    const std::string keys = example_file(example, "answers.keys");
+    const RunResult whole = run_case(case_file, keys);
+    const std::string stem = stem_of(whole);
+    if (whole.questions < 3) continue;
+    const RunResult first = run_case(case_file, keys, 2);
+    ASSERT_EQ(first.end.status, kStatusStopped) << example;
+    const std::string after_first = keys_after(keys, std::stoi(first.files.at("codes read")));
+    for (int cut = 3; cut <= whole.questions; ++cut) {
+      SCOPED_TRACE(example + ", stopped at question 2, then at question " + std::to_string(cut));
+      // The run taken up puts question 2 first.
+      const RunResult second = run_case(first.files.at(stem + "F.SAV"), after_first, cut - 1);
+      ASSERT_EQ(second.end.status, kStatusStopped) << second.end.message;
+      const std::string rest =
+          keys_after(after_first, std::stoi(second.files.at("codes read")));
+      const RunResult resumed = run_case(second.files.at(stem + "F.SAV"), rest);
+      ASSERT_EQ(resumed.end.status, 0) << resumed.end.message;
+      for (const std::string name : {"D.KVI", "F.KVI", "R.KVI"}) {
+        EXPECT_EQ(resumed.files.at(stem + name), whole.files.at(stem + name)) << name;
+      }
+      ++cuts;
+    }
+  }
+  EXPECT_EQ(cuts, 9);  // the questions from the third on of the examples
+}
+
 // The conflicting X-rays of xray-conflict, with the judge's question left
 // open (Esc): the claim goes on to Part 410. Taken up and answered then, the
 // decision is the one of a run in which it was answered at once: the
