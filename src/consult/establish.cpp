@@ -40,9 +40,9 @@ std::string join_statements(const Strings& statements) {
   return out;
 }
 
-// A multiple-selection question; false when
-// the finding has no such question or nothing was selected (the empty
-// selection is still recorded, as the finding being false).
+// A multiple-selection question; false when the finding has no such
+// question or nothing was selected (the empty selection is still recorded,
+// as the finding being false).
 bool ask_multiple(Context& ctx, const Finding& finding) {
   const std::string_view name = finding_name(finding);
   const std::optional<Question> question = lookup_question(name, QuestionKind::multiple);
