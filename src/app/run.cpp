@@ -16,16 +16,16 @@ constexpr std::string_view kSeeTheDecision = "Press any key to see the decision.
 }  // namespace
 
 RunOutcome run_program(Context& ctx, bool interactive) {
-  ctx.rt.clear_window();
+  ctx.rt().clear_window();
   RunOutcome outcome = run_consultation(ctx, interactive);
-  ctx.facts.clear();
+  ctx.facts().clear();
   return outcome;
 }
 
 RunOutcome run_consultation(Context& ctx, bool interactive) {
   // A case file that cannot be read ends the run before anything is written.
   std::string error;
-  if (!load_case_file(ctx.rt.files(), ctx.facts, &error)) return {kStatusBadInput, error, {}};
+  if (!load_case_file(ctx.rt().files(), ctx.facts(), &error)) return {kStatusBadInput, error, {}};
   // The case file may be the fact file of an earlier run: the case is taken
   // up where it stood.
   ctx.take_up();
@@ -38,9 +38,9 @@ RunOutcome run_consultation(Context& ctx, bool interactive) {
   consult(ctx, &refused);
   if (refused && interactive) {
     // The refusal stays in sight until the judge has read it.
-    ctx.rt.write_field(ctx.rt.get_cursor().row, 0, ctx.rt.window_size().cols, kSeeTheDecision);
-    ctx.rt.set_cursor(ctx.rt.get_cursor().row, static_cast<int>(kSeeTheDecision.size()));
-    read_key(ctx.rt);
+    ctx.rt().write_field(ctx.rt().get_cursor().row, 0, ctx.rt().window_size().cols, kSeeTheDecision);
+    ctx.rt().set_cursor(ctx.rt().get_cursor().row, static_cast<int>(kSeeTheDecision.size()));
+    read_key(ctx.rt());
   }
 
   DecisionWriting writing;

@@ -105,7 +105,7 @@ std::optional<std::string> edit_decision(Context& ctx, const std::string& draft,
                                          const std::string& start_text, const std::string& message,
                                          const std::string& decision_file,
                                          const std::string& stem) {
-  Runtime& rt = ctx.rt;
+  Runtime& rt = ctx.rt();
   std::string text = start_text;
   std::size_t cursor = 0;
   for (;;) {
@@ -158,7 +158,7 @@ std::optional<std::string> file_stem(std::string_view case_number) {
 }
 
 bool write_decision(Context& ctx, std::string* error, DecisionWriting* writing) {
-  Runtime& rt = ctx.rt;
+  Runtime& rt = ctx.rt();
   Files& files = rt.files();
   DecisionWriting batch;
   DecisionWriting& how = writing != nullptr ? *writing : batch;
@@ -179,7 +179,7 @@ bool write_decision(Context& ctx, std::string* error, DecisionWriting* writing) 
     // The paragraphs the fact base keeps that the decision leaves out: the
     // draft omits them and the reasons say so.
     const std::set<std::string> left_out = ctx.paragraphs_left_out();
-    Composition composition = compose_decision(ctx.facts, rt.today(), left_out);
+    Composition composition = compose_decision(ctx.facts(), rt.today(), left_out);
     std::string reason;
     if (!files.write_atomic(kSuggestionFile, composition.text, &reason)) {
       return fail(std::string(kSuggestionFile) + ": " + reason);
@@ -188,16 +188,16 @@ bool write_decision(Context& ctx, std::string* error, DecisionWriting* writing) 
     if (!composition.complete) {
       const std::string& field = composition.missing;
       const char* what = field == kSystemDate                       ? "set the system date"
-                         : case_value(ctx.facts, field).has_value() ? "correct the value in it"
+                         : case_value(ctx.facts(), field).has_value() ? "correct the value in it"
                                                                     : "add the value to it";
-      return fail(compose_failure(ctx.facts, field) + keep_answers(files, ctx.facts, what));
+      return fail(compose_failure(ctx.facts(), field) + keep_answers(files, ctx.facts(), what));
     }
     const std::string draft = std::move(composition.text);
 
-    std::optional<std::string> case_number = case_value(ctx.facts, "case_number");
+    std::optional<std::string> case_number = case_value(ctx.facts(), "case_number");
     if (!case_number) {
-      return fail(compose_failure(ctx.facts, "case_number") +
-                  keep_answers(files, ctx.facts, "add the value to it"));
+      return fail(compose_failure(ctx.facts(), "case_number") +
+                  keep_answers(files, ctx.facts(), "add the value to it"));
     }
     std::optional<std::string> own_stem = file_stem(*case_number);
     if (!own_stem) {
@@ -212,7 +212,7 @@ bool write_decision(Context& ctx, std::string* error, DecisionWriting* writing) 
     // The fact base as it stands at the end of the consultation, before any
     // editing, so that it is kept however the editing ends.
     // Written as it is made: the fact file's text is never held whole.
-    const auto fact_text = [&](const PieceSink& put) { return write_fact_base(ctx.facts, put); };
+    const auto fact_text = [&](const PieceSink& put) { return write_fact_base(ctx.facts(), put); };
     if (!files.write_atomic_pieces(fact_file, fact_text, &reason)) {
       return fail(fact_file + ": " + reason);
     }
@@ -246,7 +246,7 @@ bool write_decision(Context& ctx, std::string* error, DecisionWriting* writing) 
       }
       if (failure.empty()) {
         if (files.write_atomic(decision_file, *edited, &reason)) {
-          if (!write_docx_beside(files, decision_file, *edited, ctx.facts, error)) return false;
+          if (!write_docx_beside(files, decision_file, *edited, ctx.facts(), error)) return false;
           if (!reasons.write(files, decision_file, error)) return false;
           how.closing = "kovi: the decision saved to " + decision_file + "\n";
           how.closing += "kovi: the decision for a word processor saved to " +

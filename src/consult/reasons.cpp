@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "base/date_words.h"
@@ -550,27 +551,31 @@ class Reasons {
 
   void paragraphs() {
     text_.heading("PARAGRAPHS OF THE DECISION, BY KEY");
+    // Each key once, however many paragraphs the fact base holds.
     Strings keys;
+    std::unordered_set<std::string> seen;
     for (const Record& r : facts_.records(Kind::logtext)) {
-      const std::string key(r.at(0));
-      if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+      std::string key(r.at(0));
+      if (seen.insert(key).second) keys.push_back(std::move(key));
     }
     // In the order the findings print them, then the rest.
     Strings ordered;
+    std::unordered_set<std::string> in_findings;
     for (std::string_view key : findings_order()) {
-      if (std::find(keys.begin(), keys.end(), key) != keys.end()) ordered.emplace_back(key);
+      if (seen.count(std::string(key)) != 0 && in_findings.emplace(key).second) {
+        ordered.emplace_back(key);
+      }
     }
-    for (const std::string& key : keys) {
-      if (std::find(ordered.begin(), ordered.end(), key) == ordered.end()) ordered.push_back(key);
+    for (std::string& key : keys) {
+      if (in_findings.count(key) == 0) ordered.push_back(std::move(key));
     }
     if (ordered.empty()) text_.line("None.");
     for (const std::string& key : ordered) {
       std::string line = key + ": ";
       const std::optional<int> by = attached_by(key);
-      const Strings& from_file = record_.case_file_paragraphs();
       if (by) {
         line += "attached by conclusion " + std::to_string(number(*by)) + "; ";
-      } else if (std::find(from_file.begin(), from_file.end(), key) != from_file.end()) {
+      } else if (record_.case_file_paragraph(key)) {
         line += "from the case file; ";
       }
       const auto& order = findings_order();

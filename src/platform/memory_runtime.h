@@ -1,7 +1,7 @@
 // The in-memory run time: scripted keys, a screen of cells that can be
 // inspected, files in a map and a clock that can be set. The tests run the
-// program on it; the consultation run again out of sight after a changed
-// answer (consult/replay.h) draws on it so that nothing of it shows.
+// program on it; a consultation tried out of sight (where a case taken up
+// was stopped) draws on it so that nothing of it shows.
 #pragma once
 
 #include <deque>

@@ -17,7 +17,7 @@ namespace kb = key_bytes;
 using testing::Consultation;
 
 std::string report(const Consultation& c) {
-  return reasons_report(c.ctx.record, c.facts, c.ctx.trace.text());
+  return reasons_report(c.ctx.record(), c.facts, c.ctx.trace().text());
 }
 
 // No line of the report is wider than 78 characters.

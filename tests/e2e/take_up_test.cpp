@@ -114,7 +114,7 @@ std::vector<Prompt> prompts_of(const std::string& example) {
 
 // On the real program: stopped with Ctrl-C and Y at each question of each
 // example, the .SAV file taken up with the keys that remained writes the
-// decision of the run that was never stopped.
+// decision and the reasons of the run that was never stopped.
 TEST(TakeUpTest, StoppedAtAnyQuestionAndTakenUpGivesTheSameDecision) {
   int cuts = 0;
   for (const char* example :
@@ -143,6 +143,9 @@ TEST(TakeUpTest, StoppedAtAnyQuestionAndTakenUpGivesTheSameDecision) {
       ASSERT_EQ(again.status, 0) << again.err;
       EXPECT_EQ(scratch.file(stem + "D.KVI"), whole.file(stem + "D.KVI"));
       EXPECT_EQ(scratch.file(stem + "F.KVI"), whole.file(stem + "F.KVI"));
+      // The reasons too: the answers given before the stop, the weighing and
+      // the trace of the whole consultation.
+      EXPECT_EQ(scratch.file(stem + "R.KVI"), whole.file(stem + "R.KVI"));
       ++cuts;
     }
   }
