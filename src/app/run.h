@@ -1,5 +1,6 @@
 // The run of the program from the case file to the decision file: the
-// consultation, then the decision writer, which runs whether or not the
+// consultation, then the desk (the decision editor, the review of the
+// answers, the decision written), which runs whether or not the
 // consultation got through, then the fact base emptied.
 #pragma once
 
@@ -22,11 +23,28 @@ struct RunOutcome {
 // The whole run: clear the screen, run the consultation, empty the fact base.
 // Interactive: on the terminal (see run_consultation).
 RunOutcome run_program(Context& ctx, bool interactive = false);
-// The case file loaded, the consultation, then the decision writer, which
-// works from whatever the case record and the fact base hold. On the
-// terminal a refused claim waits for a key before the decision editor
-// covers the refusal, and a decision file that cannot be written keeps the
-// editor open.
+// The case file loaded, the consultation, then the desk, which works from
+// whatever the case record and the fact base hold. On the terminal a refused
+// claim waits for a key before the decision editor covers the refusal.
 RunOutcome run_consultation(Context& ctx, bool interactive = false);
+
+// How the desk runs, and what it wrote.
+struct DecisionWriting {
+  // On the terminal, a decision file that cannot be written (nor its text
+  // saved beside it) keeps the editor open with the reason on its message
+  // line, and F10 tries again; in batch mode the text goes to the system's
+  // temporary folder as a last resort.
+  bool interactive = false;
+  // Where the work went, a line "kovi: ..." each: the decision file, the
+  // fact file, the draft and an earlier decision kept as stem + "D.BAK".
+  std::string closing;
+};
+
+// The desk: the draft composed and written with the fact file
+// (write_draft), the decision editor on it, F4's review of the answers
+// (a changed answer composes the draft again), and the decision written
+// (write_decision). Succeeds after the decision file is written; on failure
+// `error` says which field or file and why.
+bool run_decision_desk(Context& ctx, std::string* error, DecisionWriting* writing = nullptr);
 
 }  // namespace kovi

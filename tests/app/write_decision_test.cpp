@@ -1,5 +1,7 @@
 #include "app/write_decision.h"
 
+#include "app/run.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -66,7 +68,7 @@ class WriteDecisionTest : public ::testing::Test {
   void case_number(const std::string& value) { facts.add_front(make_fact({"case_number", value})); }
   bool run() {
     Context ctx{facts, rt};
-    return write_decision(ctx, &error);
+    return run_decision_desk(ctx, &error);
   }
   const MemoryFiles& files() { return rt.memory_files(); }
 
@@ -165,7 +167,7 @@ TEST_F(WriteDecisionTest, MissingValueKeepsWhatWasComposed) {
   }
   Context ctx{without, rt};
   rt.push_keys(key_bytes::f10);
-  EXPECT_FALSE(write_decision(ctx, &error));
+  EXPECT_FALSE(run_decision_desk(ctx, &error));
   // The answers are kept, as a case file to take up once the value is added.
   EXPECT_EQ(error,
             "blcase.kvi: the case record has no value for date_of_hearing\n"
@@ -223,7 +225,7 @@ TEST_F(WriteDecisionTest, AnswersOfADecisionThatCannotBeComposedAreSaved) {
     if (c.full_disk) fresh.memory_files().fail_writes_to("85-0042F.SAV");
     Context ctx{without, fresh};
     std::string message;
-    EXPECT_FALSE(write_decision(ctx, &message));
+    EXPECT_FALSE(run_decision_desk(ctx, &message));
     EXPECT_TRUE(message.starts_with("blcase.kvi: the case record has no value for judge\n"))
         << message;
     EXPECT_NE(message.find(c.saved_line), std::string::npos) << message;
@@ -257,7 +259,7 @@ TEST_F(WriteDecisionTest, WriteFailureKeepsTheEarlierFile) {
     fresh.push_keys("new " + std::string(key_bytes::f10));
     Context ctx{facts, fresh};
     std::string message;
-    EXPECT_FALSE(write_decision(ctx, &message));
+    EXPECT_FALSE(run_decision_desk(ctx, &message));
     EXPECT_EQ(message, c.failing + ": No space left on device" + c.message_tail);
     EXPECT_EQ(fresh.memory_files().get(c.failing), "the earlier run's file");
     for (const std::string& name : c.written) EXPECT_TRUE(fresh.memory_files().exists(name));
@@ -335,7 +337,7 @@ TEST_F(WriteDecisionTest, AnEarlierDecisionThatDiffersIsKept) {
     fresh.push_keys("x" + std::string(key_bytes::f10));
     Context ctx{facts, fresh};
     DecisionWriting writing;
-    ASSERT_TRUE(write_decision(ctx, &error, &writing)) << error;
+    ASSERT_TRUE(run_decision_desk(ctx, &error, &writing)) << error;
     EXPECT_EQ(fresh.memory_files().get("85-0042D.KVI"), "x" + draft);
     std::string closing =
         "kovi: the decision saved to 85-0042D.KVI\nkovi: the decision for a word processor "
@@ -367,7 +369,7 @@ TEST_F(WriteDecisionTest, AFullDiskKeepsTheEditedText) {
     DecisionWriting writing;
     writing.interactive = true;
     try {
-      write_decision(ctx, &error, &writing);
+      run_decision_desk(ctx, &error, &writing);
       ADD_FAILURE() << "the editor was left";
     } catch (const RunAborted& aborted) {
       ASSERT_TRUE(aborted.edited_text);
@@ -384,7 +386,7 @@ TEST_F(WriteDecisionTest, AFullDiskKeepsTheEditedText) {
     fresh.memory_files().fail_writes_to("85-0042D.SAV");
     fresh.push_keys("first " + std::string(key_bytes::f10));
     Context ctx{facts, fresh};
-    EXPECT_FALSE(write_decision(ctx, &error));
+    EXPECT_FALSE(run_decision_desk(ctx, &error));
     EXPECT_EQ(error,
               "85-0042D.KVI: No space left on device; the edited decision could not be saved "
               "elsewhere either: No space left on device; it was saved to /tmp/85-0042D.SAV");
