@@ -11,7 +11,7 @@
 #include "app/saving.h"
 #include "app/stop_key.h"
 #include "app/write_decision.h"
-#include "base/utf8.h"
+#include "base/wrap.h"
 #include "consult/context.h"
 #include "facts/case_record.h"
 #include "facts/fact_base.h"
@@ -35,39 +35,13 @@ constexpr std::string_view kLeftOut = "...";
 // Memory held back for saving what the run holds once memory runs out.
 constexpr std::size_t kMemoryReserve = std::size_t{1} << 20;
 
-// A line of the message cut into lines of the window's width, at blanks
-// where it can (a word longer than the width is cut).
-void wrap_line(std::string_view line, std::vector<std::string>& lines) {
-  const auto width = static_cast<std::size_t>(kMessageWidth);
-  do {
-    if (utf8::length(line) <= width) {
-      lines.emplace_back(line);
-      break;
-    }
-    const std::size_t limit = utf8::offset_of(line, width);
-    std::size_t cut = line.rfind(' ', limit);
-    std::size_t next = cut + 1;
-    if (cut == std::string_view::npos || cut == 0) {
-      cut = limit;
-      next = limit;
-    }
-    lines.emplace_back(line.substr(0, cut));
-    line = line.substr(next);
-  } while (!line.empty());
-}
-
 // The message in lines of the window's width; when there are more than the
 // window holds, the first and the last lines with "..." between, so that
 // what failed and why both show.
 std::vector<std::string> message_lines(std::string_view message) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start <= message.size()) {
-    std::size_t end = message.find('\n', start);
-    if (end == std::string_view::npos) end = message.size();
-    wrap_line(message.substr(start, end - start), lines);
-    start = end + 1;
-  }
+  // Each line cut at blanks where it can (a word longer than the width is
+  // cut).
+  std::vector<std::string> lines = wrap_text(message, static_cast<std::size_t>(kMessageWidth));
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   if (lines.size() > kMessageLines) {
     const std::size_t head = (kMessageLines - 1) / 2;
