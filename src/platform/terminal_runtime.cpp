@@ -155,6 +155,9 @@ int TerminalRuntime::read_char() {
     if (!codes_.empty() && fits_) break;
     show();
     if (!codes_.empty() && fits_) break;
+    // Drawing waits on the signals' pipe too and may have taken a stop out
+    // of it: the wait below would then never see it.
+    if (signals_.stop_requested()) hang_up();
     if (!take_input(fits_ && decoder_.holding() ? kEscTimeoutMs : -1)) hang_up();
   }
   const int code = codes_.front();
