@@ -1,6 +1,8 @@
 #include "app/run.h"
 
+#include <new>
 #include <optional>
+#include <utility>
 
 #include "app/decision_editor.h"
 #include "app/exit_status.h"
@@ -19,11 +21,14 @@ namespace {
 constexpr std::string_view kSeeTheDecision = "Press any key to see the decision.";
 constexpr std::string_view kEditMessage = "Edit this decision and then press F10";
 
-// The desk between compositions: how it runs and the earlier decision file.
+// The desk between compositions: how it runs, the earlier decision file,
+// and the text of the decision editor once it has opened (what a stop
+// keeps).
 struct Desk {
   Context& ctx;
   DecisionWriting& how;
   EarlierDecision earlier;
+  std::optional<std::string> held;
 };
 
 // How the editing of one draft ended.
@@ -61,6 +66,7 @@ DraftEnd edit_until_written(Desk& desk, const Draft& draft, const DecisionReason
   DeskView view{draft.text, std::string(kEditMessage), 0};
   for (;;) {
     const EditResult edited = edit_decision(desk.ctx.rt, draft, view);
+    desk.held = edited.text;
     if (edited.end == EditEnd::exit_key) {
       view.text = edited.text;
       view.cursor = edited.cursor;
@@ -138,8 +144,19 @@ RunOutcome run_consultation(Context& ctx, bool interactive) {
 
 bool run_decision_desk(Context& ctx, std::string* error, DecisionWriting* writing) {
   DecisionWriting batch;
-  Desk desk{ctx, writing != nullptr ? *writing : batch, {}};
-  return desk_loop(desk, error);
+  Desk desk{ctx, writing != nullptr ? *writing : batch, {}, std::nullopt};
+  try {
+    return desk_loop(desk, error);
+  } catch (RunAborted& aborted) {
+    // A stop outside the decision editor (the review, a question put again,
+    // a file being written) keeps the text the editor last held; the
+    // paragraph editors of the review leave nothing here.
+    if (!aborted.edited_text) aborted.edited_text = std::move(desk.held);
+    throw;
+  } catch (const std::bad_alloc&) {
+    // Memory ran out: the run ends as on a hang-up, with the text kept.
+    throw RunAborted{RunAborted::Reason::out_of_memory, std::move(desk.held)};
+  }
 }
 
 }  // namespace kovi

@@ -44,7 +44,11 @@ struct DecisionWriting {
 // (write_draft), the decision editor on it, F4's review of the answers
 // (a changed answer composes the draft again), and the decision written
 // (write_decision). Succeeds after the decision file is written; on failure
-// `error` says which field or file and why.
+// `error` says which field or file and why. A stop once the decision editor
+// has opened (in the editor, at the review's question, in the review, in a
+// question put again, while a file is written) carries the decision
+// editor's text out with the RunAborted, for the program to keep in stem +
+// "D.SAV".
 bool run_decision_desk(Context& ctx, std::string* error, DecisionWriting* writing = nullptr);
 
 }  // namespace kovi
