@@ -394,5 +394,26 @@ TEST_F(WriteDecisionTest, AFullDiskKeepsTheEditedText) {
   }
 }
 
+// Once the decision editor has opened, a run that ends anywhere in F4's
+// review carries the editor's text out, for the program to keep.
+TEST_F(WriteDecisionTest, AStopInTheReviewCarriesTheEditedText) {
+  const std::string f4(key_bytes::f4);
+  for (const std::string& keys : {f4, f4 + "y", f4 + "y\r"}) {
+    SCOPED_TRACE(keys);
+    MemoryRuntime fresh;
+    fresh.set_today({2026, 12, 22});
+    fresh.push_keys("MY EDITS " + keys);
+    FactBase copy(facts);
+    Context ctx{copy, fresh};
+    try {
+      run_decision_desk(ctx, &error);
+      ADD_FAILURE() << "the keys ended in the review";
+    } catch (const RunAborted& aborted) {
+      EXPECT_EQ(aborted.reason, RunAborted::Reason::input_ended);
+      EXPECT_EQ(aborted.edited_text, "MY EDITS " + draft);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kovi
