@@ -65,7 +65,8 @@ DraftEnd edit_until_written(Desk& desk, const Draft& draft, const DecisionReason
   Files& files = desk.ctx.rt.files();
   DeskView view{draft.text, std::string(kEditMessage), 0};
   for (;;) {
-    const EditResult edited = edit_decision(desk.ctx.rt, draft, view);
+    std::optional<std::string> abandoned_to;
+    const EditResult edited = edit_decision(desk.ctx.rt, draft, view, &abandoned_to);
     desk.held = edited.text;
     if (edited.end == EditEnd::exit_key) {
       view.text = edited.text;
@@ -73,10 +74,13 @@ DraftEnd edit_until_written(Desk& desk, const Draft& draft, const DecisionReason
       if (review_from_desk(desk.ctx, draft, view.text)) return DraftEnd::composed_again;
       continue;
     }
-    const std::string& text = edited.text;
+    // Abandoned: the draft as composed, the edits kept beside it.
+    const std::string& text = edited.end == EditEnd::abandoned ? draft.text : edited.text;
     const DecisionWritten written = write_decision(files, draft, text, reasons, desk.earlier);
     if (written.end == DecisionWritten::End::written) {
       desk.how.closing = written.closing;
+      if (abandoned_to)
+        desk.how.closing += "kovi: your edits of the draft kept in " + *abandoned_to + "\n";
       return DraftEnd::written;
     }
     if (written.end == DecisionWritten::End::failed || !desk.how.interactive) {

@@ -241,5 +241,51 @@ TEST(TmuxTest, WhyTheTraceTheReasonsAndTheKeyLine) {
   EXPECT_EQ(scratch.file("86-0952R.KVI"), read_file(golden("xray-conflict.reasons")));
 }
 
+// Esc in the decision editor on the terminal: the question says what Y
+// does and where the edits go, whole; N goes back to editing with the text
+// as it was, Y saves the draft as composed and keeps the edits.
+TEST(TmuxTest, EscInTheDecisionEditorSaysWhatItDoesAndLosesNothing) {
+  if (!shell("tmux -V").ok) GTEST_SKIP() << "tmux is not installed";
+  Scratch scratch;
+  scratch.copy_case("typical-road");
+  Tmux tmux(scratch.dir);
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.wait_for("e2e-prompt$")) << tmux.screen();
+  tmux.type(KOVI_BINARY);
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.wait_for("Enter correct CME : 12")) << tmux.screen();
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.wait_for("Provide text for X-ray evidence")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("When completed press the F10 key")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("Provide text for rebuttal")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("Please enter the number of dependents")) << tmux.screen();
+  tmux.type("2");
+  ASSERT_TRUE(tmux.wait_for("Edit the decision before saving")) << tmux.screen();
+  tmux.type("MY EDITS ");
+  ASSERT_TRUE(tmux.wait_for("MY EDITS")) << tmux.screen();
+
+  tmux.key("Escape");
+  ASSERT_TRUE(tmux.wait_for("Abandon your edits and save the draft as composed? Your edits are"))
+      << tmux.screen();
+  EXPECT_TRUE(tmux.wait_for("kept in 86-123D.SAV (Y/N)")) << tmux.screen();
+  tmux.type("n");
+  ASSERT_TRUE(tmux.wait_for("Edit this decision and then press F10")) << tmux.screen();
+  EXPECT_EQ(tmux.screen().find("Abandon your edits"), std::string::npos) << tmux.screen();
+  EXPECT_FALSE(fs::exists(scratch.dir / "86-123D.SAV"));
+  tmux.type("MORE ");
+  ASSERT_TRUE(tmux.wait_for("MY EDITS MORE")) << tmux.screen();
+
+  tmux.key("Escape");
+  ASSERT_TRUE(tmux.wait_for("kept in 86-123D.SAV (Y/N)")) << tmux.screen();
+  tmux.type("y");
+  ASSERT_TRUE(tmux.wait_for("e2e-prompt$")) << tmux.screen();
+  EXPECT_TRUE(tmux.wait_for("kovi: your edits of the draft kept in 86-123D.SAV")) << tmux.screen();
+  EXPECT_EQ(scratch.file("86-123D.KVI"), scratch.file("SUGGESTN.KVI"));
+  EXPECT_EQ(scratch.file("86-123D.SAV"), "MY EDITS MORE " + scratch.file("SUGGESTN.KVI"));
+}
+
 }  // namespace
 }  // namespace kovi::e2e
