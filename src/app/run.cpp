@@ -64,6 +64,10 @@ DraftEnd edit_until_written(Desk& desk, const Draft& draft, const DecisionReason
                             std::string* error) {
   Files& files = desk.ctx.rt.files();
   DeskView view{draft.text, std::string(kEditMessage), 0};
+  if (desk.how.resumed_text) {
+    view.text = std::move(*desk.how.resumed_text);
+    desk.how.resumed_text.reset();
+  }
   for (;;) {
     std::optional<std::string> abandoned_to;
     const EditResult edited = edit_decision(desk.ctx.rt, draft, view, &abandoned_to);
@@ -112,17 +116,20 @@ bool desk_loop(Desk& desk, std::string* error) {
 
 }  // namespace
 
-RunOutcome run_program(Context& ctx, bool interactive) {
+RunOutcome run_program(Context& ctx, RunMode mode) {
   ctx.rt.clear_window();
-  RunOutcome outcome = run_consultation(ctx, interactive);
+  RunOutcome outcome = run_consultation(ctx, mode);
   ctx.facts.clear();
   return outcome;
 }
 
-RunOutcome run_consultation(Context& ctx, bool interactive) {
+RunOutcome run_consultation(Context& ctx, RunMode mode) {
   // A case file that cannot be read ends the run before anything is written.
   std::string error;
   if (!load_case_file(ctx.rt.files(), ctx.facts, &error)) return {kStatusBadInput, error, {}};
+  // A stopped consultation of the case may take the case file's place.
+  std::optional<StoppedConsultation> taken;
+  if (!take_up_stopped(ctx, mode.take_up, &taken, &error)) return {kStatusBadInput, error, {}};
   // The case file may be the fact file of an earlier run: the case is taken
   // up where it stood.
   ctx.take_up();
@@ -133,7 +140,7 @@ RunOutcome run_consultation(Context& ctx, bool interactive) {
   // the case record and the fact base hold.
   bool refused = false;
   consult(ctx, &refused);
-  if (refused && interactive) {
+  if (refused && mode.interactive) {
     // The refusal stays in sight until the judge has read it.
     ctx.rt.write_field(ctx.rt.get_cursor().row, 0, ctx.rt.window_size().cols, kSeeTheDecision);
     ctx.rt.set_cursor(ctx.rt.get_cursor().row, static_cast<int>(kSeeTheDecision.size()));
@@ -141,8 +148,10 @@ RunOutcome run_consultation(Context& ctx, bool interactive) {
   }
 
   DecisionWriting writing;
-  writing.interactive = interactive;
+  writing.interactive = mode.interactive;
+  if (taken) writing.resumed_text = taken->decision_text;
   if (!run_decision_desk(ctx, &error, &writing)) return {kStatusNotWritten, error, {}};
+  if (taken) writing.closing += mark_taken_up(ctx.rt.files(), *taken);
   return {kStatusWritten, {}, writing.closing};
 }
 

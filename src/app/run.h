@@ -4,8 +4,10 @@
 // consultation got through, then the fact base emptied.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "app/resume.h"
 #include "consult/context.h"
 #include "facts/fact_base.h"
 
@@ -20,13 +22,21 @@ struct RunOutcome {
   std::string closing;
 };
 
+// How a run goes: on the terminal or not, and whether a stopped
+// consultation of the case is taken up (app/resume.h).
+struct RunMode {
+  bool interactive = false;
+  TakeUp take_up = TakeUp::none;
+};
+
 // The whole run: clear the screen, run the consultation, empty the fact base.
-// Interactive: on the terminal (see run_consultation).
-RunOutcome run_program(Context& ctx, bool interactive = false);
-// The case file loaded, the consultation, then the desk, which works from
-// whatever the case record and the fact base hold. On the terminal a refused
-// claim waits for a key before the decision editor covers the refusal.
-RunOutcome run_consultation(Context& ctx, bool interactive = false);
+RunOutcome run_program(Context& ctx, RunMode mode = {});
+// The case file loaded (or a stopped consultation taken up in its place),
+// the consultation, then the desk, which works from whatever the case record
+// and the fact base hold. On the terminal a refused claim waits for a key
+// before the decision editor covers the refusal. Once the decision is
+// written, the files taken up are renamed as taken up.
+RunOutcome run_consultation(Context& ctx, RunMode mode = {});
 
 // How the desk runs, and what it wrote.
 struct DecisionWriting {
@@ -35,6 +45,9 @@ struct DecisionWriting {
   // line, and F10 tries again; in batch mode the text goes to the system's
   // temporary folder as a last resort.
   bool interactive = false;
+  // The text the decision editor opens on the first time in place of the
+  // draft: the D.SAV of a stopped consultation taken up.
+  std::optional<std::string> resumed_text;
   // Where the work went, a line "kovi: ..." each: the decision file, the
   // fact file, the draft and an earlier decision kept as stem + "D.BAK".
   std::string closing;

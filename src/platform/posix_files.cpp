@@ -259,6 +259,24 @@ std::optional<std::string> PosixFiles::temporary_folder() {
   return folder;
 }
 
+std::vector<std::string> PosixFiles::names_starting(const std::string& prefix) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder_.empty() ? "." : folder_.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name.starts_with(prefix)) names.emplace_back(name);
+  }
+  closedir(dir);
+  return names;
+}
+
+std::optional<FileTime> PosixFiles::modified(const std::string& name) {
+  struct stat info {};
+  if (stat(path_of(name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return FileTime{static_cast<long long>(info.st_mtim.tv_sec), info.st_mtim.tv_nsec};
+}
+
 int PosixFiles::remove_stale_temporaries() {
   const std::string folder = folder_.empty() ? "." : folder_;
   DIR* dir = opendir(folder.c_str());
