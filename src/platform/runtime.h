@@ -124,11 +124,11 @@ class Files {
     return std::nullopt;
   }
   // Gives the file the name base + extension, numbered as write_new numbers
-  // it, never over a file: written anew under that name, then removed under
-  // its own. The name given, or nullopt with the reason (the file then stays
-  // as it was, under its own name).
-  std::optional<std::string> rename_new(const std::string& name, const std::string& base,
-                                        const std::string& extension, std::string* error) {
+  // it, never over a file (by default: written anew under that name, then
+  // removed under its own). The name given, or nullopt with the reason (the
+  // file then stays as it was, under its own name).
+  virtual std::optional<std::string> rename_new(const std::string& name, const std::string& base,
+                                                const std::string& extension, std::string* error) {
     const std::optional<std::string> content = read(name, error);
     if (!content) return std::nullopt;
     std::optional<std::string> renamed = write_new(base, extension, *content, error);

@@ -303,6 +303,12 @@ TEST_F(FolderTest, NamesTimesAndRenamesNeverOverAFile) {
   EXPECT_EQ(get("86-123F.SAV.DONE"), "done before");
   EXPECT_EQ(get("86-123F.SAV.DONE1"), "first");
   EXPECT_EQ(names().count("86-123F.SAV"), 0u);
+  // A file larger than a whole read may be is renamed all the same.
+  const std::string large((17u << 20) + 1, 'x');
+  put("86-123F1.SAV", large);
+  EXPECT_EQ(files.rename_new("86-123F1.SAV", "86-123F1.SAV.DONE", "", &error),
+            "86-123F1.SAV.DONE");
+  EXPECT_EQ(get("86-123F1.SAV.DONE"), large);
   EXPECT_FALSE(files.rename_new("missing", "missing.DONE", "", &error));
   EXPECT_EQ(error, "No such file or directory");
   rmdir((folder_ + "/86-123F2.SAV").c_str());
