@@ -330,7 +330,7 @@ TEST(TmuxTest, AStoppedConsultationIsOfferedAtTheNextStart) {
   tmux.key("C-c");
   ASSERT_TRUE(tmux.wait_for("Stop now?")) << tmux.screen();
   tmux.type("y");
-  ASSERT_TRUE(tmux.wait_for("86-123F1.SAV")) << tmux.screen();
+  ASSERT_TRUE(tmux.wait_for("kovi: the fact base saved to 86-123F1.SAV")) << tmux.screen();
 
   // Y: the newest save taken up; the paragraph typed in it is kept.
   start();
