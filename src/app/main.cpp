@@ -43,7 +43,7 @@ void open_standard_streams() {
 }
 
 // The run on the terminal; the terminal is given back before the message.
-int run_interactive(kovi::Files& files, kovi::SignalWatch& signals) {
+int run_interactive(kovi::Files& files, kovi::SignalWatch& signals, bool resume) {
   kovi::TerminalRuntime rt(STDIN_FILENO, STDOUT_FILENO, files, &signals);
   std::string error;
   if (!rt.start(&error)) {
@@ -51,20 +51,20 @@ int run_interactive(kovi::Files& files, kovi::SignalWatch& signals) {
     print(stderr, "kovi: the terminal cannot be used: " + error + "\n");
     return kovi::kStatusNotWritten;
   }
-  const kovi::ProgramEnd end = kovi::run_kovi(rt, true);
+  const kovi::ProgramEnd end = kovi::run_kovi(rt, true, resume);
   rt.restore();
   print(stderr, end.message);
   return end.status;
 }
 
-int run_batch(kovi::Files& files, kovi::SignalWatch& signals) {
+int run_batch(kovi::Files& files, kovi::SignalWatch& signals, bool resume) {
   kovi::BatchRuntime rt(STDIN_FILENO, STDOUT_FILENO, files, &signals);
   std::string error;
   if (!rt.start(&error)) {
     print(stderr, "kovi: " + error + "\n");
     return kovi::kStatusNotWritten;
   }
-  const kovi::ProgramEnd end = kovi::run_kovi(rt, false);
+  const kovi::ProgramEnd end = kovi::run_kovi(rt, false, resume);
   print(stderr, end.message);
   return end.status;
 }
@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
       return kovi::kStatusBadInput;
     }
     case kovi::Command::consult:
+    case kovi::Command::resume:
     case kovi::Command::export_docx:
       break;
   }
@@ -118,8 +119,10 @@ int main(int argc, char** argv) {
   }
   // What a run killed outright left behind in this folder.
   files.remove_stale_temporaries();
-  const int status = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) ? run_interactive(files, signals)
-                                                                   : run_batch(files, signals);
+  const bool resume = command == kovi::Command::resume;
+  const int status = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)
+                         ? run_interactive(files, signals, resume)
+                         : run_batch(files, signals, resume);
   // The run is over and has said how: a stop now changes nothing.
   signals.ignore_stops();
   return status;

@@ -259,6 +259,49 @@ std::optional<std::string> PosixFiles::temporary_folder() {
   return folder;
 }
 
+std::vector<std::string> PosixFiles::names_starting(const std::string& prefix) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder_.empty() ? "." : folder_.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name.starts_with(prefix)) names.emplace_back(name);
+  }
+  closedir(dir);
+  return names;
+}
+
+std::optional<FileTime> PosixFiles::modified(const std::string& name) {
+  struct stat info {};
+  if (stat(path_of(name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return FileTime{static_cast<long long>(info.st_mtim.tv_sec), info.st_mtim.tv_nsec};
+}
+
+std::optional<std::string> PosixFiles::rename_new(const std::string& name, const std::string& base,
+                                                  const std::string& extension,
+                                                  std::string* error) {
+  const std::string from = path_of(name);
+  std::string target = base + extension;
+  for (int number = 1; number <= kMaxNames;) {
+    if (link(from.c_str(), path_of(target).c_str()) == 0) {
+      if (unlink(from.c_str()) != 0) {
+        set_error(error, errno);
+        unlink(path_of(target).c_str());
+        return std::nullopt;
+      }
+      sync_folder(folder_of(from));
+      return target;
+    }
+    if (errno == EPERM || errno == ENOTSUP) {
+      return Files::rename_new(name, base, extension, error);
+    }
+    if (errno != EEXIST && errno != EINTR) break;
+    if (errno == EEXIST) target = base + std::to_string(number++) + extension;
+  }
+  set_error(error, errno);
+  return std::nullopt;
+}
+
 int PosixFiles::remove_stale_temporaries() {
   const std::string folder = folder_.empty() ? "." : folder_;
   DIR* dir = opendir(folder.c_str());

@@ -1,8 +1,8 @@
 #include "ui/editor.h"
 
 #include <algorithm>
-#include <new>
 #include <array>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -132,7 +132,9 @@ class Editor {
         const Key key = read_key(rt_);
         if (key.is_fkey(10)) return result(EditEnd::finished);
         if (key.kind == KeyKind::esc) {
-          if (!changed() || confirm_abandon()) {
+          const bool abandon =
+              request_.abandon ? request_.abandon(buffer_.text()) : !changed() || confirm_abandon();
+          if (abandon) {
             return {request_.text, EditEnd::abandoned, 0, buffer_.cursor_offset(), false};
           }
           continue;

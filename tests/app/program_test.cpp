@@ -191,7 +191,8 @@ TEST_F(StoppedProgramTest, HangUpInTheConsultationSavesTheFactBase) {
   EXPECT_EQ(end.status, kStatusStopped);
   EXPECT_EQ(end.message,
             "kovi: stopped from outside\n"
-            "kovi: the fact base saved to 86-123F.SAV\n");
+            "kovi: the fact base saved to 86-123F.SAV\n"
+            "kovi: run kovi again here to take the case up, or kovi --resume\n");
   EXPECT_TRUE(has_record("86-123F.SAV", make_fact({"cme", "12"})));
   const auto records = records_of("86-123F.SAV");
   ASSERT_TRUE(records);
@@ -213,7 +214,8 @@ TEST_F(StoppedProgramTest, HangUpInTheDecisionEditorSavesTheText) {
   EXPECT_EQ(end.message,
             "kovi: stopped from outside\n"
             "kovi: the fact base saved to 86-123F.SAV\n"
-            "kovi: the decision being edited saved to 86-123D1.SAV\n");
+            "kovi: the decision being edited saved to 86-123D1.SAV\n"
+            "kovi: run kovi again here to take the case up, or kovi --resume\n");
   EXPECT_EQ(rt.memory_files().get("86-123D.SAV"), "an earlier save");
   EXPECT_EQ(rt.memory_files().get("86-123D1.SAV"),
             "Signed: " + rt.memory_files().get("SUGGESTN.KVI"));
@@ -230,7 +232,8 @@ TEST_F(StoppedProgramTest, WithoutAStemKoviNamesTheSavedFiles) {
   EXPECT_EQ(end.status, kStatusStopped);
   EXPECT_EQ(end.message,
             "kovi: stopped from outside\n"
-            "kovi: the fact base saved to KOVIF.SAV\n");
+            "kovi: the fact base saved to KOVIF.SAV\n"
+            "kovi: run kovi again here to take the case up, or kovi --resume\n");
   EXPECT_TRUE(has_record("KOVIF.SAV", make_fact({"case_number", "86-AB"})));
 }
 
@@ -248,6 +251,8 @@ TEST(ArgumentsTest, OnlyHelpAndVersionAreTaken) {
   EXPECT_EQ(parse_arguments({}), Command::consult);
   EXPECT_EQ(parse_arguments({"--help"}), Command::help);
   EXPECT_EQ(parse_arguments({"--version"}), Command::version);
+  EXPECT_EQ(parse_arguments({"--resume"}), Command::resume);
+  EXPECT_EQ(parse_arguments({"--resume", "86-123F.SAV"}), Command::refuse);
   EXPECT_EQ(parse_arguments({"-h"}), Command::refuse);
   EXPECT_EQ(parse_arguments({"blcase.kvi"}), Command::refuse);
   EXPECT_EQ(parse_arguments({"--help", "--version"}), Command::refuse);
@@ -286,7 +291,8 @@ TEST(StopKeyTest, CtrlCAsksWithTheNameTheAnswersWouldBeSavedTo) {
   EXPECT_EQ(end.status, kStatusStopKey);
   EXPECT_EQ(end.message,
             "kovi: stopped with Ctrl-C\n"
-            "kovi: the fact base saved to 86-123F1.SAV\n");
+            "kovi: the fact base saved to 86-123F1.SAV\n"
+            "kovi: run kovi again here to take the case up, or kovi --resume\n");
   EXPECT_NE(rt.screen_text().find("Stop now? Your answers are kept in 86-123F1.SAV (Y/N)"),
             std::string::npos)
       << rt.screen_text();

@@ -173,6 +173,24 @@ TEST(TypicalRoadTest, TypedTextGoesIntoTheDecisionFile) {
   EXPECT_EQ(scratch.file("86-123D.KVI"), "Draft for review. " + scratch.file("SUGGESTN.KVI"));
 }
 
+// Esc and Y in the decision editor save the draft as composed and keep the
+// edits in a new D.SAV (never over a file); the end says where they went.
+TEST(TypicalRoadTest, EscInTheDecisionEditorKeepsTheEditsBesideTheDraft) {
+  Scratch scratch;
+  scratch.copy_case("typical-road");
+  write_file(scratch.dir / "86-123D.SAV", "an earlier save");
+  std::string keys = read_file(example_dir("typical-road") / "answers.keys");
+  keys.replace(keys.size() - kb::f10.size(), kb::f10.size(),
+               "MY EDITS " + std::string(kb::esc) + "y");
+  const Outcome run = run_kovi(scratch, keys);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string draft = scratch.file("SUGGESTN.KVI");
+  EXPECT_EQ(scratch.file("86-123D.KVI"), draft);
+  EXPECT_EQ(scratch.file("86-123D1.SAV"), "MY EDITS " + draft);
+  EXPECT_EQ(scratch.file("86-123D.SAV"), "an earlier save");
+  EXPECT_EQ(run.err, closing("86-123") + "kovi: your edits of the draft kept in 86-123D1.SAV\n");
+}
+
 TEST(TypicalRoadTest, FactFileServesAsTheCaseFileOfALaterRun) {
   Scratch scratch;
   scratch.copy_case("typical-road");

@@ -356,5 +356,61 @@ TEST(HangupTest, AFullDiskKeepsTheDecisionEditorOpenUntilThereIsRoom) {
   EXPECT_EQ(scratch.file("86-123D.KVI"), "Signed_by_hand " + scratch.file("SUGGESTN.KVI"));
 }
 
+// A stop after the decision editor first opened keeps the text typed in it,
+// wherever the stop comes: at the review's question, in the review's list,
+// in a question put again before any answer changed. Ctrl-C and Y, and each
+// signal from outside.
+TEST(HangupTest, AStopDuringTheReviewKeepsTheEditsOfTheDraft) {
+  struct Place {
+    const char* name;
+    std::string keys;        // after F4 in the decision editor
+    std::string_view shown;  // what the screen shows once they are taken
+  };
+  const std::vector<Place> places = {
+      {"the review's question", "", "Review answers?"},
+      {"the review's list", "y", "Review your answers"},
+      {"a question put again", "y\r", "Enter correct CME"},
+  };
+  struct Stop {
+    const char* name;
+    int signal;  // 0: Ctrl-C, then Y
+    int status;
+  };
+  const std::vector<Stop> stops = {{"Ctrl-C", 0, 130},
+                                   {"SIGTERM", SIGTERM, 129},
+                                   {"SIGHUP", SIGHUP, 129},
+                                   {"SIGINT", SIGINT, 129}};
+  for (const Place& place : places) {
+    for (const Stop& stop : stops) {
+      SCOPED_TRACE(std::string(place.name) + ", " + stop.name);
+      Scratch scratch;
+      scratch.copy_case("typical-road");
+      PtyKovi kovi(scratch.dir);
+      ASSERT_TRUE(kovi.started());
+      ASSERT_TRUE(kovi.wait_for("Enter correct CME")) << kovi.output();
+      kovi.send(std::string(kb::enter) + std::string(kb::f10) + std::string(kb::f10) +
+                std::string(kb::f10) + "2");
+      ASSERT_TRUE(kovi.wait_for("Edit the decision before saving")) << kovi.output();
+      kovi.send("MY EDITS ");
+      ASSERT_TRUE(kovi.wait_for("MY EDITS")) << kovi.output();
+      kovi.send(std::string(kb::f4) + place.keys);
+      ASSERT_TRUE(kovi.wait_for(place.shown)) << kovi.output();
+      if (stop.signal == 0) {
+        kovi.send(kb::ctrl_c);
+        ASSERT_TRUE(kovi.wait_for("Stop now?")) << kovi.output();
+        kovi.send("y");
+      } else {
+        kovi.signal(stop.signal);
+      }
+      EXPECT_EQ(kovi.wait_exit(), stop.status);
+      EXPECT_EQ(scratch.file("86-123D.SAV"), "MY EDITS " + scratch.file("SUGGESTN.KVI"));
+      EXPECT_TRUE(fs::exists(scratch.dir / "86-123F.SAV"));
+      EXPECT_FALSE(fs::exists(scratch.dir / "86-123D.KVI"));
+      EXPECT_NE(kovi.output().find("kovi: the decision being edited saved to 86-123D.SAV"),
+                std::string::npos);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kovi::e2e

@@ -253,7 +253,8 @@ TEST(HardeningTest, OutOfMemorySavesWhatTheRunHoldsAndEndsWithStatusOne) {
   EXPECT_EQ(kovi.err(),
             "kovi: out of memory\n"
             "kovi: the fact base saved to 86-123F.SAV\n"
-            "kovi: the decision being edited saved to 86-123D.SAV\n");
+            "kovi: the decision being edited saved to 86-123D.SAV\n"
+            "kovi: run kovi again here to take the case up, or kovi --resume\n");
   EXPECT_EQ(scratch.file("86-123D.SAV"), "Signed " + scratch.file("SUGGESTN.KVI"));
   EXPECT_EQ(scratch.file("86-123F.SAV"), scratch.file("86-123F.KVI"));
 #endif
@@ -346,7 +347,8 @@ TEST(HardeningTest, ACaseNumberTooLongForFileNamesUsesTheKoviStem) {
     EXPECT_EQ(kovi.err(),
               "kovi: stopped from outside\n"
               "kovi: the fact base saved to KOVIF.SAV\n"
-              "kovi: the decision being edited saved to KOVID.SAV\n");
+              "kovi: the decision being edited saved to KOVID.SAV\n"
+              "kovi: run kovi again here to take the case up, or kovi --resume\n");
     EXPECT_EQ(stopped.file("KOVID.SAV"), "Typed " + stopped.file("SUGGESTN.KVI"));
   }
 }
@@ -415,13 +417,15 @@ TEST(HardeningTest, ByteThreeAsksToStopAndYStopsWithStatus130) {
       {"Y in the years dialogue",
        std::string(kb::ctrl_c) + "Y",
        130,
-       "kovi: stopped with Ctrl-C\nkovi: the fact base saved to 86-123F.SAV\n",
+       "kovi: stopped with Ctrl-C\nkovi: the fact base saved to 86-123F.SAV\n"
+       "kovi: run kovi again here to take the case up, or kovi --resume\n",
        {"blcase.kvi", "86-123F.SAV"}},
       {"y in the decision editor",
        to_the_decision_editor() + "Typed " + std::string(kb::ctrl_c) + "y",
        130,
        "kovi: stopped with Ctrl-C\nkovi: the fact base saved to 86-123F.SAV\n"
-       "kovi: the decision being edited saved to 86-123D.SAV\n",
+       "kovi: the decision being edited saved to 86-123D.SAV\n"
+       "kovi: run kovi again here to take the case up, or kovi --resume\n",
        {"blcase.kvi", "SUGGESTN.KVI", "86-123F.KVI", "86-123F.SAV", "86-123D.SAV"}},
       // Any other key goes on where it was: the same decision as without.
       {"n in a menu",

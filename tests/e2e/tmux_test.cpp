@@ -318,5 +318,116 @@ TEST(TmuxTest, TheRebuttalMenuHighlightsItsRowAndTheDependentsMenuNamesItsKeys) 
   EXPECT_EQ(scratch.file("86-123D.KVI"), scratch.file("SUGGESTN.KVI"));
 }
 
+// Esc in the decision editor on the terminal: the question says what Y
+// does and where the edits go, whole; N goes back to editing with the text
+// as it was, Y saves the draft as composed and keeps the edits.
+TEST(TmuxTest, EscInTheDecisionEditorSaysWhatItDoesAndLosesNothing) {
+  if (!shell("tmux -V").ok) GTEST_SKIP() << "tmux is not installed";
+  Scratch scratch;
+  scratch.copy_case("typical-road");
+  Tmux tmux(scratch.dir);
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.wait_for("e2e-prompt$")) << tmux.screen();
+  tmux.type(KOVI_BINARY);
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.wait_for("Enter correct CME : 12")) << tmux.screen();
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.wait_for("Provide text for X-ray evidence")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("When completed press the F10 key")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("Provide text for rebuttal")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("Please enter the number of dependents")) << tmux.screen();
+  tmux.type("2");
+  ASSERT_TRUE(tmux.wait_for("Edit the decision before saving")) << tmux.screen();
+  tmux.type("MY EDITS ");
+  ASSERT_TRUE(tmux.wait_for("MY EDITS")) << tmux.screen();
+
+  tmux.key("Escape");
+  ASSERT_TRUE(tmux.wait_for("Abandon your edits and save the draft as composed? Your edits are"))
+      << tmux.screen();
+  EXPECT_TRUE(tmux.wait_for("kept in 86-123D.SAV (Y/N)")) << tmux.screen();
+  tmux.type("n");
+  ASSERT_TRUE(tmux.wait_for("Edit this decision and then press F10")) << tmux.screen();
+  EXPECT_EQ(tmux.screen().find("Abandon your edits"), std::string::npos) << tmux.screen();
+  EXPECT_FALSE(fs::exists(scratch.dir / "86-123D.SAV"));
+  tmux.type("MORE ");
+  ASSERT_TRUE(tmux.wait_for("MY EDITS MORE")) << tmux.screen();
+
+  tmux.key("Escape");
+  ASSERT_TRUE(tmux.wait_for("kept in 86-123D.SAV (Y/N)")) << tmux.screen();
+  tmux.type("y");
+  ASSERT_TRUE(tmux.wait_for("e2e-prompt$")) << tmux.screen();
+  EXPECT_TRUE(tmux.wait_for("kovi: your edits of the draft kept in 86-123D.SAV")) << tmux.screen();
+  EXPECT_EQ(scratch.file("86-123D.KVI"), scratch.file("SUGGESTN.KVI"));
+  EXPECT_EQ(scratch.file("86-123D.SAV"), "MY EDITS MORE " + scratch.file("SUGGESTN.KVI"));
+}
+
+// A consultation stopped on the terminal is offered to the next kovi in the
+// folder: N goes on with the case file (and asks nothing more), Y takes the
+// stopped one up where it stood, without touching blcase.kvi.
+TEST(TmuxTest, AStoppedConsultationIsOfferedAtTheNextStart) {
+  if (!shell("tmux -V").ok) GTEST_SKIP() << "tmux is not installed";
+  Scratch scratch;
+  scratch.copy_case("typical-road");
+  const std::string case_file = scratch.file("blcase.kvi");
+  Tmux tmux(scratch.dir);
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.wait_for("e2e-prompt$")) << tmux.screen();
+  const auto start = [&] {
+    tmux.type("clear; " + std::string(KOVI_BINARY));
+    tmux.key("Enter");
+  };
+  start();
+  ASSERT_TRUE(tmux.wait_for("Enter correct CME : 12")) << tmux.screen();
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.wait_for("Provide text for X-ray evidence")) << tmux.screen();
+  tmux.type("Typed before the stop. ");
+  ASSERT_TRUE(tmux.wait_for("Typed before the stop.")) << tmux.screen();
+  tmux.key("C-c");
+  ASSERT_TRUE(tmux.wait_for("Stop now?")) << tmux.screen();
+  tmux.type("y");
+  ASSERT_TRUE(tmux.wait_for("run kovi again here to take the case up, or kovi --resume"))
+      << tmux.screen();
+
+  // N: the case file's consultation, from its first question.
+  start();
+  ASSERT_TRUE(tmux.wait_for("A stopped consultation of 86-ABC-123 was saved in 86-123F.SAV on"))
+      << tmux.screen();
+  EXPECT_TRUE(tmux.wait_for("take it up? (Y/N)")) << tmux.screen();
+  tmux.type("n");
+  ASSERT_TRUE(tmux.wait_for("Enter correct CME : 12")) << tmux.screen();
+  EXPECT_EQ(tmux.screen().find("take it up?"), std::string::npos) << tmux.screen();
+  tmux.key("Escape");
+  ASSERT_TRUE(tmux.wait_for("Provide text for X-ray evidence")) << tmux.screen();
+  EXPECT_EQ(tmux.screen().find("Typed before the stop."), std::string::npos) << tmux.screen();
+  tmux.type("Typed in the second run. ");
+  ASSERT_TRUE(tmux.wait_for("Typed in the second run.")) << tmux.screen();
+  tmux.key("C-c");
+  ASSERT_TRUE(tmux.wait_for("Stop now?")) << tmux.screen();
+  tmux.type("y");
+  ASSERT_TRUE(tmux.wait_for("kovi: the fact base saved to 86-123F1.SAV")) << tmux.screen();
+
+  // Y: the newest save taken up; the paragraph typed in it is kept.
+  start();
+  ASSERT_TRUE(tmux.wait_for("was saved in 86-123F1.SAV on")) << tmux.screen();
+  tmux.type("y");
+  ASSERT_TRUE(tmux.wait_for("Which of the following are true?")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("Provide text for rebuttal")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("Please enter the number of dependents")) << tmux.screen();
+  tmux.type("2");
+  ASSERT_TRUE(tmux.wait_for("Edit the decision before saving")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("renamed 86-123F1.SAV.DONE")) << tmux.screen();
+  EXPECT_EQ(scratch.file("blcase.kvi"), case_file);
+  EXPECT_TRUE(fs::exists(scratch.dir / "86-123F.SAV"));
+  EXPECT_FALSE(fs::exists(scratch.dir / "86-123F1.SAV"));
+  EXPECT_NE(scratch.file("86-123D.KVI").find("Typed in the second run."), std::string::npos);
+  EXPECT_EQ(scratch.file("86-123D.KVI").find("Typed before the stop."), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kovi::e2e

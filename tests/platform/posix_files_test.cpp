@@ -1,17 +1,20 @@
 #include "platform/posix_files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace kovi {
 namespace {
@@ -273,6 +276,42 @@ TEST_F(FolderTest, WriteNewNeverReplacesAFileAndNumbersTheName) {
   EXPECT_EQ(get("86-123F1.SAV"), "one");
   EXPECT_EQ(get("86-123F2.SAV"), "two");
   EXPECT_EQ(get("KOVID.SAV"), "edited");
+}
+
+// What taking a stopped consultation up needs of the folder: the names that
+// begin so, when a file was changed, and a rename that never lands on a
+// file.
+TEST_F(FolderTest, NamesTimesAndRenamesNeverOverAFile) {
+  PosixFiles files(folder_, "");
+  put("86-123F.SAV", "first");
+  put("86-123F1.SAV", "second");
+  put("86-123D.SAV", "text");
+  put("86-123F.SAV.DONE", "done before");
+  mkdir((folder_ + "/86-123F2.SAV").c_str(), 0700);
+  std::vector<std::string> found = files.names_starting("86-123F");
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<std::string>{"86-123F.SAV", "86-123F.SAV.DONE", "86-123F1.SAV",
+                                             "86-123F2.SAV"}));
+  const timespec times[2] = {{0, UTIME_OMIT}, {1'700'000'000, 5}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (folder_ + "/86-123F1.SAV").c_str(), times, 0), 0);
+  EXPECT_EQ(files.modified("86-123F1.SAV"), (FileTime{1'700'000'000, 5}));
+  EXPECT_FALSE(files.modified("86-123F2.SAV")) << "a folder is no file";
+  EXPECT_FALSE(files.modified("missing"));
+
+  std::string error;
+  EXPECT_EQ(files.rename_new("86-123F.SAV", "86-123F.SAV.DONE", "", &error), "86-123F.SAV.DONE1");
+  EXPECT_EQ(get("86-123F.SAV.DONE"), "done before");
+  EXPECT_EQ(get("86-123F.SAV.DONE1"), "first");
+  EXPECT_EQ(names().count("86-123F.SAV"), 0u);
+  // A file larger than a whole read may be is renamed all the same.
+  const std::string large((17u << 20) + 1, 'x');
+  put("86-123F1.SAV", large);
+  EXPECT_EQ(files.rename_new("86-123F1.SAV", "86-123F1.SAV.DONE", "", &error),
+            "86-123F1.SAV.DONE");
+  EXPECT_EQ(get("86-123F1.SAV.DONE"), large);
+  EXPECT_FALSE(files.rename_new("missing", "missing.DONE", "", &error));
+  EXPECT_EQ(error, "No such file or directory");
+  rmdir((folder_ + "/86-123F2.SAV").c_str());
 }
 
 TEST_F(FolderTest, ReadGivesTheWholeFileOrTheSystemsReason) {
