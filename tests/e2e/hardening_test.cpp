@@ -401,6 +401,50 @@ TEST(HardeningTest, TemporaryFilesOfARunThatIsGoneAreRemoved) {
   EXPECT_TRUE(fs::exists(scratch.dir / "x.tmp1-0"));
 }
 
+// --- files and permissions ----------------------------------------------------------------
+
+mode_t mode_of(const fs::path& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 07777;
+  return st.st_mode & 07777;
+}
+
+// An output whose name is a symbolic link is replaced by a file of its own
+// with 0666 less the umask, whatever the link pointed at (a setuid program,
+// a world-writable file); the files pointed at stay as they were.
+TEST(HardeningTest, AnOutputNamedByALinkNeverTakesTheModeOfItsTarget) {
+  Scratch scratch;
+  scratch.copy_case("typical-road");
+  const fs::path setuid = scratch.io / "setuid-program";
+  const fs::path open_file = scratch.io / "world-writable";
+  write_file(setuid, "a program");
+  write_file(open_file, "a file");
+  chmod(setuid.c_str(), 04755);
+  chmod(open_file.c_str(), 0777);
+  fs::create_symlink(setuid, scratch.dir / "86-123D.KVI");
+  fs::create_symlink(setuid, scratch.dir / "86-123D.docx");
+  fs::create_symlink(open_file, scratch.dir / "86-123R.KVI");
+  fs::create_symlink(open_file, scratch.dir / "SUGGESTN.KVI");
+  const mode_t mask = umask(022);
+  const Outcome run = run_kovi(scratch, answers("typical-road"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  for (const char* name : {"86-123D.KVI", "86-123D.docx", "86-123R.KVI", "SUGGESTN.KVI",
+                           "86-123F.KVI", "86-123D.BAK"}) {
+    EXPECT_EQ(mode_of(scratch.dir / name), 0644u) << name;
+  }
+  // The same for the .docx of --export.
+  fs::remove(scratch.dir / "86-123D.docx");
+  fs::create_symlink(setuid, scratch.dir / "86-123D.docx");
+  const Outcome exported = run_kovi(scratch, "", {"--export", "86-123D.KVI"});
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(mode_of(scratch.dir / "86-123D.docx"), 0644u);
+  umask(mask);
+  EXPECT_EQ(mode_of(setuid), 04755u);
+  EXPECT_EQ(mode_of(open_file), 0777u);
+  EXPECT_EQ(read_file(setuid), "a program");
+  EXPECT_EQ(read_file(open_file), "a file");
+}
+
 // --- Ctrl-C in batch mode ------------------------------------------------------------------
 
 TEST(HardeningTest, ByteThreeAsksToStopAndYStopsWithStatus130) {
