@@ -15,7 +15,9 @@
 
 #include "app/export.h"
 #include "app/program.h"
+#include "facts/case_record.h"
 #include "platform/batch_runtime.h"
+#include "platform/case_lock.h"
 #include "platform/posix_files.h"
 #include "platform/signals.h"
 #include "platform/terminal_runtime.h"
@@ -116,6 +118,18 @@ int main(int argc, char** argv) {
     print(stderr, end.err);
     signals.ignore_stops();
     return end.status;
+  }
+  // One run at a time in a case folder, from before the case file is read
+  // to the end of the run; a second run ends at once, having written
+  // nothing.
+  kovi::CaseLock lock(".", kovi::kCaseFileName);
+  pid_t holder = 0;
+  if (lock.take(&holder) == kovi::CaseLock::State::taken) {
+    std::string refused = std::string("kovi: ") + kovi::kCaseFileName + " is open in another kovi";
+    if (holder > 0) refused += " (process " + std::to_string(holder) + ")";
+    print(stderr, refused + "\n");
+    signals.ignore_stops();
+    return kovi::kStatusCaseOpen;
   }
   // What a run killed outright left behind in this folder.
   files.remove_stale_temporaries();

@@ -127,6 +127,7 @@ class Running {
     }
   }
   void signal(int number) { kill(pid_, number); }
+  pid_t pid() const { return pid_; }
   // True once the program catches SIGTERM: its handlers are in.
   bool wait_for_handlers() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -443,6 +444,73 @@ TEST(HardeningTest, AnOutputNamedByALinkNeverTakesTheModeOfItsTarget) {
   EXPECT_EQ(mode_of(open_file), 0777u);
   EXPECT_EQ(read_file(setuid), "a program");
   EXPECT_EQ(read_file(open_file), "a file");
+}
+
+// --- one run at a time in a case folder ------------------------------------------------------
+
+constexpr const char* kLockFile = ".blcase.kvi.lock";
+
+// Waits until the run holds the lock of its folder and waits for a key.
+bool holds_the_lock(Running& kovi, const Scratch& scratch) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!fs::exists(scratch.dir / kLockFile)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  kovi.settle();
+  return true;
+}
+
+// Two runs at once in one folder: the second says which run has the case
+// open and ends with status 4, having read and written nothing; the first
+// goes on as if alone, and at its end no lock file is left.
+TEST(HardeningTest, ASecondRunInTheFolderEndsWithStatusFourAndWritesNothing) {
+  Scratch scratch;
+  scratch.copy_case("typical-road");
+  write_file(scratch.dir / "86-123D.KVI", "the decision of an earlier run\n");
+  Launch launch;
+  launch.input = Launch::Input::pipe;
+  Running first(scratch, launch);
+  ASSERT_TRUE(holds_the_lock(first, scratch));
+  const std::set<std::string> before = scratch.files();
+  const Outcome second = run_kovi(scratch, answers("typical-road"));
+  EXPECT_EQ(second.status, 4);
+  EXPECT_EQ(second.err, "kovi: blcase.kvi is open in another kovi (process " +
+                            std::to_string(first.pid()) + ")\n");
+  EXPECT_EQ(second.out, "");
+  EXPECT_EQ(scratch.files(), before);
+  EXPECT_EQ(scratch.file("86-123D.KVI"), "the decision of an earlier run\n");
+  // --help and --export take no lock: they read no case file.
+  EXPECT_EQ(run_kovi(scratch, "", {"--help"}).status, 0);
+
+  first.send(answers("typical-road"));
+  EXPECT_EQ(first.wait(), 0) << first.err();
+  std::set<std::string> written = decision_files("86-123");
+  written.insert("86-123D.BAK");
+  EXPECT_EQ(scratch.files(), written) << "the lock file goes with the run";
+  // The next run is alone again.
+  const Outcome next = run_kovi(scratch, answers("typical-road"));
+  EXPECT_EQ(next.status, 0) << next.err;
+  EXPECT_EQ(scratch.files(), written);
+}
+
+// A run killed outright leaves its lock file, but no lock: the kernel freed
+// it with the process, and the next run takes it and removes the file.
+TEST(HardeningTest, TheLockFileOfAKilledRunHoldsNoLock) {
+  Scratch scratch;
+  scratch.copy_case("typical-road");
+  {
+    Launch launch;
+    launch.input = Launch::Input::pipe;
+    Running killed(scratch, launch);
+    ASSERT_TRUE(holds_the_lock(killed, scratch));
+    killed.signal(SIGKILL);
+    EXPECT_EQ(killed.wait(), 128 + SIGKILL);
+  }
+  ASSERT_TRUE(fs::exists(scratch.dir / kLockFile));
+  const Outcome run = run_kovi(scratch, answers("typical-road"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(scratch.files(), decision_files("86-123"));
 }
 
 // --- Ctrl-C in batch mode ------------------------------------------------------------------
