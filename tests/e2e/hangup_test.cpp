@@ -213,6 +213,30 @@ TEST(HangupTest, SigIntIsAStopFromOutsideLikeTheOthers) {
   EXPECT_TRUE(kovi.canonical_with_echo());
 }
 
+// A stop that comes while a frame is being drawn, to a terminal that takes
+// nothing for the moment (the output waits): the wait for the output notices
+// it first, and the key wait that follows must still end the run, not wait
+// for a key. Full redraws (SIGWINCH) fill the terminal's buffer while the
+// test reads nothing; then SIGINT.
+TEST(HangupTest, AStopThatComesWhileAFrameIsDrawnIsHonoured) {
+  for (const int stop : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(stop);
+    Scratch scratch;
+    scratch.copy_case("typical-road");
+    PtyKovi kovi(scratch.dir);
+    ASSERT_TRUE(kovi.started());
+    ASSERT_TRUE(kovi.wait_for("Enter correct CME")) << kovi.output();
+    for (int i = 0; i < 300; ++i) {
+      kovi.signal(SIGWINCH);
+      usleep(2000);
+    }
+    kovi.signal(stop);
+    usleep(300000);
+    EXPECT_EQ(kovi.wait_exit(), 129);
+    EXPECT_TRUE(fs::exists(scratch.dir / "86-123F.SAV"));
+  }
+}
+
 // Ctrl-C asks, with the name the answers would be saved to; another key
 // goes on where it was, Y stops with status 130 after saving.
 TEST(HangupTest, CtrlCAsksToStopAndYSavesAsOnAHangUp) {
