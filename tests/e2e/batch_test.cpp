@@ -11,6 +11,7 @@
 #include "document/docx.h"
 #include "e2e/e2e_support.h"
 #include "facts/record_text.h"
+#include "support/golden.h"
 #include "support/key_bytes.h"
 #include "support/key_script.h"
 
@@ -39,13 +40,14 @@ TEST_P(ExampleTest, AnswersGiveTheTranscriptAndTheThreeFiles) {
   const Outcome run = run_kovi(scratch, read_file(example_dir(example.name) / "answers.keys"));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, closing(example.stem));
-  EXPECT_EQ(run.out, read_file(golden(example.name + ".out")));
+  EXPECT_EQ(run.out, golden::expected(golden(example.name + ".out"), run.out));
 
   const std::string d_file = example.stem + "D.KVI", f_file = example.stem + "F.KVI";
   EXPECT_EQ(scratch.files(), decision_files(example.stem));
   const std::string r_file = example.stem + "R.KVI";
   // The reasons beside the decision, whole.
-  EXPECT_EQ(scratch.file(r_file), read_file(golden(example.name + ".reasons")));
+  EXPECT_EQ(scratch.file(r_file),
+            golden::expected(golden(example.name + ".reasons"), scratch.file(r_file)));
   const std::string decision = scratch.file("SUGGESTN.KVI");
   EXPECT_EQ(scratch.file(d_file), decision) << "the editor was left with F10 at once";
   // The decision for a word processor is made from the decision file.
@@ -84,7 +86,7 @@ TEST_P(ExampleTest, WhyAndTraceWindowsBeforeEveryKeyChangeNothing) {
   const Outcome second = run_kovi(explained, key_script::before_each_key(keys, before));
   EXPECT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(second.out, first.out);
-  EXPECT_EQ(second.out, read_file(golden(example.name + ".out")));
+  EXPECT_EQ(second.out, golden::expected(golden(example.name + ".out"), second.out));
   EXPECT_EQ(explained.files(), plain.files());
   for (const std::string& name : plain.files()) {
     EXPECT_EQ(explained.file(name), plain.file(name)) << name;
@@ -141,7 +143,9 @@ TEST(TypicalRoadTest, DecisionIsTheExpectedDocument) {
   scratch.copy_case("typical-road");
   const Outcome run = run_kovi(scratch, read_file(example_dir("typical-road") / "answers.keys"));
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(scratch.file("86-123D.KVI"), with_today(read_file(golden("typical-road.decision"))));
+  const std::string decision = scratch.file("86-123D.KVI");
+  EXPECT_EQ(decision, with_today(golden::expected(golden("typical-road.decision"),
+                                                  without_today(decision))));
 }
 
 TEST(TypicalRoadTest, TypedTextGoesIntoTheDecisionFile) {

@@ -21,6 +21,7 @@
 
 #include "e2e/e2e_support.h"
 #include "facts/record_text.h"
+#include "support/golden.h"
 #include "support/key_bytes.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -556,7 +557,8 @@ TEST(HardeningTest, ByteThreeAsksToStopAndYStopsWithStatus130) {
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(scratch.files(), c.files);
     if (c.status == 0) {
-      EXPECT_EQ(run.out, read_file(golden("typical-road.out"))) << "the question writes nothing";
+      EXPECT_EQ(run.out, golden::expected(golden("typical-road.out"), run.out))
+          << "the question writes nothing";
       EXPECT_EQ(scratch.file("86-123D.KVI"), scratch.file("SUGGESTN.KVI"));
     } else {
       EXPECT_TRUE(
