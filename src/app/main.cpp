@@ -44,6 +44,26 @@ void open_standard_streams() {
   }
 }
 
+// What is wrong with arguments that are refused, in one line.
+std::string refusal(const std::vector<std::string_view>& arguments) {
+  const std::string_view first = arguments.front();
+  if (first == "--export") {
+    if (arguments.size() < 2 || arguments[1].empty()) {
+      return "--export needs the decision file to write as a .docx: kovi --export FILE";
+    }
+    return "--export takes one FILE, not " + std::to_string(arguments.size() - 1) +
+           ": kovi --export FILE";
+  }
+  for (const std::string_view option : {"--help", "--version", "--resume"}) {
+    if (first == option) return std::string(option) + " takes no other argument";
+  }
+  std::string refused = "unknown argument \"" + std::string(first) + "\"";
+  if (!first.starts_with('-')) {
+    refused += " (kovi is run without arguments in the folder of blcase.kvi)";
+  }
+  return refused;
+}
+
 // The run on the terminal; the terminal is given back before the message.
 int run_interactive(kovi::Files& files, kovi::SignalWatch& signals, bool resume) {
   kovi::TerminalRuntime rt(STDIN_FILENO, STDOUT_FILENO, files, &signals);
@@ -86,16 +106,9 @@ int main(int argc, char** argv) {
     case kovi::Command::version:
       print(stdout, kovi::version_text());
       return kovi::kStatusWritten;
-    case kovi::Command::refuse: {
-      std::string refused = "kovi: the arguments are not understood:";
-      for (std::string_view argument : arguments) {
-        refused += ' ';
-        refused += argument;
-      }
-      print(stderr, refused + "\n\n");
-      print(stderr, kovi::usage_text());
+    case kovi::Command::refuse:
+      print(stderr, "kovi: " + refusal(arguments) + "\nkovi --help shows the usage\n");
       return kovi::kStatusBadInput;
-    }
     case kovi::Command::consult:
     case kovi::Command::resume:
     case kovi::Command::export_docx:

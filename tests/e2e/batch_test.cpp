@@ -310,6 +310,25 @@ TEST(EndingTest, WithoutADecisionFile) {
   }
 }
 
+// A case file with no record holds no case: refused like a bad one, with
+// status 2, and nothing is written.
+TEST(EndingTest, ACaseFileWithNoRecordIsRefused) {
+  for (const std::string& content : {std::string(), std::string("\n\n\n"),
+                                     std::string("\xEF\xBB\xBF"), std::string("\xEF\xBB\xBF\n\n")}) {
+    SCOPED_TRACE(content.size());
+    Scratch scratch;
+    write_file(scratch.dir / "blcase.kvi", content);
+    const Outcome run = run_kovi(scratch, read_file(example_dir("typical-road") / "answers.keys"));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with("kovi: blcase.kvi")) << run.err;
+    if (!content.starts_with("\xEF")) {
+      EXPECT_EQ(run.err, "kovi: blcase.kvi: the case file holds no record\n");
+    }
+    EXPECT_EQ(scratch.files(), std::set<std::string>{"blcase.kvi"});
+  }
+}
+
 TEST(EndingTest, MissingValueLeavesTheDraftUpToIt) {
   Scratch scratch;
   std::string case_file = read_file(example_dir("late-claim") / "blcase.kvi");
@@ -368,12 +387,28 @@ TEST(CommandLineTest, HelpVersionAndRefusal) {
   const Outcome version = run_kovi(scratch, "", {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(version.out.starts_with("kovi ")) << version.out;
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"-x"}, {"blcase.kvi"}, {"--help", "--version"}}) {
-    const Outcome refused = run_kovi(scratch, "", args);
+  // A wrong use gets what is wrong and one line on where the usage is, not
+  // the whole usage.
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } wrong_uses[] = {
+      {{"-x"}, "kovi: unknown argument \"-x\""},
+      {{"blcase.kvi"},
+       "kovi: unknown argument \"blcase.kvi\" (kovi is run without arguments in the folder of "
+       "blcase.kvi)"},
+      {{"--help", "--version"}, "kovi: --help takes no other argument"},
+      {{"--export"}, "kovi: --export needs the decision file to write as a .docx: kovi --export FILE"},
+      {{"--export", ""},
+       "kovi: --export needs the decision file to write as a .docx: kovi --export FILE"},
+      {{"--export", "a", "b"}, "kovi: --export takes one FILE, not 2: kovi --export FILE"},
+      {{"-\x1b]0;x\a"}, "kovi: unknown argument \"-\\x1b]0;x\\x07\""},
+  };
+  for (const auto& use : wrong_uses) {
+    const Outcome refused = run_kovi(scratch, "", use.args);
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.out, "");
-    EXPECT_NE(refused.err.find("Usage: kovi"), std::string::npos);
+    EXPECT_EQ(refused.err, use.err + "\nkovi --help shows the usage\n");
   }
   EXPECT_EQ(scratch.files(), (std::set<std::string>{"blcase.kvi"})) << "nothing was written";
 }
