@@ -106,7 +106,6 @@ bool desk_loop(Desk& desk, std::string* error) {
   for (;;) {
     const std::optional<Draft> draft = write_draft(desk.ctx, error);
     if (!draft) return false;
-    read_earlier_decision(desk.ctx.rt.files(), *draft, desk.earlier);
     // The reasons of the decision as it stands; F2 in the editor shows them.
     const DecisionReasons reasons(desk.ctx, draft->stem, draft->left_out);
     const DraftEnd end = edit_until_written(desk, *draft, reasons, error);
