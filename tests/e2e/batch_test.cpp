@@ -403,6 +403,57 @@ TEST(FullDiskTest, ADraftThatDoesNotFitKeepsTheAnswersInTheTemporaryFolder) {
   EXPECT_EQ(scratch.files(), std::set<std::string>{"blcase.kvi"}) << "nothing cut is left";
 }
 
+// A disk with room for the decision but not for its .docx: the decision
+// is written (status 0), the .docx is a warning with the reason, and the
+// .docx of the earlier decision is removed so that it cannot be taken for
+// this one; every file written is named.
+TEST(FullDiskTest, ADocxThatDoesNotFitIsAWarningAndTheEarlierOneGoes) {
+  Scratch first;
+  first.copy_case("typical-road");
+  const std::string keys = read_file(example_dir("typical-road") / "answers.keys");
+  ASSERT_EQ(run_kovi(first, keys).status, 0);
+  const auto pages = [&](const std::string& name) {
+    return (fs::file_size(first.dir / name) + 4095) / 4096;
+  };
+  std::uintmax_t total = 0;
+  for (const std::string& name : first.files()) total += pages(name);
+  // Room for the earlier decision kept as D.BAK and for any one new file
+  // but the .docx.
+  const std::uintmax_t room = pages("86-123D.docx") - 1;
+  ASSERT_GE(room, std::max({pages("SUGGESTN.KVI"), pages("86-123F.KVI"), pages("86-123R.KVI")}));
+  const std::string size = "size=" + std::to_string((total + pages("86-123D.KVI") + room) * 4) + "k";
+  Scratch scratch;
+  if (geteuid() != 0 || mount("tmpfs", scratch.dir.c_str(), "tmpfs", 0, size.c_str()) != 0) {
+    GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root); the companions that "
+                    "cannot be written are covered by the decision writer's tests";
+  }
+  struct Unmount {
+    const fs::path& dir;
+    ~Unmount() { umount2(dir.c_str(), MNT_DETACH); }
+  } unmount{scratch.dir};
+  for (const std::string& name : first.files()) {
+    fs::copy_file(first.dir / name, scratch.dir / name);
+  }
+  const std::string edited = keys.substr(0, keys.size() - kb::f10.size()) + "Signed " +
+                             std::string(kb::f10);
+  const Outcome run = run_kovi(scratch, edited);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "kovi: the decision saved to 86-123D.KVI\n"
+            "kovi: warning: the decision for a word processor could not be written to "
+            "86-123D.docx: No space left on device\n"
+            "kovi: the earlier 86-123D.docx was removed, so that it does not contradict the "
+            "decision\n"
+            "kovi: the reasons of the decision saved to 86-123R.KVI\n"
+            "kovi: the fact file saved to 86-123F.KVI\n"
+            "kovi: the draft saved to SUGGESTN.KVI\n"
+            "kovi: the earlier decision kept as 86-123D.BAK\n");
+  EXPECT_EQ(scratch.file("86-123D.KVI"), "Signed " + scratch.file("SUGGESTN.KVI"));
+  EXPECT_EQ(scratch.file("86-123D.BAK"), first.file("86-123D.KVI"));
+  EXPECT_EQ(scratch.files(), (std::set<std::string>{"blcase.kvi", "SUGGESTN.KVI", "86-123F.KVI",
+                                                    "86-123D.KVI", "86-123R.KVI", "86-123D.BAK"}));
+}
+
 TEST(CommandLineTest, HelpVersionAndRefusal) {
   Scratch scratch;
   scratch.copy_case("typical-road");

@@ -514,6 +514,56 @@ TEST(HardeningTest, TheLockFileOfAKilledRunHoldsNoLock) {
   EXPECT_EQ(scratch.files(), decision_files("86-123"));
 }
 
+// The decision being replaced is kept as it is when it is replaced, not as
+// it was when the run began: a decision written meanwhile by another means
+// (another editor, or another run once the lock file was taken away) is
+// kept as D.BAK, never lost.
+TEST(HardeningTest, TheDecisionReplacedIsKeptAsItIsAtThatMoment) {
+  const std::string all = answers("typical-road");
+  {
+    SCOPED_TRACE("written by another editor while the decision editor waits");
+    Scratch scratch;
+    scratch.copy_case("typical-road");
+    write_file(scratch.dir / "86-123D.KVI", "the decision when the run began\n");
+    Launch launch;
+    launch.input = Launch::Input::pipe;
+    launch.keys = to_the_decision_editor();
+    Running run(scratch, launch);
+    ASSERT_TRUE(holds_the_lock(run, scratch));
+    write_file(scratch.dir / "86-123D.KVI", "the decision written meanwhile\n");
+    run.send(kb::f10);
+    EXPECT_EQ(run.wait(), 0) << run.err();
+    EXPECT_EQ(scratch.file("86-123D.BAK"), "the decision written meanwhile\n");
+    EXPECT_EQ(scratch.file("86-123D.KVI"), scratch.file("SUGGESTN.KVI"));
+    EXPECT_NE(run.err().find("kovi: the earlier decision kept as 86-123D.BAK\n"),
+              std::string::npos);
+  }
+  {
+    SCOPED_TRACE("another run, the lock file taken away");
+    Scratch scratch;
+    scratch.copy_case("typical-road");
+    Launch launch;
+    launch.input = Launch::Input::pipe;
+    launch.keys = to_the_decision_editor();  // two dependents
+    Running waiting(scratch, launch);
+    ASSERT_TRUE(holds_the_lock(waiting, scratch));
+    fs::remove(scratch.dir / kLockFile);
+    std::string three = all;
+    three.replace(three.size() - kb::f10.size() - 1, 1, "3");  // the dependents
+    const Outcome other = run_kovi(scratch, three);
+    ASSERT_EQ(other.status, 0) << other.err;
+    const std::string others_decision = scratch.file("86-123D.KVI");
+    ASSERT_NE(others_decision.find("augmented by 3 dependents"), std::string::npos);
+    waiting.send(kb::f10);
+    EXPECT_EQ(waiting.wait(), 0) << waiting.err();
+    EXPECT_EQ(scratch.file("86-123D.BAK"), others_decision) << "the other run's decision is kept";
+    EXPECT_NE(scratch.file("86-123D.KVI").find("augmented by 2 dependents"), std::string::npos);
+    std::set<std::string> written = decision_files("86-123");
+    written.insert("86-123D.BAK");
+    EXPECT_EQ(scratch.files(), written);
+  }
+}
+
 // --- Ctrl-C in batch mode ------------------------------------------------------------------
 
 TEST(HardeningTest, ByteThreeAsksToStopAndYStopsWithStatus130) {
