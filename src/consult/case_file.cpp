@@ -24,12 +24,6 @@ bool load_case_file(Files& files, FactBase& facts, std::string* error) {
     if (error) *error = describe_parse_error(name, parse_error);
     return false;
   }
-  // A file with no record (empty, blank lines only) holds no case: it is
-  // refused like a bad one, before anything is asked or written.
-  if (loaded->empty()) {
-    if (error) *error = name + ": the case file holds no record";
-    return false;
-  }
   facts.append(std::move(*loaded));
   return true;
 }

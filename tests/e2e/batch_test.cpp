@@ -310,25 +310,6 @@ TEST(EndingTest, WithoutADecisionFile) {
   }
 }
 
-// A case file with no record holds no case: refused like a bad one, with
-// status 2, and nothing is written.
-TEST(EndingTest, ACaseFileWithNoRecordIsRefused) {
-  for (const std::string& content : {std::string(), std::string("\n\n\n"),
-                                     std::string("\xEF\xBB\xBF"), std::string("\xEF\xBB\xBF\n\n")}) {
-    SCOPED_TRACE(content.size());
-    Scratch scratch;
-    write_file(scratch.dir / "blcase.kvi", content);
-    const Outcome run = run_kovi(scratch, read_file(example_dir("typical-road") / "answers.keys"));
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(run.err.starts_with("kovi: blcase.kvi")) << run.err;
-    if (!content.starts_with("\xEF")) {
-      EXPECT_EQ(run.err, "kovi: blcase.kvi: the case file holds no record\n");
-    }
-    EXPECT_EQ(scratch.files(), std::set<std::string>{"blcase.kvi"});
-  }
-}
-
 TEST(EndingTest, MissingValueLeavesTheDraftUpToIt) {
   Scratch scratch;
   std::string case_file = read_file(example_dir("late-claim") / "blcase.kvi");
