@@ -237,6 +237,31 @@ TEST(HangupTest, AStopThatComesWhileAFrameIsDrawnIsHonoured) {
   }
 }
 
+// A second kovi started on a terminal in a folder whose case is open in
+// another: the message comes at once in the shell, the screen is never
+// taken, and the first run goes on undisturbed.
+TEST(HangupTest, ASecondRunOnATerminalSaysWhoHasTheCaseAndLeavesTheScreenAlone) {
+  Scratch scratch;
+  scratch.copy_case("typical-road");
+  PtyKovi first(scratch.dir);
+  ASSERT_TRUE(first.started());
+  ASSERT_TRUE(first.wait_for("Enter correct CME")) << first.output();
+  PtyKovi second(scratch.dir);
+  ASSERT_TRUE(second.started());
+  EXPECT_EQ(second.wait_exit(), 4);
+  EXPECT_NE(second.output().find("kovi: blcase.kvi is open in another kovi (process "),
+            std::string::npos)
+      << second.output();
+  EXPECT_EQ(second.output().find("\x1b[?1049h"), std::string::npos) << "the screen was taken";
+  EXPECT_TRUE(second.canonical_with_echo());
+  first.send(std::string(kb::enter) + std::string(kb::f10) + std::string(kb::f10) +
+             std::string(kb::f10) + "2");
+  ASSERT_TRUE(first.wait_for("Edit the decision before saving")) << first.output();
+  first.send(kb::f10);
+  EXPECT_EQ(first.wait_exit(), 0);
+  EXPECT_EQ(scratch.files(), decision_files("86-123"));
+}
+
 // Ctrl-C asks, with the name the answers would be saved to; another key
 // goes on where it was, Y stops with status 130 after saving.
 TEST(HangupTest, CtrlCAsksToStopAndYSavesAsOnAHangUp) {
