@@ -210,6 +210,8 @@ TEST(HangupTest, SigIntIsAStopFromOutsideLikeTheOthers) {
   EXPECT_EQ(kovi.wait_exit(), 129);
   EXPECT_TRUE(fs::exists(scratch.dir / "86-123F.SAV"));
   EXPECT_NE(kovi.output().find("kovi: stopped from outside"), std::string::npos);
+  // Never taken for the Ctrl-C key, which asks first.
+  EXPECT_EQ(kovi.output().find("Stop now?"), std::string::npos);
   EXPECT_TRUE(kovi.canonical_with_echo());
 }
 
@@ -234,6 +236,7 @@ TEST(HangupTest, AStopThatComesWhileAFrameIsDrawnIsHonoured) {
     usleep(300000);
     EXPECT_EQ(kovi.wait_exit(), 129);
     EXPECT_TRUE(fs::exists(scratch.dir / "86-123F.SAV"));
+    EXPECT_EQ(kovi.output().find("Stop now?"), std::string::npos);
   }
 }
 
