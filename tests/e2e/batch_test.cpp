@@ -356,32 +356,55 @@ TEST(FullDiskTest, DecisionFileThatDoesNotFitKeepsTheEarlierOne) {
       << "no temporary file is left behind";
 }
 
-// A disk with no room left once the case file is on it: the draft cannot
-// be written, nor the answers beside the case; they go to the system's
-// temporary folder, with the paragraph typed, and the message says where.
-TEST(FullDiskTest, ADraftThatDoesNotFitKeepsTheAnswersInTheTemporaryFolder) {
-  Scratch scratch;
-  if (geteuid() != 0 || mount("tmpfs", scratch.dir.c_str(), "tmpfs", 0, "size=4k") != 0) {
-    GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root); the write faults are "
-                    "covered by the program's tests with failing writes";
-  }
-  struct Unmount {
-    const fs::path& dir;
-    ~Unmount() { umount2(dir.c_str(), MNT_DETACH); }
-  } unmount{scratch.dir};
-  scratch.copy_case("typical-road");
+// A disk with no room left once the case file is on it (0 KiB free: the
+// draft cannot be written) or once the draft is (4 KiB free: the fact file
+// cannot): the answers cannot go beside the case either; they go to the
+// system's temporary folder, with the paragraph typed, and the message
+// says where.
+TEST(FullDiskTest, ADraftOrFactFileThatDoesNotFitKeepsTheAnswersInTheTemporaryFolder) {
   const std::string keys = std::string(kb::enter) + std::string(kb::enter) + "Typed_words" +
                            std::string(kb::f10) + std::string(kb::f10) + std::string(kb::f10) +
                            "2" + std::string(kb::f10);
-  const Outcome run = run_kovi(scratch, keys);
-  EXPECT_EQ(run.status, 1);
-  const std::string rescue = (scratch.tmp / "86-123F.SAV").string();
-  EXPECT_EQ(run.err,
-            "kovi: SUGGESTN.KVI: No space left on device\n"
-            "kovi: 86-123F.SAV: No space left on device; the answers are saved in " +
-                rescue + ": use it as blcase.kvi to take the case up\n");
-  EXPECT_NE(read_file(rescue).find("Typed_words"), std::string::npos);
-  EXPECT_EQ(scratch.files(), std::set<std::string>{"blcase.kvi"}) << "nothing cut is left";
+  // The pages the case file and the draft take, from a run with room.
+  Scratch roomy;
+  roomy.copy_case("typical-road");
+  ASSERT_EQ(run_kovi(roomy, keys).status, 0);
+  const auto pages = [&](const std::string& name) {
+    return (fs::file_size(roomy.dir / name) + 4095) / 4096;
+  };
+  struct Case {
+    std::uintmax_t pages;
+    std::string failing;
+    std::set<std::string> left;
+  };
+  const std::vector<Case> cases = {
+      {pages("blcase.kvi"), "SUGGESTN.KVI", {"blcase.kvi"}},
+      {pages("blcase.kvi") + pages("SUGGESTN.KVI"), "86-123F.KVI", {"blcase.kvi", "SUGGESTN.KVI"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    Scratch scratch;
+    const std::string size = "size=" + std::to_string(c.pages * 4) + "k";
+    if (geteuid() != 0 || mount("tmpfs", scratch.dir.c_str(), "tmpfs", 0, size.c_str()) != 0) {
+      GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root); the write faults are "
+                      "covered by the program's tests with failing writes";
+    }
+    struct Unmount {
+      const fs::path& dir;
+      ~Unmount() { umount2(dir.c_str(), MNT_DETACH); }
+    } unmount{scratch.dir};
+    scratch.copy_case("typical-road");
+    const Outcome run = run_kovi(scratch, keys);
+    EXPECT_EQ(run.status, 1);
+    const std::string rescue = (scratch.tmp / "86-123F.SAV").string();
+    EXPECT_EQ(run.err,
+              "kovi: " + c.failing +
+                  ": No space left on device\n"
+                  "kovi: 86-123F.SAV: No space left on device; the answers are saved in " +
+                  rescue + ": use it as blcase.kvi to take the case up\n");
+    EXPECT_NE(read_file(rescue).find("Typed_words"), std::string::npos);
+    EXPECT_EQ(scratch.files(), c.left) << "nothing cut is left";
+  }
 }
 
 // A disk with room for the decision but not for its .docx: the decision
