@@ -185,6 +185,8 @@ std::string_view usage_text() {
          "  2    the case file is missing or cannot be read, or a bad argument; with\n"
          "       --export: FILE cannot be read or its .docx cannot be written\n"
          "  3    batch input ended before the decision was saved\n"
+         "  4    blcase.kvi is open in another kovi in the same folder (it holds the\n"
+         "       lock .blcase.kvi.lock); nothing was read or written\n"
          "  129  stopped from outside; what it held was saved to .SAV files\n"
          "  130  stopped with Ctrl-C; what it held was saved to .SAV files\n";
 }

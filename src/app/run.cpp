@@ -3,6 +3,7 @@
 #include <new>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "app/decision_editor.h"
 #include "app/exit_status.h"
@@ -29,6 +30,9 @@ struct Desk {
   DecisionWriting& how;
   EarlierDecision earlier;
   std::optional<std::string> held;
+  // The files the edits of a draft were kept in before a review changed an
+  // answer (stem + "D.BAK", numbered), for the closing lines.
+  std::vector<std::string> edits_kept;
 };
 
 // How the editing of one draft ended.
@@ -38,7 +42,8 @@ enum class DraftEnd { written, failed, composed_again };
 // first, with the name the edits will be kept in; they are kept there once
 // an answer is changed, before the change replaces the draft. True when the
 // review changed an answer: the draft is to be composed again.
-bool review_from_desk(Context& ctx, const Draft& draft, const std::string& text) {
+bool review_from_desk(Context& ctx, const Draft& draft, const std::string& text,
+                      std::vector<std::string>& edits_kept) {
   Runtime& rt = ctx.rt();
   const bool edits = text != draft.text;
   const std::string kept = rt.files().free_name(draft.stem + "D", ".BAK");
@@ -49,7 +54,11 @@ bool review_from_desk(Context& ctx, const Draft& draft, const std::string& text)
   const auto keep_edits = [&] {
     if (!edits) return true;
     std::string reason;
-    if (rt.files().write_new(draft.stem + "D", ".BAK", text, &reason)) return true;
+    if (std::optional<std::string> kept_as =
+            rt.files().write_new(draft.stem + "D", ".BAK", text, &reason)) {
+      edits_kept.push_back(std::move(*kept_as));
+      return true;
+    }
     confirm(rt, "The edits cannot be kept in " + kept + ": " + reason);
     return false;
   };
@@ -75,7 +84,9 @@ DraftEnd edit_until_written(Desk& desk, const Draft& draft, const DecisionReason
     if (edited.end == EditEnd::exit_key) {
       view.text = edited.text;
       view.cursor = edited.cursor;
-      if (review_from_desk(desk.ctx, draft, view.text)) return DraftEnd::composed_again;
+      if (review_from_desk(desk.ctx, draft, view.text, desk.edits_kept)) {
+        return DraftEnd::composed_again;
+      }
       continue;
     }
     // Abandoned: the draft as composed, the edits kept beside it.
@@ -83,6 +94,9 @@ DraftEnd edit_until_written(Desk& desk, const Draft& draft, const DecisionReason
     const DecisionWritten written = write_decision(files, draft, text, reasons, desk.earlier);
     if (written.end == DecisionWritten::End::written) {
       desk.how.closing = written.closing;
+      for (const std::string& kept : desk.edits_kept) {
+        desk.how.closing += "kovi: your edits of the draft kept in " + kept + "\n";
+      }
       if (abandoned_to)
         desk.how.closing += "kovi: your edits of the draft kept in " + *abandoned_to + "\n";
       return DraftEnd::written;
@@ -106,7 +120,6 @@ bool desk_loop(Desk& desk, std::string* error) {
   for (;;) {
     const std::optional<Draft> draft = write_draft(desk.ctx, error);
     if (!draft) return false;
-    read_earlier_decision(desk.ctx.rt().files(), *draft, desk.earlier);
     // The reasons of the decision as it stands; F2 in the editor shows them.
     const DecisionReasons reasons(desk.ctx, draft->stem, draft->left_out);
     const DraftEnd end = edit_until_written(desk, *draft, reasons, error);
@@ -157,7 +170,7 @@ RunOutcome run_consultation(Context& ctx, RunMode mode) {
 
 bool run_decision_desk(Context& ctx, std::string* error, DecisionWriting* writing) {
   DecisionWriting batch;
-  Desk desk{ctx, writing != nullptr ? *writing : batch, {}, std::nullopt};
+  Desk desk{ctx, writing != nullptr ? *writing : batch, {}, std::nullopt, {}};
   try {
     return desk_loop(desk, error);
   } catch (RunAborted& aborted) {

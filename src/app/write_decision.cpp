@@ -1,5 +1,7 @@
 #include "app/write_decision.h"
 
+#include <functional>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -63,27 +65,64 @@ std::string keep_answers(Files& files, const FactBase& facts, std::string_view w
          " and use it as " + kCaseFileName;
 }
 
-// The same decision for a word processor, stem + "D.docx" beside the
-// decision file, written as safely as the other files.
-bool write_docx_beside(Files& files, const Draft& draft, std::string_view text,
-                       std::string* error) {
-  const std::string name = docx_file_name(draft.decision_file);
-  const std::optional<std::string> docx =
-      decision_docx(text, draft.exhibits ? &*draft.exhibits : nullptr);
-  std::string reason = "the decision is too large for a .docx";
-  if (docx && files.write_atomic(name, *docx, &reason)) return true;
-  if (error) *error = name + ": " + reason;
-  return false;
+// A write fault on the first files of the decision (the draft, the fact
+// file) ends the run without it; the answers and the paragraphs typed are
+// kept first, as on a hang-up, beside the case or else in the system's
+// temporary folder, and the message says where.
+std::string keep_work(Files& files, const FactBase& facts) {
+  const Saved saved = save_fact_base_anywhere(files, facts);
+  if (!saved.name) return "\nkovi: the answers could not be saved: " + saved.error;
+  std::string kept = "\nkovi: ";
+  if (!saved.error.empty()) kept += saved.error + "; ";
+  return kept + "the answers are saved in " + *saved.name + ": use it as " + kCaseFileName +
+         " to take the case up";
 }
 
-// Where the work went, a line "kovi: ..." each: the decision file, the
-// .docx, the reasons, the fact file, the draft and an earlier decision kept.
-std::string closing_lines(const Draft& draft, const DecisionReasons& reasons,
+// The same decision for a word processor, stem + "D.docx" beside the
+// decision file, written as safely as the other files; false with the
+// reason.
+bool write_docx_beside(Files& files, const std::string& name, std::string_view text,
+                       const std::optional<DocxTable>& exhibits, std::string* reason) {
+  const std::optional<std::string> docx = decision_docx(text, exhibits ? &*exhibits : nullptr);
+  if (!docx) {
+    *reason = "the decision is too large for a .docx";
+    return false;
+  }
+  return files.write_atomic(name, *docx, reason);
+}
+
+// A companion of the decision file (the .docx, the reasons), written once
+// the decision file is. When it cannot be, the decision stands: the line
+// says why the companion was not written, and a file of that name from an
+// earlier decision, which would now contradict this one, is removed (and
+// the line says so). `what` names the companion in the line.
+std::string write_companion(Files& files, const std::string& name, std::string_view what,
+                            const std::function<bool(std::string* reason)>& write) {
+  std::string reason;
+  try {
+    if (write(&reason)) return "kovi: " + std::string(what) + " saved to " + name + "\n";
+  } catch (const std::bad_alloc&) {
+    reason = "out of memory";
+  }
+  std::string line = "kovi: warning: " + std::string(what) + " could not be written to " + name +
+                     ": " + reason + "\n";
+  if (files.free_name(name, "") == name) return line;  // no earlier one
+  std::string why;
+  if (files.remove(name, &why)) {
+    return line + "kovi: the earlier " + name +
+           " was removed, so that it does not contradict the decision\n";
+  }
+  return line + "kovi: warning: the earlier " + name + " could not be removed (" + why +
+         "): it does not hold this decision\n";
+}
+
+// Where the work went, a line "kovi: ..." each: the decision file, its
+// companions (or why one was not written), the fact file, the draft and an
+// earlier decision kept.
+std::string closing_lines(const Draft& draft, const std::string& companions,
                           const EarlierDecision& earlier) {
   std::string closing = "kovi: the decision saved to " + draft.decision_file + "\n";
-  closing += "kovi: the decision for a word processor saved to " +
-             docx_file_name(draft.decision_file) + "\n";
-  closing += "kovi: the reasons of the decision saved to " + reasons.file_name() + "\n";
+  closing += companions;
   closing += "kovi: the fact file saved to " + draft.fact_file + "\n";
   closing += std::string("kovi: the draft saved to ") + kSuggestionFile + "\n";
   if (earlier.kept) closing += "kovi: the earlier decision kept as " + *earlier.kept + "\n";
@@ -115,7 +154,7 @@ std::optional<Draft> write_draft(Context& ctx, std::string* error) {
   Composition composition = compose_decision(ctx.facts(), ctx.rt().today(), draft.left_out);
   std::string reason;
   if (!files.write_atomic(kSuggestionFile, composition.text, &reason)) {
-    return fail(std::string(kSuggestionFile) + ": " + reason);
+    return fail(std::string(kSuggestionFile) + ": " + reason + keep_work(files, ctx.facts()));
   }
   // A decision that cannot be composed keeps the answers, as a case file.
   if (!composition.complete) {
@@ -145,42 +184,46 @@ std::optional<Draft> write_draft(Context& ctx, std::string* error) {
   // Written as it is made: the fact file's text is never held whole.
   const auto fact_text = [&](const PieceSink& put) { return write_fact_base(ctx.facts(), put); };
   if (!files.write_atomic_pieces(draft.fact_file, fact_text, &reason)) {
-    return fail(draft.fact_file + ": " + reason);
+    return fail(draft.fact_file + ": " + reason + keep_work(files, ctx.facts()));
   }
   return draft;
-}
-
-void read_earlier_decision(Files& files, const Draft& draft, EarlierDecision& earlier) {
-  if (earlier.read) return;
-  std::string ignored;
-  earlier.text = files.read(draft.decision_file, &ignored);
-  earlier.read = true;
 }
 
 DecisionWritten write_decision(Files& files, const Draft& draft, const std::string& edited,
                                const DecisionReasons& reasons, EarlierDecision& earlier) {
   DecisionWritten out;
   std::string failure;
-  bool made_backup = false;
-  if (earlier.text && !earlier.kept && *earlier.text != edited) {
-    const Saved backup = save_new(files, draft.stem + "D", ".BAK", *earlier.text);
+  // The decision being replaced as it is now, not as it was when the run
+  // began: another run (or another editor) may have written it meanwhile.
+  // Kept when its text differs from the new one.
+  earlier.kept.reset();
+  std::string unread;
+  if (const std::optional<std::string> replaced = files.read(draft.decision_file, &unread);
+      replaced && *replaced != edited) {
+    const Saved backup = save_new(files, draft.stem + "D", ".BAK", *replaced);
     earlier.kept = backup.name;
-    made_backup = backup.name.has_value();
     if (!backup.name) failure = backup.error;
   }
   std::string reason;
   if (failure.empty()) {
     if (files.write_atomic(draft.decision_file, edited, &reason)) {
-      out.end = DecisionWritten::End::failed;
-      if (!write_docx_beside(files, draft, edited, &out.error)) return out;
-      if (!reasons.write(files, draft.decision_file, &out.error)) return out;
+      // The decision is written: its companions' fate no longer decides
+      // the run's.
+      const std::string docx = docx_file_name(draft.decision_file);
+      std::string companions = write_companion(
+          files, docx, "the decision for a word processor",
+          [&](std::string* why) { return write_docx_beside(files, docx, edited, draft.exhibits, why); });
+      companions += write_companion(
+          files, reasons.file_name(), "the reasons of the decision", [&](std::string* why) {
+            return files.write_atomic(reasons.file_name(), reasons.text(), why);
+          });
       out.end = DecisionWritten::End::written;
-      out.closing = closing_lines(draft, reasons, earlier);
+      out.closing = closing_lines(draft, companions, earlier);
       return out;
     }
     failure = draft.decision_file + ": " + reason;
     // The earlier decision file is still there: no copy of it is needed.
-    if (made_backup && files.remove(*earlier.kept, nullptr)) earlier.kept.reset();
+    if (earlier.kept && files.remove(*earlier.kept, nullptr)) earlier.kept.reset();
   }
   // The judge's edits are not lost with the decision file: they go to a
   // new file beside it, never over an existing one.

@@ -49,15 +49,10 @@ struct Draft {
 // the fact base was saved first).
 std::optional<Draft> write_draft(Context& ctx, std::string* error);
 
-// The decision file of an earlier run, read once, before anything replaces
-// it, and the name it was kept under when the new text differs.
+// The earlier decision kept when the decision file was replaced.
 struct EarlierDecision {
-  bool read = false;
-  std::optional<std::string> text;
   std::optional<std::string> kept;  // stem + "D.BAK" (numbered)
 };
-// Reads the earlier decision file, the first time only.
-void read_earlier_decision(Files& files, const Draft& draft, EarlierDecision& earlier);
 
 // What writing the decision came to.
 struct DecisionWritten {
@@ -77,11 +72,15 @@ struct DecisionWritten {
 };
 
 // Writes the decision as edited to the decision file, with the .docx and
-// the reasons beside it; an earlier decision file whose content differs
-// from the new text is kept as stem + "D.BAK" (numbered, never over a file)
-// before it is replaced. When the decision file cannot be written the
-// edited text goes to a new stem + "D.SAV" beside it (never over a file)
-// and the error names it.
+// the reasons beside it. The decision file there at that moment (whoever
+// wrote it), when its content differs from the new text, is kept as stem +
+// "D.BAK" (numbered, never over a file) before it is replaced. Once the
+// decision file is written the decision is: a companion that cannot be
+// written gets a warning in the closing lines with the reason, and an
+// earlier file of its name is removed, so that none contradicts the
+// decision. When the decision file cannot be written the edited text goes
+// to a new stem + "D.SAV" beside it (never over a file) and the error
+// names it.
 DecisionWritten write_decision(Files& files, const Draft& draft, const std::string& edited,
                                const DecisionReasons& reasons, EarlierDecision& earlier);
 

@@ -100,6 +100,18 @@ void start_writeback(int fd, off_t from, off_t to) {
 #endif
 }
 
+// The permissions a replaced file keeps: the read and write bits of the
+// regular file itself at path. nullopt for a new file, and for a name that
+// is a symbolic link (the link is replaced, and the new file must not take
+// the mode of whatever it pointed at); the new file then has 0666 less the
+// umask. Never a setuid, setgid, sticky or execute bit: the files written
+// are text and documents.
+std::optional<mode_t> replaced_mode(const std::string& path) {
+  struct stat old {};
+  if (lstat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return std::nullopt;
+  return old.st_mode & static_cast<mode_t>(0666);
+}
+
 }  // namespace
 
 PosixFiles::SystemCalls PosixFiles::real_calls() {
@@ -367,9 +379,7 @@ bool PosixFiles::replace_file(const std::string& name,
                               std::string* error) {
   const std::string path = path_of(name);
   const std::string folder = folder_of(path);
-  // A new file gets the usual permissions; a replaced one keeps its own.
-  struct stat old {};
-  const bool replacing = stat(path.c_str(), &old) == 0;
+  const std::optional<mode_t> kept_mode = replaced_mode(path);
 
   std::string temp;
   int fd = -1;
@@ -396,7 +406,7 @@ bool PosixFiles::replace_file(const std::string& name,
     set_error(error, errno);
     return false;
   }
-  if (replacing) fchmod(fd, old.st_mode & 07777);
+  if (kept_mode) fchmod(fd, *kept_mode);
   if (!write(fd, error)) {
     calls_.close(fd);
     unlink(temp.c_str());

@@ -1,13 +1,21 @@
 #include "app/program.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "facts/record_text.h"
+#include "platform/batch_runtime.h"
 #include "platform/memory_runtime.h"
+#include "platform/posix_files.h"
 #include "support/examples.h"
 #include "support/key_bytes.h"
 
@@ -245,6 +253,63 @@ TEST_F(StoppedProgramTest, AFailedSaveIsNamed) {
   EXPECT_EQ(end.message,
             "kovi: stopped from outside\n"
             "kovi: 86-123F.SAV: No space left on device\n");
+}
+
+// A write fault (EIO) on the first files of the decision, in a real folder
+// whose writes to that one file fail as a failing device's do: the run ends
+// with status 1 naming the file and the system's reason, and the answers
+// and the paragraph typed in the consultation are kept in F.SAV first.
+TEST(WriteFaultTest, AFaultOnTheDraftOrTheFactFileKeepsTheAnswersAndTheParagraphs) {
+  const std::string keys = std::string(kb::enter) + std::string(kb::enter) +
+                           "Typed_in_the_consultation" + std::string(kb::f10) +
+                           std::string(kb::f10) + std::string(kb::f10) + "2" +
+                           std::string(kb::f10);
+  for (const std::string failing : {"SUGGESTN.KVI", "86-123F.KVI"}) {
+    SCOPED_TRACE(failing);
+    char name[] = "/tmp/kovi-fault-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const std::filesystem::path folder = name;
+    std::ofstream(folder / "blcase.kvi", std::ios::binary)
+        << example_file("typical-road", "blcase.kvi");
+    std::ofstream(folder / "keys", std::ios::binary) << keys;
+    // Writes to the temporary file of the failing name fail.
+    PosixFiles::SystemCalls calls = PosixFiles::real_calls();
+    calls.write = [&](int fd, const void* data, std::size_t size) -> ssize_t {
+      char target[4096] = {};
+      const std::string link = "/proc/self/fd/" + std::to_string(fd);
+      const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+      if (n > 0 && std::string(target).find("/." + failing + ".tmp") != std::string::npos) {
+        errno = EIO;
+        return -1;
+      }
+      return ::write(fd, data, size);
+    };
+    PosixFiles files(folder.string(), "", calls);
+    const int in = open((folder / "keys").c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(in, 0);
+    ProgramEnd end;
+    {
+      BatchRuntime rt(in, out, files, nullptr);
+      std::string error;
+      ASSERT_TRUE(rt.start(&error)) << error;
+      end = run_kovi(rt, false);
+    }
+    close(in);
+    close(out);
+    EXPECT_EQ(end.status, kStatusNotWritten);
+    EXPECT_EQ(end.message, "kovi: " + failing +
+                               ": Input/output error\n"
+                               "kovi: the answers are saved in 86-123F.SAV: use it as blcase.kvi "
+                               "to take the case up\n");
+    std::ifstream saved(folder / "86-123F.SAV", std::ios::binary);
+    std::ostringstream content;
+    content << saved.rdbuf();
+    EXPECT_NE(content.str().find("Typed_in_the_consultation"), std::string::npos)
+        << content.str();
+    EXPECT_FALSE(std::filesystem::exists(folder / failing));
+    std::filesystem::remove_all(folder);
+  }
 }
 
 TEST(ArgumentsTest, OnlyHelpAndVersionAreTaken) {

@@ -377,6 +377,10 @@ TEST(Review, EditsOfTheDraftAreKeptBeforeANewDraftReplacesThem) {
   const std::string kept = rt.memory_files().get("86-123D1.BAK");
   EXPECT_TRUE(kept.starts_with("EDITED ")) << kept;
   EXPECT_NE(kept.find("augmented by two dependents,"), std::string::npos);
+  // The closing lines name it.
+  EXPECT_TRUE(end.message.ends_with("kovi: the draft saved to SUGGESTN.KVI\n"
+                                    "kovi: your edits of the draft kept in 86-123D1.BAK\n"))
+      << end.message;
 }
 
 // The typical road with the years changed to 14 and a sentence added to

@@ -56,12 +56,17 @@ TEST(FileStemTest, TakesTheFirstTwoCharactersAndTheSeventhOn) {
 class WriteDecisionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ParseError error;
-    const auto records = parse_records(read_file(kGolden + "typical_road_facts.kvi"), &error);
-    ASSERT_TRUE(records);
-    for (const Record& record : *records) facts.add_end(record);
+    ASSERT_TRUE(load_typical_road(facts));
     rt.set_today({2026, 12, 22});
     draft = read_file(kGolden + "typical_road.txt");
+  }
+  // The typical road's fact base.
+  static bool load_typical_road(FactBase& into) {
+    ParseError error;
+    const auto records = parse_records(read_file(kGolden + "typical_road_facts.kvi"), &error);
+    if (!records) return false;
+    for (const Record& record : *records) into.add_end(record);
+    return true;
   }
   // A case number in front of the case record's own.
   void case_number(const std::string& value) { facts.add_front(make_fact({"case_number", value})); }
@@ -241,10 +246,14 @@ TEST_F(WriteDecisionTest, WriteFailureKeepsTheEarlierFile) {
     bool editor_opens;
     std::string message_tail;
   };
-  // When the decision file fails, the edited text is rescued to a new file.
+  // When the draft or the fact file fails, the answers are kept as on a
+  // hang-up; when the decision file fails, the edited text is rescued to a
+  // new file.
+  const std::string answers_kept =
+      "\nkovi: the answers are saved in 85-0042F.SAV: use it as blcase.kvi to take the case up";
   const std::vector<Case> cases = {
-      {"SUGGESTN.KVI", {}, false, ""},
-      {"85-0042F.KVI", {"SUGGESTN.KVI"}, false, ""},
+      {"SUGGESTN.KVI", {"85-0042F.SAV"}, false, answers_kept},
+      {"85-0042F.KVI", {"SUGGESTN.KVI", "85-0042F.SAV"}, false, answers_kept},
       {"85-0042D.KVI",
        {"SUGGESTN.KVI", "85-0042F.KVI", "85-0042D.SAV"},
        true,
@@ -275,29 +284,64 @@ TEST_F(WriteDecisionTest, WriteFailureKeepsTheEarlierFile) {
 // cannot be, the run does not end as if all were well: the message names
 // the file and the reason, and says that the decision itself was saved. An
 // earlier run's reasons stay whole.
-TEST_F(WriteDecisionTest, ReasonsThatCannotBeWrittenAreNamedAndTheDecisionStays) {
-  rt.memory_files().put("85-0042R.KVI", "the earlier run's reasons");
-  rt.memory_files().fail_writes_to("85-0042R.KVI");
-  rt.push_keys("new " + std::string(key_bytes::f10));
-  EXPECT_FALSE(run());
-  EXPECT_EQ(error,
-            "85-0042R.KVI: No space left on device; the decision itself was saved to "
-            "85-0042D.KVI");
-  EXPECT_EQ(files().get("85-0042D.KVI"), "new " + draft);
-  EXPECT_EQ(files().get("85-0042R.KVI"), "the earlier run's reasons");
-  EXPECT_EQ(rt.current_window(), 0);
-}
-
-// The decision file is written; the .docx beside it is not, says so, and
-// the .docx of an earlier run is kept whole.
-TEST_F(WriteDecisionTest, ADocxThatCannotBeWrittenIsNamedAndTheDecisionKept) {
-  rt.memory_files().put("85-0042D.docx", "the earlier run's docx");
-  rt.memory_files().fail_writes_to("85-0042D.docx");
-  rt.push_keys("new " + std::string(key_bytes::f10));
-  EXPECT_FALSE(run());
-  EXPECT_EQ(error, "85-0042D.docx: No space left on device");
-  EXPECT_EQ(files().get("85-0042D.KVI"), "new " + draft);
-  EXPECT_EQ(files().get("85-0042D.docx"), "the earlier run's docx");
+// Once the decision file is written the decision is: a companion (the
+// .docx, the reasons) that cannot be written is a warning with the reason,
+// and the file of an earlier decision under its name is removed, so that
+// none is left to contradict the decision; the run succeeds and names every
+// file it wrote.
+TEST_F(WriteDecisionTest, ACompanionThatCannotBeWrittenIsAWarningAndTheEarlierOneGoes) {
+  const std::string docx_fails =
+      "kovi: warning: the decision for a word processor could not be written to "
+      "85-0042D.docx: No space left on device\n";
+  const std::string docx_removed =
+      "kovi: the earlier 85-0042D.docx was removed, so that it does not contradict the "
+      "decision\n";
+  const std::string docx_saved = "kovi: the decision for a word processor saved to 85-0042D.docx\n";
+  const std::string reasons_fails =
+      "kovi: warning: the reasons of the decision could not be written to 85-0042R.KVI: No "
+      "space left on device\n";
+  const std::string reasons_removed =
+      "kovi: the earlier 85-0042R.KVI was removed, so that it does not contradict the "
+      "decision\n";
+  const std::string reasons_saved = "kovi: the reasons of the decision saved to 85-0042R.KVI\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> failing;
+    bool earlier;  // the companions of an earlier run are there
+    std::string companions;
+  };
+  const std::vector<Case> cases = {
+      {"the .docx, an earlier one there", {"85-0042D.docx"}, true,
+       docx_fails + docx_removed + reasons_saved},
+      {"the .docx, none before", {"85-0042D.docx"}, false, docx_fails + reasons_saved},
+      {"the reasons, earlier ones there", {"85-0042R.KVI"}, true,
+       docx_saved + reasons_fails + reasons_removed},
+      {"both", {"85-0042D.docx", "85-0042R.KVI"}, true,
+       docx_fails + docx_removed + reasons_fails + reasons_removed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryRuntime fresh;
+    fresh.set_today({2026, 12, 22});
+    if (c.earlier) {
+      fresh.memory_files().put("85-0042D.docx", "the earlier run's docx");
+      fresh.memory_files().put("85-0042R.KVI", "the earlier run's reasons");
+    }
+    for (const std::string& name : c.failing) fresh.memory_files().fail_writes_to(name);
+    fresh.push_keys("new " + std::string(key_bytes::f10));
+    FactBase own;
+    ASSERT_TRUE(load_typical_road(own));
+    Context ctx{own, fresh};
+    DecisionWriting writing;
+    ASSERT_TRUE(run_decision_desk(ctx, &error, &writing)) << error;
+    EXPECT_EQ(writing.closing, "kovi: the decision saved to 85-0042D.KVI\n" + c.companions +
+                                   "kovi: the fact file saved to 85-0042F.KVI\n"
+                                   "kovi: the draft saved to SUGGESTN.KVI\n");
+    const MemoryFiles& written = fresh.memory_files();
+    EXPECT_EQ(written.get("85-0042D.KVI"), "new " + draft);
+    for (const std::string& name : c.failing) EXPECT_FALSE(written.exists(name)) << name;
+    EXPECT_EQ(fresh.current_window(), 0);
+  }
 }
 
 TEST_F(WriteDecisionTest, SecondRunReplacesTheThreeFiles) {

@@ -11,6 +11,7 @@
 
 #include "facts/record_text.h"
 #include "platform/memory_runtime.h"
+#include "support/golden.h"
 
 namespace kovi {
 namespace {
@@ -110,7 +111,7 @@ TEST(ComposeGoldenTest, TypicalRoadDocument) {
   rt.set_today({2026, 12, 22});
   const Composition composition = compose_decision(facts, rt.today());
   ASSERT_TRUE(composition.complete) << composition.missing;
-  EXPECT_EQ(composition.text, read_file(dir + "typical_road.txt"));
+  EXPECT_EQ(composition.text, golden::expected(dir + "typical_road.txt", composition.text));
 }
 
 TEST_F(ComposeTest, CaptionAndOrderFollowTheEmployer) {

@@ -209,7 +209,9 @@ TEST(ExportCommandTest, WhatCannotBeReadOrWrittenIsNamedWithTheReasonAndStatus2)
        {std::vector<std::string>{"--export"}, {"--export", ""}, {"--export", "a", "b"}}) {
     run = run_kovi(scratch, "", args);
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("Usage: kovi"), std::string::npos);
+    // What is wrong and where the usage is, not the whole usage.
+    EXPECT_TRUE(run.err.ends_with("\nkovi --help shows the usage\n")) << run.err;
+    EXPECT_EQ(run.err.find("Usage: kovi"), std::string::npos);
     EXPECT_NE(run.err.find("kovi --export FILE"), std::string::npos);
   }
 }

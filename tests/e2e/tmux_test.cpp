@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "e2e/e2e_support.h"
+#include "support/golden.h"
 
 namespace kovi::e2e {
 namespace {
@@ -243,7 +244,8 @@ TEST(TmuxTest, WhyTheTraceTheReasonsAndTheKeyLine) {
   tmux.key("F10");
   ASSERT_TRUE(tmux.wait_for("e2e-prompt$")) << tmux.screen();
   EXPECT_TRUE(fs::exists(scratch.dir / "86-0952R.KVI"));
-  EXPECT_EQ(scratch.file("86-0952R.KVI"), read_file(golden("xray-conflict.reasons")));
+  EXPECT_EQ(scratch.file("86-0952R.KVI"),
+            golden::expected(golden("xray-conflict.reasons"), scratch.file("86-0952R.KVI")));
 }
 
 // The line of the screen that holds the text, with its attributes.

@@ -88,6 +88,62 @@ TEST_F(FolderTest, WriteAtomicReplacesTheFileAndLeavesNoTemporaryFile) {
   EXPECT_EQ(names(), (std::set<std::string>{"86-123D.KVI", "SUGGESTN.KVI"}));
 }
 
+// The mode of the file written: a replaced regular file keeps its read and
+// write bits, a new file and a file written in place of a symbolic link get
+// 0666 less the umask; never a setuid, setgid, sticky or execute bit, and
+// never a mode taken through the link. The link's target is left alone.
+TEST_F(FolderTest, AWrittenFileNeverTakesAModeThroughALinkNorAnExecuteBit) {
+  struct Case {
+    const char* what;
+    mode_t target_mode;  // of the file the name is, or the link points at
+    bool linked;
+    mode_t expected;
+  };
+  const mode_t mask = umask(022);
+  const Case cases[] = {
+      {"new file", 0, false, 0644},
+      {"regular file 0640", 0640, false, 0640},
+      {"regular setuid file", 04755, false, 0644},
+      {"regular file 0777", 0777, false, 0666},
+      {"link to a setuid file", 04755, true, 0644},
+      {"link to a world-writable file", 0777, true, 0644},
+      {"link to a setgid file", 02750, true, 0644},
+      {"link to a private file", 0600, true, 0644},
+  };
+  for (const Case& c : cases) {
+    for (const bool pieces : {false, true}) {
+      const std::string target = folder_ + "/target";
+      unlink((folder_ + "/86-123D.KVI").c_str());
+      unlink(target.c_str());
+      if (c.target_mode != 0) {
+        put(c.linked ? "target" : "86-123D.KVI", "old");
+        chmod((c.linked ? target : folder_ + "/86-123D.KVI").c_str(), c.target_mode);
+      }
+      if (c.linked) {
+        ASSERT_EQ(symlink("target", (folder_ + "/86-123D.KVI").c_str()), 0);
+      }
+      PosixFiles files(folder_, "");
+      std::string error;
+      const bool written =
+          pieces ? files.write_atomic_pieces(
+                       "86-123D.KVI", [](const PieceSink& put) { return put("new"); }, &error)
+                 : files.write_atomic("86-123D.KVI", "new", &error);
+      ASSERT_TRUE(written) << c.what << ": " << error;
+      struct stat st {};
+      ASSERT_EQ(lstat((folder_ + "/86-123D.KVI").c_str(), &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode)) << c.what;
+      EXPECT_EQ(st.st_mode & 07777, c.expected) << c.what << (pieces ? " (pieces)" : "");
+      EXPECT_EQ(get("86-123D.KVI"), "new") << c.what;
+      if (c.linked) {
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.target_mode) << c.what;
+        EXPECT_EQ(get("target"), "old") << c.what;
+      }
+    }
+  }
+  umask(mask);
+}
+
 // The system calls fail as on a full disk or a failing device, at each step.
 TEST_F(FolderTest, FailedWriteKeepsTheOldFileRemovesTheTemporaryAndSaysWhy) {
   struct Case {
