@@ -41,7 +41,20 @@ STRANGE = ["\x1b[2J", "\x07", "\u0085", "\u009b31m", "\u202e", "\u2066", "\u200f
            "\xff", "\xc3", "\u00e9", "/../", "\\", "\"", "\\n", "\t", "\x00", "\x7f", "\r",
            "\x1a"]
 
-STATUSES = {0, 1, 2, 3, 129, 130}
+STATUSES = {0, 1, 2, 3, 4, 129, 130}
+# The statuses after which the judge's typed text must be in some file:
+# written (0), not written but rescued (1), stopped after saving (129, 130).
+KEEPS_TYPED = {0, 1, 129, 130}
+
+F10 = b"\x1b[21~"
+F2, F3, F4 = b"\x1bOQ", b"\x1bOR", b"\x1bOS"
+DOWN, UP, PGUP = b"\x1b[B", b"\x1b[A", b"\x1b[5~"
+# Keys after which a text typed earlier may rightly be gone: deleting,
+# undoing, overwriting, abandoning an editor (a lone Esc).
+DESTROYS = re.compile(rb"\x7f|\x08|\x1b\[3~|\x19|\x1a|\x1b\[2~|\x1b(?![\[O])|\x1b$")
+# Letters that begin no menu item, so that a marker typed where a menu
+# waits picks nothing; in an editor they are text.
+MARKER_LETTERS = "KVWXZ"
 UNSAFE = re.compile(r"[\x00-\x08\x0b-\x1f\x7f\u0080-\u009f\u200e\u200f\u061c\u202a-\u202e"
                     r"\u2066-\u2069]")
 SANITIZER = re.compile(rb"AddressSanitizer|LeakSanitizer|runtime error:|UndefinedBehavior")
@@ -118,6 +131,127 @@ def make_keys(rng, answers):
     return keys
 
 
+def key_units(keys):
+    """The keys of a stream one by one (escape sequences whole)."""
+    return re.findall(rb"\x1b\[[0-9;]*[~A-Za-z]|\x1bO.|[\xc0-\xff][\x80-\xbf]*|.", keys,
+                      re.S)
+
+
+def new_marker(rng):
+    return ("QJ" + "".join(rng.choice(MARKER_LETTERS) for _ in range(8))).encode()
+
+
+def explained(rng, units):
+    """F2 and F3 windows opened and closed by their own keys between the
+    keys of an answer script: the road must not change."""
+    out = list(units)
+    for _ in range(rng.randint(1, 4)):
+        at = rng.randrange(len(out) + 1)
+        out[at:at] = rng.choice([[F2, F2], [F3, F3], [F2, PGUP, DOWN, F2], [F3, PGUP, F3]])
+    return out
+
+
+def review_keys(rng, typed_edits):
+    """F4 in the decision editor, answers put again and changed or kept,
+    sometimes a stop in the middle, then back to the editor."""
+    keys = [F4]
+    if typed_edits:
+        keys.append(b"y")  # "Your edits of the draft are kept in ... Review answers?"
+    for _ in range(rng.randint(1, 3)):
+        keys += [DOWN] * rng.randint(0, 5) + [b"\r"]
+        keys += rng.choice([[b"\r"], [DOWN, b"\r"], [UP, b"\r"], [b"1"], [b"3"], [b"0"], [F10],
+                            [DOWN, b"\r", F10], [b"y"], [b"n"], [F4]])
+        keys += [F10] * rng.randint(0, 3)
+    if rng.random() < 0.25:
+        keys.insert(rng.randrange(1, len(keys) + 1), b"\x03y")
+    return keys + [F4]
+
+
+def scripted_keys(rng, answers, editors):
+    """The example's answers with F2, F3 and F4 windows, and markers typed in
+    the editors the script passes (editors: the indexes of the F10 keys that
+    end an editor). Gives the keys and the markers typed."""
+    units = key_units(answers)
+    markers = []
+    f10s = [i for i, u in enumerate(units) if u == F10]
+    last_editor = max(editors) if editors else None
+    out = []
+    count = 0
+    for u in units:
+        if u == F10:
+            if count in editors and rng.random() < 0.6:
+                marker = new_marker(rng)
+                markers.append(marker)
+                out.append(b" " + marker)
+            if count == last_editor and count == len(f10s) - 1 and rng.random() < 0.6:
+                out += review_keys(rng, bool(markers) and out[-1].endswith(markers[-1]))
+            elif rng.random() < 0.04:
+                out.append(b"\x03y")  # a stop with the editor open
+            count += 1
+        out.append(u)
+    if rng.random() < 0.5:
+        out = explained(rng, out)
+    return b"".join(out) + F10 * rng.randint(1, 4), markers
+
+
+def kept_markers(markers, keys):
+    """The markers the program surely read (before the first Ctrl-C, which
+    may stop the run) that no later key may rightly have removed."""
+    stop = keys.find(b"\x03")
+    kept = []
+    for marker in markers:
+        at = keys.find(marker)
+        if at < 0 or (0 <= stop < at) or DESTROYS.search(keys, at + len(marker)):
+            continue
+        kept.append(marker)
+    return kept
+
+
+def files_hold(folders, marker):
+    for folder in folders:
+        for top, _, names in os.walk(folder):
+            for n in names:
+                try:
+                    with open(os.path.join(top, n), "rb") as f:
+                        if marker in f.read():
+                            return True
+                except OSError:
+                    pass
+    return False
+
+
+def find_editors(kovi, name, case, answers):
+    """The F10 keys of an example's answers that end an editor: a marker
+    typed before one of them reaches the decision file."""
+    editors = set()
+    count = sum(1 for u in key_units(answers) if u == F10)
+    for k in range(count):
+        units = key_units(answers)
+        out = []
+        seen = 0
+        for u in units:
+            if u == F10:
+                if seen == k:
+                    out.append(b" QJZZZZ")
+                seen += 1
+            out.append(u)
+        root = tempfile.mkdtemp(prefix="kovi-fuzz-probe-")
+        try:
+            with open(os.path.join(root, "blcase.kvi"), "wb") as f:
+                f.write(case)
+            subprocess.run([kovi], cwd=root, input=b"".join(out), stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=60,
+                           env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+            for n in os.listdir(root):
+                if n.endswith("D.KVI"):
+                    with open(os.path.join(root, n), "rb") as f:
+                        if b"QJZZZZ" in f.read():
+                            editors.add(k)
+        finally:
+            shutil.rmtree(root, ignore_errors=True)
+    return editors
+
+
 def wait_for_handlers(pid):
     """Until the process catches SIGTERM (its handlers are installed)."""
     deadline = time.monotonic() + 10
@@ -141,12 +275,25 @@ def mount_small(folder, rng):
                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
 
 
-def one_case(kovi, seed, findings):
+def one_case(kovi, seed, findings, editors_of=None):
     rng = random.Random(seed)
     name, case, answers = rng.choice(examples())
-    if rng.random() < 0.7:
-        case = mutate_case(rng, case)
-    keys = make_keys(rng, answers)
+    markers = []
+    scripted = editors_of is not None and rng.random() < 0.4
+    if scripted:
+        # The example as it is, its answers with the explaining windows, a
+        # review and markers typed in its editors.
+        keys, markers = scripted_keys(rng, answers, editors_of.get(name, set()))
+    else:
+        if rng.random() < 0.7:
+            case = mutate_case(rng, case)
+        keys = make_keys(rng, answers)
+    # Two runs at once in one folder: the first waits in its decision
+    # editor while the second runs from start to end.
+    second = None
+    if scripted and rng.random() < 0.25:
+        second, second_markers = scripted_keys(rng, answers, editors_of.get(name, set()))
+        markers += second_markers
     root = tempfile.mkdtemp(prefix="kovi-fuzz-")
     folder = os.path.join(root, "case")
     tmp = os.path.join(root, "tmp")
@@ -174,7 +321,7 @@ def one_case(kovi, seed, findings):
                     f.write(b"an earlier decision\n")
         except OSError:
             pass  # a disk already full
-        stop = rng.random() < 0.15
+        stop = rng.random() < 0.15 and second is None
         reader_gone = rng.random() < 0.1
         env = dict(os.environ, TMPDIR=tmp, ASAN_OPTIONS="detect_leaks=1",
                    UBSAN_OPTIONS="print_stacktrace=1")
@@ -186,8 +333,11 @@ def one_case(kovi, seed, findings):
         sent = None
         if stop:
             # Keys written, input held open, a stop signal at a random moment.
-            proc.stdin.write(keys)
-            proc.stdin.flush()
+            try:
+                proc.stdin.write(keys)
+                proc.stdin.flush()
+            except BrokenPipeError:
+                pass  # ended before reading its keys
             # From the moment the handlers are in (before that the signal's
             # default action ends any program), a random moment later.
             wait_for_handlers(proc.pid)
@@ -203,6 +353,32 @@ def one_case(kovi, seed, findings):
                 proc.kill()
                 out, err = proc.communicate()
                 problems.append("hangs after a stop signal")
+        elif second is not None:
+            # All but the last key, then the second run, then the last key.
+            try:
+                proc.stdin.write(keys[: -len(F10)])
+                proc.stdin.flush()
+            except BrokenPipeError:
+                pass  # ended before reading its keys
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline and proc.poll() is None and not any(
+                    n.endswith("F.KVI") for n in os.listdir(folder)):
+                time.sleep(0.01)
+            time.sleep(0.05)
+            other = subprocess.run([kovi], cwd=folder, input=second, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.PIPE, env=env, timeout=60)
+            if other.returncode not in STATUSES:
+                problems.append("second run: exit status %d" % other.returncode)
+            if SANITIZER.search(other.stderr or b""):
+                problems.append("second run: sanitizer report")
+            try:
+                out, err = proc.communicate(keys[-len(F10):], timeout=30)
+            except BrokenPipeError:
+                out, err = proc.communicate()
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                out, err = proc.communicate()
+                problems.append("hangs beside a second run")
         else:
             try:
                 out, err = proc.communicate(keys, timeout=30)
@@ -231,6 +407,14 @@ def one_case(kovi, seed, findings):
             problems.append("temporary files left: %s" % left)
         if status == 0 and not any(n.endswith("D.KVI") for n in os.listdir(folder)):
             problems.append("status 0 without a decision file")
+        # Nothing the judge typed is lost: each marker typed in an editor and
+        # not deleted by a later key is in some file of the folder or of the
+        # temporary folder (the decision, a .SAV, a .BAK, the fact file).
+        if markers and sent is None and status in KEEPS_TYPED:
+            surely = kept_markers(markers, keys) + kept_markers(markers, second or b"")
+            for marker in surely:
+                if not files_hold([folder, tmp], marker):
+                    problems.append("typed text lost: %s" % marker.decode())
         if problems:
             keep = os.path.join(findings, "case-%d" % seed)
             os.makedirs(keep, exist_ok=True)
@@ -238,6 +422,9 @@ def one_case(kovi, seed, findings):
                 f.write(case)
             with open(os.path.join(keep, "keys"), "wb") as f:
                 f.write(keys)
+            if second is not None:
+                with open(os.path.join(keep, "keys-second-run"), "wb") as f:
+                    f.write(second)
             with open(os.path.join(keep, "stderr"), "wb") as f:
                 f.write(err or b"")
             with open(os.path.join(keep, "report"), "w") as f:
@@ -252,8 +439,14 @@ def one_case(kovi, seed, findings):
 
 
 def worker(args):
-    kovi, seed, findings = args
-    return one_case(kovi, seed, findings)
+    kovi, seed, findings, editors_of = args
+    return one_case(kovi, seed, findings, editors_of)
+
+
+def all_editors(kovi):
+    """For each example, the F10 keys of its answers that end an editor."""
+    return {name: find_editors(kovi, name, case, answers)
+            for name, case, answers in examples()}
 
 
 def main():
@@ -267,8 +460,9 @@ def main():
     args = parser.parse_args()
     args.kovi = os.path.abspath(args.kovi)
     os.makedirs(args.findings, exist_ok=True)
+    editors_of = all_editors(args.kovi)
     if args.case is not None:
-        print(one_case(args.kovi, args.case, args.findings))
+        print(one_case(args.kovi, args.case, args.findings, editors_of))
         return 0
     deadline = time.monotonic() + args.seconds
     count = 0
@@ -276,7 +470,7 @@ def main():
     statuses = {}
     seeds = iter(range(args.seed * 1000000, args.seed * 1000000 + 10 ** 9))
     with multiprocessing.Pool(args.jobs) as pool:
-        pending = [pool.apply_async(worker, ((args.kovi, next(seeds), args.findings),))
+        pending = [pool.apply_async(worker, ((args.kovi, next(seeds), args.findings, editors_of),))
                    for _ in range(args.jobs * 2)]
         while pending:
             result = pending.pop(0).get()
@@ -287,7 +481,8 @@ def main():
                 failed += 1
                 print("case %d: %s" % (seed, "; ".join(problems)), flush=True)
             if time.monotonic() < deadline:
-                pending.append(pool.apply_async(worker, ((args.kovi, next(seeds), args.findings),)))
+                pending.append(pool.apply_async(
+                    worker, ((args.kovi, next(seeds), args.findings, editors_of),)))
     print("%d cases, %d with findings; exit statuses %s" %
           (count, failed, dict(sorted(statuses.items()))))
     return 1 if failed else 0
