@@ -9,6 +9,7 @@
 #include "facts/case_record.h"
 #include "law/findings.h"
 #include "law/road.h"
+#include "law/rule_base.h"
 #include "ui/key_line.h"
 
 namespace kovi {
@@ -97,6 +98,10 @@ namespace {
 constexpr std::array<KeyHelp, 2> kLineKeys = {{{"Enter", "Answer"}, kStopKey}};
 
 }  // namespace
+
+const RuleBase& Context::rule_base() const {
+  return claim_rule_base(facts);
+}
 
 bool Context::establish(const Finding& finding) {
   ConsultationRecord::GoalScope goal(record, finding, false);

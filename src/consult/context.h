@@ -89,6 +89,8 @@ class Context : public Inquiry {
 
   // Inquiry
   const FactBase& fact_base() const override { return facts; }
+  // The rule base of the claim in the fact base.
+  const RuleBase& rule_base() const override;
   // Establishes the finding as a goal of the record.
   bool establish(const Finding& finding) override;
   void add_front(Record added) override;

@@ -14,6 +14,7 @@
 #include "law/goal_words.h"
 #include "law/questions.h"
 #include "law/rebuttal.h"
+#include "law/rule_base.h"
 #include "law/thresholds.h"
 
 namespace kovi {
@@ -183,7 +184,7 @@ class Reasons {
                (awarded ? "benefits are awarded." : "benefits are denied."));
     const std::optional<int> c = claim();
     if (!c) {
-      if (!filed_in_interim_period(facts_)) {
+      if (rule_base_for(facts_) == nullptr) {
         const std::optional<std::string> filed = case_value(facts_, "date_claim_filed");
         text_.line("Route: none. " +
                        (filed ? "The claim was filed on " + quoted(*filed) + ", not"

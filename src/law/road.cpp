@@ -12,6 +12,7 @@
 #include "law/inquiry.h"
 #include "law/questions.h"
 #include "law/rules.h"
+#include "law/rule_base.h"
 #include "law/suggestions.h"
 
 namespace kovi {
@@ -146,7 +147,7 @@ class Walk : public Inquiry {
 
 std::optional<Road> walk_road(const FactBase& facts) {
   if (!case_value(facts, "case_number") || !case_value(facts, "claimant")) return std::nullopt;
-  if (!filed_in_interim_period(facts)) return std::nullopt;
+  if (rule_base_for(facts) == nullptr) return std::nullopt;
   Walk walk(facts);
   walk.establish({std::string(names::eligible)});
   return std::move(walk.road);

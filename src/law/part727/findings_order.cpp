@@ -1,9 +1,12 @@
 #include "law/findings_order.h"
 
+#include <array>
+
 #include "law/findings.h"
+#include "law/part727/rule_base.h"
 #include "law/rebuttal.h"
 
-namespace kovi {
+namespace kovi::part727 {
 
 namespace {
 
@@ -52,8 +55,8 @@ constexpr std::array<std::string_view, 37> kFindingsOrder = {
 
 }  // namespace
 
-const std::array<std::string_view, 37>& findings_order() {
+std::span<const std::string_view> findings_order() {
   return kFindingsOrder;
 }
 
-}  // namespace kovi
+}  // namespace kovi::part727

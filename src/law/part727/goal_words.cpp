@@ -1,24 +1,20 @@
 #include "law/goal_words.h"
 
 #include <array>
-#include <string>
 
 #include "law/findings.h"
+#include "law/part727/rule_base.h"
 
-namespace kovi {
+namespace kovi::part727 {
 
 namespace {
 
 namespace n = names;
 
-struct Words {
-  std::string_view finding;
-  std::string_view decides;
-  // The provision of a finding that has no rule of its own.
-  std::string_view citation;
-};
+using Words = FindingWordsRecord;
+using Link = GoalLinkRecord;
 
-// Findings with rules take the citation of their rule (law/rules.cpp).
+// Findings with rules take the citation of their rule (law/part727/rules.cpp).
 constexpr std::array kWords = {
     Words{n::eligible, "the claimant is entitled to benefits", ""},
     Words{n::miner_dead, "the miner has died", ""},
@@ -64,18 +60,9 @@ constexpr std::array kWords = {
 };
 
 // What a finding does for its goal. alternative: the citation of the
-// goal's alternative being tried ("" for any, "-" when none is).
-struct Link {
-  std::string_view finding;
-  std::string_view goal;
-  std::string_view alternative;
-  std::string_view words;
-  std::string_view citation;  // "" for the alternative's own
-  bool last = false;
-};
-
-constexpr std::string_view kAny = "";
-constexpr std::string_view kNone = "-";
+// goal's alternative being tried.
+constexpr std::string_view kAny = kAnyAlternative;
+constexpr std::string_view kNone = kNoAlternative;
 
 // What each condition of the survivors' route does for the claim.
 constexpr std::string_view kSurvivorsRoute =
@@ -158,28 +145,12 @@ constexpr std::array kLinks = {
 
 }  // namespace
 
-FindingWords finding_words(std::string_view finding) {
-  for (const Words& w : kWords) {
-    if (w.finding != finding) continue;
-    const Rule* rule = find_rule(finding);
-    return {w.decides, rule != nullptr ? rule->citation : w.citation};
-  }
-  return {finding, ""};
+std::span<const FindingWordsRecord> finding_words() {
+  return kWords;
 }
 
-GoalLink goal_link(std::string_view finding, std::string_view goal, const Alternative* trying) {
-  const std::string_view tried = trying != nullptr ? trying->citation : std::string_view();
-  for (const Link& link : kLinks) {
-    if (link.finding != finding || link.goal != goal) continue;
-    if (link.alternative == kNone ? trying != nullptr
-                                  : (link.alternative != kAny && link.alternative != tried)) {
-      continue;
-    }
-    return {std::string(link.words), link.citation.empty() ? tried : link.citation, link.last};
-  }
-  const FindingWords words = finding_words(goal);
-  return {"bears on whether " + std::string(words.decides),
-          trying != nullptr ? trying->citation : words.citation, false};
+std::span<const GoalLinkRecord> goal_links() {
+  return kLinks;
 }
 
-}  // namespace kovi
+}  // namespace kovi::part727

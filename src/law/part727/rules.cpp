@@ -10,6 +10,7 @@
 #include "base/trim.h"
 #include "facts/case_record.h"
 #include "law/findings.h"
+#include "law/part727/rule_base.h"
 #include "law/rule_paragraphs.h"
 #include "law/thresholds.h"
 #include "law/trace_lines.h"
@@ -416,58 +417,24 @@ constexpr std::array kRules = {
     Rule{n::eligible_410, "410.490", kEligible410, not_eligible_under_part_410},
 };
 
-bool apply_rule(Inquiry& inq, const Rule& rule) {
-  for (const Alternative& alternative : rule.alternatives) {
-    inq.rule_step(rule, &alternative, Inquiry::RuleStep::trying);
-    if (alternative.holds(inq)) {
-      inq.rule_step(rule, &alternative, Inquiry::RuleStep::held);
-      return true;
-    }
-  }
-  inq.rule_step(rule, nullptr, Inquiry::RuleStep::giving_up);
-  rule.gives_up(inq);
-  return false;
-}
-
-bool apply_named_rule(Inquiry& inq, std::string_view finding) {
-  const Rule* rule = find_rule(finding);
-  return rule != nullptr && apply_rule(inq, *rule);
-}
-
 }  // namespace
 
-std::span<const Rule> rule_table() {
+namespace part727 {
+
+std::span<const Rule> rules() {
   return kRules;
 }
 
-const Rule* find_rule(std::string_view finding) {
-  for (const Rule& rule : kRules) {
-    if (rule.finding == finding) return &rule;
-  }
-  return nullptr;
-}
-
-bool apply_rules(Inquiry& inquiry, const Finding& finding) {
-  if (finding.size() != 1) return false;
-  return apply_named_rule(inquiry, finding.front());
-}
+}  // namespace part727
 
 bool positive_x_ray_evidence_rule(Inquiry& inquiry) {
-  return apply_named_rule(inquiry, n::positive_x_ray_evidence);
+  return apply_rules(inquiry, {std::string(n::positive_x_ray_evidence)});
 }
 bool positive_ventilatory_evidence_rule(Inquiry& inquiry) {
-  return apply_named_rule(inquiry, n::positive_ventilatory_evidence);
+  return apply_rules(inquiry, {std::string(n::positive_ventilatory_evidence)});
 }
 bool positive_blood_gas_evidence_rule(Inquiry& inquiry) {
-  return apply_named_rule(inquiry, n::positive_blood_gas_evidence);
-}
-
-bool filed_in_interim_period(const FactBase& facts) {
-  const std::optional<std::string> filed = case_value(facts, "date_claim_filed");
-  const std::optional<double> day = filed ? text_date_number(*filed) : std::nullopt;
-  const Date& boundary = thresholds::kClaimsFiledBefore.date;
-  const std::optional<double> end = date_number(boundary.year, boundary.month, boundary.day);
-  return day && end && *day < *end;
+  return apply_rules(inquiry, {std::string(n::positive_blood_gas_evidence)});
 }
 
 }  // namespace kovi

@@ -1,34 +1,12 @@
 #include "law/suggestions.h"
 
-#include <array>
-#include <cstddef>
-#include <initializer_list>
-
 #include "law/findings.h"
+#include "law/part727/rule_base.h"
 #include "law/rebuttal.h"
 
-namespace kovi {
+namespace kovi::part727 {
 
 namespace {
-
-// The pieces of one stock paragraph, held in place so that the catalogue is a
-// constant table. The first piece begins with the paragraph's tab; in use the
-// pieces are joined with one blank between neighbours.
-struct Pieces {
-  constexpr Pieces(std::initializer_list<std::string_view> list) : count(list.size()) {
-    std::size_t i = 0;
-    for (std::string_view piece : list) items[i++] = piece;
-  }
-  std::array<std::string_view, 7> items{};
-  std::size_t count;
-};
-
-struct SuggestionRecord {
-  std::string_view key;
-  std::string_view selector;
-  std::string_view title;
-  Pieces pieces;
-};
 
 // The stock paragraphs, in catalogue order. The key is the finding name, or
 // for a rebuttal the statement the user selected, spelled as the rebuttal
@@ -360,25 +338,10 @@ constexpr SuggestionRecord kSuggestions[] = {
       "is necessary."}},
 };
 
-Suggestion to_suggestion(const SuggestionRecord& record) {
-  Strings lines(record.pieces.items.begin(),
-                record.pieces.items.begin() + static_cast<std::ptrdiff_t>(record.pieces.count));
-  return Suggestion{record.key, record.selector, record.title, std::move(lines)};
-}
-
 }  // namespace
 
-std::optional<Suggestion> lookup_suggestion(std::string_view key, std::string_view selector) {
-  for (const SuggestionRecord& record : kSuggestions) {
-    if (record.key == key && record.selector == selector) return to_suggestion(record);
-  }
-  return std::nullopt;
+std::span<const SuggestionRecord> suggestions() {
+  return kSuggestions;
 }
 
-std::vector<Suggestion> all_suggestions() {
-  std::vector<Suggestion> out;
-  for (const SuggestionRecord& record : kSuggestions) out.push_back(to_suggestion(record));
-  return out;
-}
-
-}  // namespace kovi
+}  // namespace kovi::part727
