@@ -200,7 +200,7 @@ class Composer {
     std::string miner_named;
     if (dead) {
       if (std::optional<std::string> miner = case_value(facts_, "miner")) {
-        miner_named = trim_trailing_blanks(*miner) + " hearafter referred to as the Miner, ";
+        miner_named = trim_trailing_blanks(*miner) + " hereafter referred to as the Miner, ";
       }
     }
     paragraph({
@@ -261,7 +261,7 @@ class Composer {
     paragraph({
         "\tThe Miner died on or before March 1, 1978 and had",
         "at least 25 years of coal mine employment prior to June 30, 1971, and,",
-        "thus, is entitled to benefits under the act unless the evidence in this",
+        "thus, is entitled to benefits under the Act unless the evidence in this",
         "case is sufficient to establish that at the time of his death the Miner",
         "was not partially or totally disabled due to pneumoconiosis.\n\n",
     });
@@ -291,7 +291,7 @@ class Composer {
     const std::optional<std::string> employer = named_employer();
     if (eligible && !employer) {
       paragraph({
-          "\tThe Director, Office of Worker's Compensation Program, is ordered",
+          "\tThe Director, Office of Workers' Compensation Programs, is ordered",
           "to arrange for the payment from the Black Lung Disability Trust Fund to the",
           "Claimant of all benefits,",
           medical,

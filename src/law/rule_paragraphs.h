@@ -1,9 +1,7 @@
 // The paragraphs of decision text that the rules build themselves (the
 // stock paragraphs offered for editing are the suggested-text catalogue's).
 // Each is a list of pieces joined with one blank between neighbours, word
-// for word as the decision prints it. Some words are odd and stay as they
-// are on purpose: "benfits", "exits" and "an initial prerequisite for
-// entitlement for benfits" are the decision's own wording.
+// for word as the decision prints it.
 #pragma once
 
 #include <string_view>

@@ -1,8 +1,7 @@
 // The trace lines the rule base writes to the consultation window, word for
-// word as the program prints them (a trace line begins with ">> "). Some
-// texts are odd and stay as they are on purpose: "readers exits", "can not",
-// "it's current version" and the unfinished sentence of the refusal are the
-// program's own words, which judges and their clerks know.
+// word as the program prints them (a trace line begins with ">> "). They go
+// out in the reasons of a decision a judge signs, so they are spelled as
+// the decision is; "can not" is the program's own wording.
 #pragma once
 
 #include <string_view>
@@ -11,7 +10,7 @@ namespace kovi::trace {
 
 // The claim period.
 inline constexpr std::string_view kLateClaim =
-    "***** Sorry, KOVI, in it's current version, is only able to\n"
+    "***** Sorry, KOVI, in its current version, is only able to\n"
     "      process claims filed before April 1, 1980, the date upon\n"
     "      which the permanent medical standards at Part 718 of the\n"
     "      regulations.  For now, you are on your own with this case.\n"
@@ -54,7 +53,7 @@ inline constexpr std::string_view kClaimedYearsAfter = " years of CME\n";
 inline constexpr std::string_view kXRayEntry = ">> Evaluating the X-ray evidence.\n";
 inline constexpr std::string_view kXRayNegative = ">> X-ray evidence is negative\n";
 inline constexpr std::string_view kXRayBoardAndB =
-    ">> Evidence by Board Certified Radiologists and Certified B Readers readers exits.\n"
+    ">> Evidence by Board Certified Radiologists and Certified B Readers exists.\n"
     "   All other evidence is ignored.\n";
 inline constexpr std::string_view kXRayBoardOrB =
     ">> There is no evidence by physicians qualified as both Board Certified Radiologist and "
@@ -85,7 +84,7 @@ inline constexpr std::string_view kNoVentilatory = ">> There is no valid ventila
 
 // The weighing of blood gas studies.
 inline constexpr std::string_view kBloodGasEntry = ">> Evaluating blood gas evidence.\n";
-inline constexpr std::string_view kBloodGasNegative = ">> Bloodgas evidence is negative\n";
+inline constexpr std::string_view kBloodGasNegative = ">> Blood gas evidence is negative\n";
 inline constexpr std::string_view kBloodGasAll =
     ">> There is evidence that shows good blood gas studies.  It is being\n"
     "   considered.\n";

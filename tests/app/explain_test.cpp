@@ -227,9 +227,9 @@ const std::pair<std::string, Lines> kCircuitParagraph{"which the decision files 
                                                       {"410.490", "410.490", "410.490", "410.490"}};
 // The judge's finding under Part 410: by Sec. 410.490 where the circuit
 // requires it, else by Secs. 410.101 to 410.600.
-const std::pair<std::string, Lines> kEligible410{"You are asked: \"Is the claimant eligibile",
+const std::pair<std::string, Lines> kEligible410{"You are asked: \"Is the claimant eligible",
                                                  {"410.490", "410.490"}};
-const std::pair<std::string, Lines> kEligible410Judge{"You are asked: \"Is the claimant eligibile",
+const std::pair<std::string, Lines> kEligible410Judge{"You are asked: \"Is the claimant eligible",
                                                       {"410.101-410.600", "410.490"}};
 const std::pair<std::string, Lines> kDependents{"You are asked: \"Please enter the number",
                                                 {"727.203(b)"}};
@@ -703,7 +703,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Route: none. The claim was filed on \"040180  \", not before April 1, 1980"},
                   {},
                   {},
-                  {"***** Sorry, KOVI, in it's current version, is only able to"}}),
+                  {"***** Sorry, KOVI, in its current version, is only able to"}}),
     [](const auto& info) { return info.param.name; });
 
 // Each question put again from the review of the answers (F4 in the decision

@@ -29,10 +29,10 @@ constexpr std::string_view kNoVentilatory =
 constexpr std::string_view kNoBloodGas =
     ">> Evaluating blood gas evidence.\n"
     ">> There is no valid blood gas evidence.\n"
-    ">> Bloodgas evidence is negative\n";
+    ">> Blood gas evidence is negative\n";
 constexpr std::string_view kTwoPositiveXRays =
     ">> Evaluating the X-ray evidence.\n"
-    ">> Evidence by Board Certified Radiologists and Certified B Readers readers exits.\n"
+    ">> Evidence by Board Certified Radiologists and Certified B Readers exists.\n"
     "   All other evidence is ignored.\n"
     ">> Considering following exhibits : [\"DX-1\",\"DX-2\"]\n"
     ">> 2 out of 2 are positive.\n";
@@ -169,7 +169,7 @@ TEST_F(Scenario, SurvivorAwardedBySection727204) {
             ">> miner died before March 1, 1978\n"
             ">> The Claimant has claimed 25 years of CME\n"
             ">> miner had 25 or more years of CME\n" +
-                answered("yes", "Did the miner have 25 years of CME prior to June 30,1971?") +
+                answered("yes", "Did the miner have 25 years of CME prior to June 30, 1971?") +
                 answered("no", "Was miner not disabled (even partially) due to pneumoconiosis?") +
                 s(kIncluded) + ">> the interim presumption is invoked by 727.204\n" +
                 answered("1", "Please enter the number of dependents"));
@@ -207,7 +207,7 @@ TEST_F(Scenario, RebuttedPresumptionThenPart410) {
                 ">> the interim presumption is invoked by 727.203a\n" +
                 s(kHelpLines) + "** You selected:\n   Claimant does not have CWP\n" + s(kIncluded) +
                 answered("yes", "Does circuit require Sec. 410.490 for claims prior to 4/1/80?") +
-                s(kIncluded) + answered("yes", "Is the claimant eligibile for benefits?") +
+                s(kIncluded) + answered("yes", "Is the claimant eligible for benefits?") +
                 answered("3", "Please enter the number of dependents"));
   EXPECT_EQ(findings(),
             "fact([\"eligible\"])\n"
@@ -287,7 +287,7 @@ TEST_F(Scenario, FewerThanTenYearsDenied) {
             ">> miner did not have 10 or more years of CME\n" +
                 s(kIncluded) +
                 answered("no", "Does circuit require Sec. 410.490 for claims prior to 4/1/80?") +
-                s(kIncluded) + answered("no", "Is the claimant eligibile for benefits?"));
+                s(kIncluded) + answered("no", "Is the claimant eligible for benefits?"));
   EXPECT_EQ(findings(),
             "fact([\"eligible_410_judge\",\"no\"])\n"
             "fact([\"part_410_490\",\"no\"])\n"

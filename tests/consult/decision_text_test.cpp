@@ -23,7 +23,7 @@ constexpr std::string_view kIncluded = ">> Your input will be included in the De
 constexpr std::string_view kNotDisabledYes =
     "\tThe respondent established that the miner at the time of death was \n"
     "neither partially nor totally disabled due to pneumoconiosis, and therefore, \n"
-    "the Claimant is not entitled to benifits under the so-called \n"
+    "the Claimant is not entitled to benefits under the so-called \n"
     "25-year-presumption at Sec. 727.204 of the regulations.";
 
 TEST(AddDecisionText, NoPromptStoresUnseenAndExtendsTheNewestParagraph) {

@@ -69,7 +69,7 @@ TEST(EstablishFinding, RulesThatGiveUpLeaveTheirMarkAndTheQuestionIsNotPut) {
   EXPECT_EQ(c.rt.transcript(),
             ">> Evaluating blood gas evidence.\n"
             ">> There is no valid blood gas evidence.\n"
-            ">> Bloodgas evidence is negative\n");
+            ">> Blood gas evidence is negative\n");
   EXPECT_TRUE(c.rt.windows.empty());
 }
 

@@ -95,7 +95,7 @@ TEST(Reasons, AWeighingOfManyRecordsListsTheFirstAndCountsThemAll) {
             "");
   EXPECT_EQ(has(text, "Counted: 200 of 250 positive: a conflict, put to the judge."), "");
   EXPECT_EQ(has(text,
-                "Settled by the judge's answer to \"Is the Bloodgas evidence positive?\": "
+                "Settled by the judge's answer to \"Is the blood gas evidence positive?\": "
                 "no."),
             "");
   expect_within_width(text);

@@ -130,7 +130,7 @@ TEST_F(ComposeTest, CaptionAndOrderFollowTheEmployer) {
       "A. B. ADVOCATE, ESQ.\n\t\tFor the Claimant\n\n"
       "C. D. SOLICITOR, ESQ.\n\t\tFor the Respondent\n\n";
   const std::string trust_fund =
-      "\tThe Director, Office of Worker's Compensation Program, is ordered to \n"
+      "\tThe Director, Office of Workers' Compensation Programs, is ordered to \n"
       "arrange for the payment from the Black Lung Disability Trust Fund to the \n"
       "Claimant of all benefits, including medical benefits, to which the Claimant \n"
       "is entitled under the Act,  commencing with the Month of December , 2026 .\n\n\n\n";
@@ -217,7 +217,7 @@ TEST_F(ComposeTest, AwardOfASurvivorsClaim) {
             "hereinafter referred to as the Act, and the regulations promulgated \n"
             "thereunder and found at Title 20, Code of Federal Regulations on the ground \n"
             "that the evidence in this record is sufficient to support a finding that the \n"
-            "Miner JOHN R. SAMPLE hearafter referred to as the Miner,  was totally \n"
+            "Miner JOHN R. SAMPLE hereafter referred to as the Miner,  was totally \n"
             "disabled due to pneumoconiosis at the time of his death or that his death was \n"
             "due to pneumoconiosis.  Pneumoconiosis is defined in the Act as a chronic \n"
             "dust disease of the lung and its sequelae, including pulmonary and \n"
@@ -225,7 +225,7 @@ TEST_F(ComposeTest, AwardOfASurvivorsClaim) {
             "known as black lung. \n\n");
   // No medical benefits: two blanks between "all benefits," and "to which".
   EXPECT_EQ(between(draft, "\t\t\t\tORDER\n\n", "\t\t\t\t\t\t____"),
-            "\tThe Director, Office of Worker's Compensation Program, is ordered to \n"
+            "\tThe Director, Office of Workers' Compensation Programs, is ordered to \n"
             "arrange for the payment from the Black Lung Disability Trust Fund to the \n"
             "Claimant of all benefits,  to which the Claimant is entitled under the Act, \n"
             "augmented by 2 dependents, commencing with the Month of December , 2026 .\n\n\n\n");
@@ -330,7 +330,7 @@ TEST_F(ComposeTest, Sec204ParagraphTakesThePlaceOfTheFindings) {
   EXPECT_EQ(between(draft, "subject to Parts 410 and 727 of the regulations.\n\n", "\t\t\t\tORDER"),
             "\tThe Miner died on or before March 1, 1978 and had at least 25 years \n"
             "of coal mine employment prior to June 30, 1971, and, thus, is entitled to \n"
-            "benefits under the act unless the evidence in this case is sufficient to \n"
+            "benefits under the Act unless the evidence in this case is sufficient to \n"
             "establish that at the time of his death the Miner was not partially or \n"
             "totally disabled due to pneumoconiosis.\n\n");
 }

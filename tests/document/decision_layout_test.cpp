@@ -124,7 +124,7 @@ TEST(DecisionLayoutTest, TheComposedDecisionReadsAsCaptionTitlesParagraphsAndSig
       std::vector<std::string>(body.begin() + 16, body.end()),
       (std::vector<std::string>{
           "C0k ^1 0:ORDER",
-          "F8 ^1 8:The Director, Office of Worker's Compensation Program, is ordered to "
+          "F8 ^1 8:The Director, Office of Workers' Compensation Programs, is ordered to "
           "arrange for the payment from the Black Lung Disability Trust Fund to the Claimant "
           "of all benefits, including medical benefits, to which the Claimant is entitled "
           "under the Act, augmented by 2 dependents, commencing with the Month of December , "

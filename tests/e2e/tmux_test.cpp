@@ -156,7 +156,7 @@ TEST(TmuxTest, ReviewOfTheAnswersChangesTheDependents) {
 
 // The keys that explain the consultation, on the terminal: the bottom line
 // of keys at each reader, WHY at the years and at the X-ray conflict, the
-// whole trace, the trace lines wrapped at blanks in the consultation window,
+// whole trace, the trace lines in the consultation window,
 // and the reasons in the decision editor.
 TEST(TmuxTest, WhyTheTraceTheReasonsAndTheKeyLine) {
   if (!shell("tmux -V").ok) GTEST_SKIP() << "tmux is not installed";
@@ -183,11 +183,12 @@ TEST(TmuxTest, WhyTheTraceTheReasonsAndTheKeyLine) {
   tmux.key("Enter");
 
   // The conflict paragraph in its editor; the consultation window below it
-  // wraps the long trace line at a blank.
+  // shows the trace line of the readers on one row (it fits the window since
+  // its doubled word went) and its second line under it.
   ASSERT_TRUE(tmux.wait_for("F1 Help  F2 Why  F3 Trace  F10 Done  Esc Skip  Ctrl-C Stop"))
       << tmux.screen();
-  ASSERT_TRUE(tmux.wait_for("Certified B Readers readers")) << tmux.screen();
-  EXPECT_NE(tmux.screen().find("Certified B Readers readers   \u2502\n\u2502   exits."),
+  ASSERT_TRUE(tmux.wait_for("Certified B Readers exists.")) << tmux.screen();
+  EXPECT_NE(tmux.screen().find("Certified B Readers exists.   \u2502\n\u2502   All other evidence"),
             std::string::npos)
       << tmux.screen();
   // The whole trace so far, closed with F3.

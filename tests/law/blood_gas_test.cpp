@@ -30,9 +30,9 @@ const std::string kEntry = ">> Evaluating blood gas evidence.\n";
 const std::string kStudiesTrace =
     ">> There is evidence that shows good blood gas studies.  It is being\n"
     "   considered.\n";
-const std::string kJudgedYes = answered("yes", "Is the Bloodgas evidence positive?");
-const std::string kJudgedNo = answered("no", "Is the Bloodgas evidence positive?");
-const std::string kNegative = ">> Bloodgas evidence is negative\n";
+const std::string kJudgedYes = answered("yes", "Is the blood gas evidence positive?");
+const std::string kJudgedNo = answered("no", "Is the blood gas evidence positive?");
+const std::string kNegative = ">> Blood gas evidence is negative\n";
 
 std::vector<WeighingCase> blood_gas_cases() {
   return {

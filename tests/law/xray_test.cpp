@@ -27,7 +27,7 @@ Strings reading(std::string exhibit, std::string reading, std::string qualificat
 
 const std::string kEntry = ">> Evaluating the X-ray evidence.\n";
 const std::string kBothTrace =
-    ">> Evidence by Board Certified Radiologists and Certified B Readers readers exits.\n"
+    ">> Evidence by Board Certified Radiologists and Certified B Readers exists.\n"
     "   All other evidence is ignored.\n";
 const std::string kEitherTrace =
     ">> There is no evidence by physicians qualified as both Board Certified Radiologist and "
@@ -49,7 +49,7 @@ const std::string kNegative = ">> X-ray evidence is negative\n";
 
 const Strings kBothParagraph = {
     "\tX-ray evidence by Board Certified Radiologists and Certified B readers",
-    "exits.  All other evidence is ignored."};
+    "exists.  All other evidence is ignored."};
 const Strings kEitherParagraph = {
     "\tThere is no X-ray evidence by physicians qualified as both Board",
     "Certified Radiologist and Certified B Reader.  However, there is evidence",

@@ -22,7 +22,7 @@ Strings ten_years_not_met(std::string_view miner) {
           std::string(miner),
           " had less than 10 years",
           "of coal mine employment, he has not met the years-of-work requirement, which",
-          "is an initial prerequisite for entitlement for benfits under the interim",
+          "is an initial prerequisite for entitlement for benefits under the interim",
           "presumption at Sec. 727.203 of the regulations."};
 }
 
@@ -48,7 +48,7 @@ Strings years_found(std::string_view miner, std::string_view found) {
 
 Strings x_ray_board_and_b() {
   return {"\tX-ray evidence by Board Certified Radiologists and Certified B readers",
-          "exits.  All other evidence is ignored."};
+          "exists.  All other evidence is ignored."};
 }
 
 Strings x_ray_board_or_b() {

@@ -25,7 +25,7 @@ constexpr std::string_view kNoVentilatory =
 constexpr std::string_view kNoBloodGas =
     ">> Evaluating blood gas evidence.\n"
     ">> There is no valid blood gas evidence.\n"
-    ">> Bloodgas evidence is negative\n";
+    ">> Blood gas evidence is negative\n";
 constexpr std::string_view kNotInvoked =
     ">> Based on the evidence available, the interim presumption can not be invoked.\n";
 
@@ -166,7 +166,7 @@ TEST(CmeTenOrMore, TheParagraphsOfBothOutcomes) {
   EXPECT_EQ(d.facts.first_logtext("cme3"),
             "\tSince the  JOHN R. SAMPLE  had less than 10 years of coal mine \n"
             "employment, he has not met the years-of-work requirement, which is an initial \n"
-            "prerequisite for entitlement for benfits under the interim presumption at \n"
+            "prerequisite for entitlement for benefits under the interim presumption at \n"
             "Sec. 727.203 of the regulations.");
   EXPECT_EQ(kind_text(d.facts, Kind::nofact), "nofact([\"cme_10_or_more\"])\n");
   EXPECT_EQ(kind_text(d.facts, Kind::ruleexists), "ruleexists([\"cme_10_or_more\"])\n");
@@ -382,7 +382,7 @@ TEST(Eligible410, WithoutSection410490TheJudgeDecides) {
   EXPECT_EQ(
       questions_put(c.rt),
       (std::vector<std::string>{"Does circuit require Sec. 410.490 for claims prior to 4/1/80?",
-                                "Is the claimant eligibile for benefits?",
+                                "Is the claimant eligible for benefits?",
                                 "Please enter the number of dependents"}));
 }
 

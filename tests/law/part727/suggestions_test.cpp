@@ -8,6 +8,8 @@
 
 #include "base/lists.h"
 #include "law/questions.h"
+#include "law/rule_paragraphs.h"
+#include "law/trace_lines.h"
 
 namespace kovi {
 namespace {
@@ -21,6 +23,39 @@ TEST(SuggestionCatalogue, HoldsFiftyRecordsWithUniqueKeyAndSelector) {
   std::set<std::pair<std::string_view, std::string_view>> seen;
   for (const Suggestion& s : suggestions) {
     EXPECT_TRUE(seen.insert({s.key, s.selector}).second) << s.key << " " << s.selector;
+  }
+}
+
+// The words a judge had to correct by hand before signing: none of them is
+// left in a paragraph, a window title, a question or a trace line.
+TEST(SuggestionCatalogue, NoTextCarriesAMisspellingOfEarlierVersions) {
+  const std::vector<std::string_view> misspelled = {
+      "intially",  "sucessful",     "suceeded",      "benifits",      "benfits",  "hearafter",
+      "eligibile", "exits",         "it's",          "Since, ",       "Worker's", "Bloodgas",
+      "30,1971",   "other_medical", "therefore the", "(a)(2) subject"};
+  std::vector<std::pair<std::string, std::string>> texts;  // where, text
+  for (const Suggestion& s : all_suggestions()) {
+    texts.emplace_back(std::string(s.key) + " " + std::string(s.selector),
+                       join_with_blank(s.lines));
+    texts.emplace_back(std::string(s.key) + " title", std::string(s.title));
+  }
+  for (const Question& q : all_questions())
+    texts.emplace_back(std::string(q.name), std::string(q.text));
+  const std::vector<Strings> built = {
+      paragraphs::no_standard_met(),          paragraphs::ten_years_met(),
+      paragraphs::ten_years_not_met("MINER"), paragraphs::years_uncontested("12", "MINER"),
+      paragraphs::years_found("MINER", "14"), paragraphs::x_ray_board_and_b(),
+      paragraphs::x_ray_board_or_b(),         paragraphs::x_ray_b_reader()};
+  for (const Strings& lines : built) texts.emplace_back("rule paragraph", join_with_blank(lines));
+  for (const std::string_view line :
+       {trace::kLateClaim, trace::kXRayBoardAndB, trace::kXRayBoardOrB, trace::kXRayBReader,
+        trace::kBloodGasNegative, trace::kVentilatoryNegative, trace::kNoStandardMet}) {
+    texts.emplace_back("trace", std::string(line));
+  }
+  for (const auto& [where, text] : texts) {
+    for (const std::string_view word : misspelled) {
+      EXPECT_EQ(text.find(word), std::string::npos) << where << ": " << word << " in " << text;
+    }
   }
 }
 
@@ -51,7 +86,7 @@ TEST(SuggestionCatalogue, RecordsAreExact) {
        "Provide text for disability",
        {"\tThe respondent established that the miner at the time of",
         "death was neither partially nor totally disabled due to pneumoconiosis, and",
-        "therefore, the Claimant is not entitled to benifits under the so-called",
+        "therefore, the Claimant is not entitled to benefits under the so-called",
         "25-year-presumption at Sec. 727.204 of the regulations."}},
       {"one_ventilatory",
        "not_inferred",
@@ -63,14 +98,14 @@ TEST(SuggestionCatalogue, RecordsAreExact) {
        "all",
        "Provide text for ventilatory evidence required to invoke the presumption",
        {"\tAll of the ventilatory reports in the record are positive for",
-        "pneumoconiosis, and, therefore, the interim presumption has been intially",
-        "invoked pursuant to Sec. 727.203(a)(2) subject to possible rebuttal."}},
+        "pneumoconiosis, and, therefore, the interim presumption has been initially",
+        "invoked pursuant to Sec. 727.203(a)(2), subject to possible rebuttal."}},
       {"one_other_medical",
        "yes",
-       "Provide text for other_medical evidence",
+       "Provide text for other medical evidence",
        {"\tThere is at least one report of other medical evidence that is",
         "positive for pneumoconiosis,",
-        "and, therefore, the interim presumption has been intially invoked pursuant to",
+        "and, therefore, the interim presumption has been initially invoked pursuant to",
         "Sec. 727.203(a)(4), subject to possible rebuttal."}},
       {"one_lay",
        "no",
@@ -84,7 +119,7 @@ TEST(SuggestionCatalogue, RecordsAreExact) {
       {"part_410_490",
        "no",
        "Please provide language analyzing under Sec 410.101 to 410.600",
-       {"\tSince, the Claimant is not eligible for benefits under the",
+       {"\tSince the Claimant is not eligible for benefits under the",
         "presumptions in part 727 of the regulations, the Circuit in which this case",
         "arises does not require that consideration be given to whether the Claimant",
         "is entitled to benefits under the presumption at Sec. 410.490 of the",
@@ -95,7 +130,7 @@ TEST(SuggestionCatalogue, RecordsAreExact) {
        "Provide text for rebuttal",
        {"\tThe respondent has shown that Claimant's disability",
         "did not arise in whole or in part out of coal mine employment, and,", "therefore,",
-        "has suceeded",
+        "has succeeded",
         "in rebutting the interim presumption pursuant to Sec. 727.203(b)(3) of the",
         "regulations.  A discussion of the evidence which supports that conclusion",
         "is necessary."}},
@@ -103,7 +138,7 @@ TEST(SuggestionCatalogue, RecordsAreExact) {
        "rebutted",
        "Provide text for rebuttal",
        {"\tThe respondent has shown that Claimant did not have",
-        "pneumoconiosis, and, therefore, has suceeded",
+        "pneumoconiosis, and, therefore, has succeeded",
         "in rebutting the interim presumption pursuant to Sec. 727.203(b)(4) of the",
         "regulations.  A discussion of the evidence which supports that conclusion",
         "is necessary."}},
