@@ -12,9 +12,9 @@ namespace kovi {
 
 bool consult(Context& ctx, bool* claim_refused) {
   if (claim_refused != nullptr) *claim_refused = false;
-  const std::optional<std::string> case_number = case_value(ctx.facts, "case_number");
+  const std::optional<std::string> case_number = case_value(ctx.facts, fields::case_number);
   if (!case_number) return false;
-  const std::optional<std::string> claimant = case_value(ctx.facts, "claimant");
+  const std::optional<std::string> claimant = case_value(ctx.facts, fields::claimant);
   if (!claimant) return false;
   open_window(ctx.rt, windows::kConsultation, *case_number + trim_trailing_blanks(*claimant));
   if (!check_claim_date(ctx)) {

@@ -186,14 +186,14 @@ class Reasons {
     if (!c) {
       if (rule_base_for(facts_) == nullptr) {
         const std::optional<std::string> filed = case_value(facts_, "date_claim_filed");
-        text_.line("Route: none. " +
-                       (filed ? "The claim was filed on " + quoted(*filed) + ", not"
-                              : std::string("The case record gives no filing date")) +
-                       " before April 1, 1980: the interim presumption covers only the claims "
-                       "filed before then" +
-                       cited(thresholds::kClaimsFiledBefore.citation) +
-                       ". The consultation did not run.",
-                   0, 7);
+        text_.line(
+            "Route: none. " +
+                (filed ? "The claim was filed on " + quoted(*filed) + ", not"
+                       : std::string("The case record gives no filing date")) +
+                " before " + std::string(text_of(thresholds::kClaimsFiledBefore.date).view()) +
+                ": the interim presumption covers only the claims filed before then" +
+                cited(thresholds::kClaimsFiledBefore.citation) + ". The consultation did not run.",
+            0, 7);
       } else {
         text_.line("Route: none. The consultation did not reach the claim.", 0, 7);
       }

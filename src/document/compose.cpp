@@ -10,6 +10,7 @@
 #include "base/utf8.h"
 #include "facts/case_record.h"
 #include "law/findings_order.h"
+#include "law/thresholds.h"
 
 namespace kovi {
 
@@ -258,9 +259,14 @@ class Composer {
   }
 
   void sec204_paragraph() {
+    namespace t = thresholds;
     paragraph({
-        "\tThe Miner died on or before March 1, 1978 and had",
-        "at least 25 years of coal mine employment prior to June 30, 1971, and,",
+        std::string(
+            text_of("\tThe Miner died on or before ", t::kDeath727_204.date, " and had").view()),
+        std::string(text_of("at least ", t::kYears727_204.years,
+                            " years of coal mine employment prior to ", t::kEmployment727_204.date,
+                            ", and,")
+                        .view()),
         "thus, is entitled to benefits under the Act unless the evidence in this",
         "case is sufficient to establish that at the time of his death the Miner",
         "was not partially or totally disabled due to pneumoconiosis.\n\n",

@@ -60,7 +60,7 @@ constexpr std::array kDeclared = {
     DeclaredName{one_x_ray, NameRole::paragraph},
     DeclaredName{one_ventilatory, NameRole::paragraph},
     DeclaredName{one_blood_gas, NameRole::paragraph},
-    DeclaredName{quorvanite, NameRole::paragraph},
+    DeclaredName{case_file_paragraph_after_years, NameRole::paragraph},
     DeclaredName{cme, NameRole::value},
     DeclaredName{interim_presumption, NameRole::value},
 };
@@ -112,10 +112,10 @@ std::span<const DeclaredName> declared_names() {
 bool attached_by_consultation(std::string_view name) {
   // Names of the catalogues that no rule of this rule base asks for or
   // attaches a paragraph under.
-  constexpr std::array kNeverAttached = {one_x_ray,          one_ventilatory, one_blood_gas,
-                                         quorvanite,         one_biopsy,      one_autopsy,
-                                         one_other_medical,  one_lay,         due_to_cwp,
-                                         partially_disabled, totally_disabled};
+  constexpr std::array kNeverAttached = {
+      one_x_ray,  one_ventilatory,    one_blood_gas,     case_file_paragraph_after_years,
+      one_biopsy, one_autopsy,        one_other_medical, one_lay,
+      due_to_cwp, partially_disabled, totally_disabled};
   for (std::string_view never : kNeverAttached) {
     if (never == name) return false;
   }

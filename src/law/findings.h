@@ -68,7 +68,9 @@ inline constexpr std::string_view blood_gas_conflict = "blood_gas_conflict";
 inline constexpr std::string_view one_x_ray = "one_x_ray";
 inline constexpr std::string_view one_ventilatory = "one_ventilatory";
 inline constexpr std::string_view one_blood_gas = "one_blood_gas";
-inline constexpr std::string_view quorvanite = "quorvanite";
+// A place after the years of employment for a paragraph only a case file
+// brings (stored in fact files under the name "quorvanite").
+inline constexpr std::string_view case_file_paragraph_after_years = "quorvanite";
 
 // Value records: ["cme", years] the years found, ["interim_presumption",
 // route] the route that invoked the presumption.

@@ -11,8 +11,8 @@
 #include "law/findings.h"
 #include "law/inquiry.h"
 #include "law/questions.h"
-#include "law/rules.h"
 #include "law/rule_base.h"
+#include "law/rules.h"
 #include "law/suggestions.h"
 
 namespace kovi {

@@ -102,7 +102,7 @@ std::span<const RuleBase* const> rule_bases() {
 }
 
 const RuleBase* rule_base_for(const FactBase& facts) {
-  const std::optional<std::string> filed = case_value(facts, "date_claim_filed");
+  const std::optional<std::string> filed = case_value(facts, fields::date_claim_filed);
   const std::optional<double> day = filed ? text_date_number(*filed) : std::nullopt;
   if (!day) return nullptr;
   for (const RuleBase* base : rule_bases()) {

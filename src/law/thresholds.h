@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/date.h"
+#include "law/threshold_words.h"
 
 namespace kovi {
 
@@ -34,6 +35,29 @@ inline constexpr YearsThreshold kYears727_203a{10, "727.203(a)"};
 // The interim presumption covers claims filed before April 1, 1980; later
 // claims come under the permanent medical standards of Part 718.
 inline constexpr DateThreshold kClaimsFiledBefore{{1980, 4, 1}, "727.203"};
+
+// The thresholds in the words the rules and their explanations use.
+namespace words {
+inline constexpr auto kDiedByDeathDate =
+    text_of("the miner died on or before ", kDeath727_204.date);
+inline constexpr auto kYears25 =
+    text_of("the miner had ", kYears727_204.years, " or more years of coal-mine employment");
+inline constexpr auto kYears25BeforeDate =
+    text_of(kYears727_204.years, " of the miner's years of coal-mine employment were before ",
+            kEmployment727_204.date);
+inline constexpr auto kYears10 =
+    text_of("the miner had ", kYears727_203a.years, " or more years of coal-mine employment");
+inline constexpr auto kSurvivorsRoute =
+    text_of("the survivors of a miner who died on or before ", kDeath727_204.date, " after ",
+            kYears727_204.years, " years of coal-mine employment before ", kEmployment727_204.date,
+            " are entitled");
+inline constexpr auto kInterimRoute =
+    text_of(kYears727_203a.years,
+            " years of coal-mine employment and a medical standard met invoke the interim "
+            "presumption, which is not rebutted");
+inline constexpr auto kCircuit410_490 =
+    text_of("the circuit requires Sec. 410.490 for claims filed before ", kClaimsFiledBefore.date);
+}  // namespace words
 
 }  // namespace thresholds
 

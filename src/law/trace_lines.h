@@ -6,15 +6,35 @@
 
 #include <string_view>
 
+#include "law/threshold_words.h"
+#include "law/thresholds.h"
+
 namespace kovi::trace {
 
-// The claim period.
-inline constexpr std::string_view kLateClaim =
+// The texts that state a threshold, built from it (law/thresholds.h).
+namespace built {
+using namespace thresholds;  // NOLINT(google-build-using-namespace): each text names one
+inline constexpr auto kLateClaim = text_of(
     "***** Sorry, KOVI, in its current version, is only able to\n"
-    "      process claims filed before April 1, 1980, the date upon\n"
+    "      process claims filed before ",
+    kClaimsFiledBefore.date,
+    ", the date upon\n"
     "      which the permanent medical standards at Part 718 of the\n"
     "      regulations.  For now, you are on your own with this case.\n"
-    "\n";
+    "\n");
+inline constexpr auto kDiedBefore = text_of(">> miner died before ", kDeath727_204.date, "\n");
+inline constexpr auto kNotDiedBefore =
+    text_of(">> miner did not die before ", kDeath727_204.date, "\n");
+inline constexpr auto kYears25 =
+    text_of(">> miner had ", kYears727_204.years, " or more years of CME\n");
+inline constexpr auto kYears10 =
+    text_of(">> miner had ", kYears727_203a.years, " or more years of CME\n");
+inline constexpr auto kNotYears10 =
+    text_of(">> miner did not have ", kYears727_203a.years, " or more years of CME\n");
+}  // namespace built
+
+// The claim period.
+inline constexpr std::string_view kLateClaim = built::kLateClaim.view();
 
 // The routes of the interim presumption.
 inline constexpr std::string_view kInvokedBy727_204 =
@@ -40,11 +60,11 @@ inline constexpr std::string_view kNoStandardMet =
 
 // The miner's death and the years of employment.
 inline constexpr std::string_view kMinerDead = ">> miner is dead\n";
-inline constexpr std::string_view kDiedBefore = ">> miner died before March 1, 1978\n";
-inline constexpr std::string_view kNotDiedBefore = ">> miner did not die before March 1, 1978\n";
-inline constexpr std::string_view kYears25 = ">> miner had 25 or more years of CME\n";
-inline constexpr std::string_view kYears10 = ">> miner had 10 or more years of CME\n";
-inline constexpr std::string_view kNotYears10 = ">> miner did not have 10 or more years of CME\n";
+inline constexpr std::string_view kDiedBefore = built::kDiedBefore.view();
+inline constexpr std::string_view kNotDiedBefore = built::kNotDiedBefore.view();
+inline constexpr std::string_view kYears25 = built::kYears25.view();
+inline constexpr std::string_view kYears10 = built::kYears10.view();
+inline constexpr std::string_view kNotYears10 = built::kNotYears10.view();
 // ">> The Claimant has claimed " years " years of CME\n"
 inline constexpr std::string_view kClaimedYearsBefore = ">> The Claimant has claimed ";
 inline constexpr std::string_view kClaimedYearsAfter = " years of CME\n";

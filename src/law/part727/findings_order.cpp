@@ -18,7 +18,7 @@ constexpr std::array<std::string_view, 37> kFindingsOrder = {
     names::cme2,
     names::not_disabled_due_to_cmp,
     names::cme3,
-    names::quorvanite,
+    names::case_file_paragraph_after_years,
     names::x_ray_selection,
     names::one_x_ray,
     names::positive_x_ray_evidence,

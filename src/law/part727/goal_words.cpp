@@ -4,12 +4,18 @@
 
 #include "law/findings.h"
 #include "law/part727/rule_base.h"
+#include "law/thresholds.h"
 
 namespace kovi::part727 {
 
 namespace {
 
 namespace n = names;
+namespace w = thresholds::words;
+
+// The citations of the routes of the claim, as its alternatives have them.
+constexpr std::string_view k204 = thresholds::kYears727_204.citation;
+constexpr std::string_view k203a = thresholds::kYears727_203a.citation;
 
 using Words = FindingWordsRecord;
 using Link = GoalLinkRecord;
@@ -18,13 +24,13 @@ using Link = GoalLinkRecord;
 constexpr std::array kWords = {
     Words{n::eligible, "the claimant is entitled to benefits", ""},
     Words{n::miner_dead, "the miner has died", ""},
-    Words{n::dead_before_3_1_78, "the miner died on or before March 1, 1978", ""},
-    Words{n::cme_25_or_more, "the miner had 25 or more years of coal-mine employment", ""},
-    Words{n::years_25_prior_to_6_30_71,
-          "25 of the miner's years of coal-mine employment were before June 30, 1971", "727.204"},
+    Words{n::dead_before_3_1_78, w::kDiedByDeathDate.view(), ""},
+    Words{n::cme_25_or_more, w::kYears25.view(), ""},
+    Words{n::years_25_prior_to_6_30_71, w::kYears25BeforeDate.view(),
+          thresholds::kEmployment727_204.citation},
     Words{n::not_disabled_due_to_cmp,
           "the miner was not disabled, not even partially, by pneumoconiosis", "727.204"},
-    Words{n::cme_10_or_more, "the miner had 10 or more years of coal-mine employment", ""},
+    Words{n::cme_10_or_more, w::kYears10.view(), ""},
     Words{n::meets_727_203a, "a medical standard of the interim presumption is met", ""},
     Words{n::positive_x_ray_evidence, "a chest X-ray establishes pneumoconiosis", ""},
     Words{n::x_ray_evidence_judge, "the conflicting X-ray readings are positive", "727.203(a)(1)"},
@@ -53,8 +59,7 @@ constexpr std::array kWords = {
     Words{n::rebuttal_dead, "one of the rebuttal statements is true of the deceased miner",
           "727.203(b)"},
     Words{n::eligible_410, "the claimant is entitled under Part 410", ""},
-    Words{n::part_410_490,
-          "the circuit requires Sec. 410.490 for claims filed before April 1, 1980", "410.490"},
+    Words{n::part_410_490, w::kCircuit410_490.view(), "410.490"},
     Words{n::eligible_410_judge, "the claimant is eligible for benefits under Part 410", ""},
     Words{n::no_of_dependents, "how many dependents augment the benefits", ""},
 };
@@ -70,23 +75,23 @@ constexpr std::string_view kSurvivorsRoute =
 
 constexpr std::array kLinks = {
     // The claim: the three routes.
-    Link{n::miner_dead, n::eligible, "727.204", kSurvivorsRoute, ""},
-    Link{n::dead_before_3_1_78, n::eligible, "727.204", kSurvivorsRoute, ""},
-    Link{n::cme_25_or_more, n::eligible, "727.204", kSurvivorsRoute, ""},
-    Link{n::years_25_prior_to_6_30_71, n::eligible, "727.204", kSurvivorsRoute, ""},
-    Link{n::not_disabled_due_to_cmp, n::eligible, "727.204",
+    Link{n::miner_dead, n::eligible, k204, kSurvivorsRoute, ""},
+    Link{n::dead_before_3_1_78, n::eligible, k204, kSurvivorsRoute, ""},
+    Link{n::cme_25_or_more, n::eligible, k204, kSurvivorsRoute, ""},
+    Link{n::years_25_prior_to_6_30_71, n::eligible, k204, kSurvivorsRoute, ""},
+    Link{n::not_disabled_due_to_cmp, n::eligible, k204,
          "would, if so, defeat the claimant's entitlement by the survivors' route (left "
          "unanswered, it counts as not so)",
          ""},
-    Link{n::miner_dead, n::eligible, "727.203(a)",
+    Link{n::miner_dead, n::eligible, k203a,
          "decides which medical standards and rebuttal statements apply to the claim", "727.203"},
-    Link{n::cme_10_or_more, n::eligible, "727.203(a)",
+    Link{n::cme_10_or_more, n::eligible, k203a,
          "is the years-of-work requirement of the interim presumption, which entitles the "
          "claimant to benefits unless rebutted",
          ""},
-    Link{n::meets_727_203a, n::eligible, "727.203(a)",
+    Link{n::meets_727_203a, n::eligible, k203a,
          "would entitle the claimant to benefits unless rebutted", "727.203(b)"},
-    Link{n::rebutted, n::eligible, "727.203(a)",
+    Link{n::rebutted, n::eligible, k203a,
          "would, if so, defeat the claim under the interim presumption and leave it to Part 410",
          "727.203(b)"},
     Link{n::eligible_410, n::eligible, "410.490", "would entitle the claimant to benefits",
@@ -137,7 +142,7 @@ constexpr std::array kLinks = {
          "727.203(b)", true},
     Link{n::no_of_dependents, n::eligible_410, kAny,
          "fixes the dependents who augment the benefits awarded under Part 410", "", true},
-    Link{n::no_of_dependents, n::eligible, "727.204",
+    Link{n::no_of_dependents, n::eligible, k204,
          "fixes the dependents who augment the benefits awarded to the survivors by the "
          "25-year route",
          "", true},

@@ -34,8 +34,14 @@ bool recorded(const Inquiry& inq, std::string_view name) {
 void add_nofact(Inquiry& inq, std::string_view name) {
   inq.add_front(Record(Kind::nofact, {name}));
 }
-void add_ruleexists(Inquiry& inq, std::string_view name) {
+// The rules have given up on the finding: it is never asked (the record's
+// kind, ruleexists, is the mark that says so).
+void mark_never_asked(Inquiry& inq, std::string_view name) {
   inq.add_front(Record(Kind::ruleexists, {name}));
+}
+// The same mark, added at the end of its kind.
+void mark_never_asked_at_end(Inquiry& inq, std::string_view name) {
+  inq.add_end(Record(Kind::ruleexists, {name}));
 }
 
 // A figure of digits with a decimal fraction ("12.5"), blanks allowed after
@@ -139,17 +145,13 @@ bool entitled_under_part_410(Inquiry& inq) {
 }
 
 void eligible_not_established(Inquiry& inq) {
-  add_ruleexists(inq, n::eligible);
+  mark_never_asked(inq, n::eligible);
 }
 
 constexpr std::array kEligible = {
-    Alternative{"727.204",
-                "the survivors of a miner who died on or before March 1, 1978 after 25 years of "
-                "coal-mine employment before June 30, 1971 are entitled",
+    Alternative{thresholds::kYears727_204.citation, thresholds::words::kSurvivorsRoute.view(),
                 invoked_by_727_204},
-    Alternative{"727.203(a)",
-                "10 years of coal-mine employment and a medical standard met invoke the "
-                "interim presumption, which is not rebutted",
+    Alternative{thresholds::kYears727_203a.citation, thresholds::words::kInterimRoute.view(),
                 invoked_by_727_203a},
     Alternative{"410.490", "the claimant is entitled under Part 410", entitled_under_part_410},
 };
@@ -158,7 +160,7 @@ constexpr std::array kEligible = {
 
 // The case record gives a date of death (eight blanks: the miner is alive).
 bool death_recorded(Inquiry& inq) {
-  const std::optional<std::string> death = case_value(inq.fact_base(), "date_of_death");
+  const std::optional<std::string> death = case_value(inq.fact_base(), fields::date_of_death);
   if (!death || is_blank_date(*death)) return false;
   inq.write(trace::kMinerDead);
   return true;
@@ -166,7 +168,7 @@ bool death_recorded(Inquiry& inq) {
 
 void miner_not_dead(Inquiry& inq) {
   add_nofact(inq, n::miner_dead);
-  add_ruleexists(inq, n::miner_dead);
+  mark_never_asked(inq, n::miner_dead);
 }
 
 constexpr std::array kMinerDead = {
@@ -177,7 +179,7 @@ constexpr std::array kMinerDead = {
 // and its trace lines say "before", as they always have).
 bool died_before_march_1978(Inquiry& inq) {
   const std::optional<DatePair> death =
-      date_and_boundary(inq, "date_of_death", thresholds::kDeath727_204.date);
+      date_and_boundary(inq, fields::date_of_death, thresholds::kDeath727_204.date);
   if (!death || death->day > death->boundary) return false;
   inq.write(trace::kDiedBefore);
   return true;
@@ -185,11 +187,11 @@ bool died_before_march_1978(Inquiry& inq) {
 
 void not_died_before_march_1978(Inquiry& inq) {
   inq.write(trace::kNotDiedBefore);
-  add_ruleexists(inq, n::dead_before_3_1_78);
+  mark_never_asked(inq, n::dead_before_3_1_78);
 }
 
 constexpr std::array kDeadBefore = {
-    Alternative{thresholds::kDeath727_204.citation, "the miner died on or before March 1, 1978",
+    Alternative{thresholds::kDeath727_204.citation, thresholds::words::kDiedByDeathDate.view(),
                 died_before_march_1978},
 };
 
@@ -202,12 +204,12 @@ bool twenty_five_years(Inquiry& inq) {
 
 void not_twenty_five_years(Inquiry& inq) {
   add_nofact(inq, n::cme_25_or_more);
-  add_ruleexists(inq, n::cme_25_or_more);
+  mark_never_asked(inq, n::cme_25_or_more);
 }
 
 constexpr std::array kCme25 = {
-    Alternative{thresholds::kYears727_204.citation,
-                "the miner had 25 or more years of coal-mine employment", twenty_five_years},
+    Alternative{thresholds::kYears727_204.citation, thresholds::words::kYears25.view(),
+                twenty_five_years},
 };
 
 // Sec. 727.203(a): at least 10 years of coal-mine employment, the
@@ -223,18 +225,17 @@ bool ten_years(Inquiry& inq) {
 // a miner to name in it, the finding is left to be asked.
 void not_ten_years(Inquiry& inq) {
   inq.write(trace::kNotYears10);
-  const std::optional<std::string> miner = case_value(inq.fact_base(), "miner");
+  const std::optional<std::string> miner = case_value(inq.fact_base(), fields::miner);
   if (!miner) return;
   inq.add_paragraph(n::cme3, paragraphs::ten_years_not_met(trim_trailing_blanks(*miner)),
                     ParagraphMode::prompt);
   inq.offer_paragraph({std::string(n::cme3)}, "not_10");
   add_nofact(inq, n::cme_10_or_more);
-  add_ruleexists(inq, n::cme_10_or_more);
+  mark_never_asked(inq, n::cme_10_or_more);
 }
 
 constexpr std::array kCme10 = {
-    Alternative{thresholds::kYears727_203a.citation,
-                "the miner had 10 or more years of coal-mine employment", ten_years},
+    Alternative{thresholds::kYears727_203a.citation, thresholds::words::kYears10.view(), ten_years},
 };
 
 // --- meets_727_203a: the medical standards of Sec. 727.203(a) ---------------
@@ -296,7 +297,7 @@ bool lay_standard(Inquiry& inq) {
 void no_standard_met(Inquiry& inq) {
   inq.write(trace::kNoStandardMet);
   inq.add_paragraph(n::no_727_203a, paragraphs::no_standard_met(), ParagraphMode::no_prompt);
-  add_ruleexists(inq, n::meets_727_203a);
+  mark_never_asked(inq, n::meets_727_203a);
 }
 
 constexpr std::array kMeets727_203a = {
@@ -324,15 +325,15 @@ constexpr std::array kMeets727_203a = {
 
 void x_ray_negative(Inquiry& inq) {
   inq.write(trace::kXRayNegative);
-  add_ruleexists(inq, n::positive_x_ray_evidence);
+  mark_never_asked(inq, n::positive_x_ray_evidence);
 }
 void ventilatory_negative(Inquiry& inq) {
   inq.write(trace::kVentilatoryNegative);
-  inq.add_end(Record(Kind::ruleexists, {n::positive_ventilatory_evidence}));
+  mark_never_asked_at_end(inq, n::positive_ventilatory_evidence);
 }
 void blood_gas_negative(Inquiry& inq) {
   inq.write(trace::kBloodGasNegative);
-  inq.add_end(Record(Kind::ruleexists, {n::positive_blood_gas_evidence}));
+  mark_never_asked_at_end(inq, n::positive_blood_gas_evidence);
 }
 
 constexpr std::array kXRay = {
@@ -361,7 +362,7 @@ bool rebutted_for_living_miner(Inquiry& inq) {
 
 // Not rebutted: the presumption stands and benefits are awarded.
 void not_rebutted(Inquiry& inq) {
-  add_ruleexists(inq, n::rebutted);
+  mark_never_asked(inq, n::rebutted);
   ask_dependents(inq);
 }
 
@@ -390,7 +391,7 @@ bool eligible_under_part_410(Inquiry& inq) {
 }
 
 void not_eligible_under_part_410(Inquiry& inq) {
-  inq.add_end(Record(Kind::ruleexists, {n::eligible_410}));
+  mark_never_asked_at_end(inq, n::eligible_410);
 }
 
 constexpr std::array kEligible410 = {
@@ -406,9 +407,10 @@ constexpr std::array kEligible410 = {
 constexpr std::array kRules = {
     Rule{n::eligible, "Part 727 and Part 410", kEligible, eligible_not_established},
     Rule{n::miner_dead, "", kMinerDead, miner_not_dead},
-    Rule{n::dead_before_3_1_78, "727.204", kDeadBefore, not_died_before_march_1978},
-    Rule{n::cme_25_or_more, "727.204", kCme25, not_twenty_five_years},
-    Rule{n::cme_10_or_more, "727.203(a)", kCme10, not_ten_years},
+    Rule{n::dead_before_3_1_78, thresholds::kDeath727_204.citation, kDeadBefore,
+         not_died_before_march_1978},
+    Rule{n::cme_25_or_more, thresholds::kYears727_204.citation, kCme25, not_twenty_five_years},
+    Rule{n::cme_10_or_more, thresholds::kYears727_203a.citation, kCme10, not_ten_years},
     Rule{n::meets_727_203a, "727.203(a)", kMeets727_203a, no_standard_met},
     Rule{n::positive_x_ray_evidence, "727.203(a)(1)", kXRay, x_ray_negative},
     Rule{n::positive_ventilatory_evidence, "727.203(a)(2)", kVentilatory, ventilatory_negative},
