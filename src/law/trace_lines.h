@@ -90,6 +90,10 @@ inline constexpr std::string_view kXRayNeither =
     ">> The only evidence is by physicians qualified as neither Board Certified Radiologist "
     "nor Certified B Reader.\n";
 inline constexpr std::string_view kNoXRay = ">> There is no X-ray evidence at all.\n";
+// ">> " exhibit ": " why "; not positive\n", for a reading that does not
+// count by its classification.
+inline constexpr std::string_view kReadingBefore = ">> ";
+inline constexpr std::string_view kReadingNotPositive = "; not positive\n";
 
 // The weighing of ventilatory studies.
 inline constexpr std::string_view kVentilatoryEntry = ">> Evaluating ventilatory evidence.\n";
