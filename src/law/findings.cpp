@@ -21,6 +21,7 @@ constexpr std::array kDeclared = {
     DeclaredName{rebutted, NameRole::finding},
     DeclaredName{eligible_410, NameRole::finding},
     DeclaredName{miner_dead, NameRole::finding},
+    DeclaredName{survivors_claim, NameRole::finding},
     DeclaredName{dead_before_3_1_78, NameRole::finding},
     DeclaredName{cme_25_or_more, NameRole::finding},
     DeclaredName{cme_10_or_more, NameRole::finding},

@@ -21,6 +21,9 @@ inline constexpr std::string_view rebutted = "rebutted";
 inline constexpr std::string_view eligible_410 = "eligible_410";
 // The miner and the years of coal-mine employment.
 inline constexpr std::string_view miner_dead = "miner_dead";
+// The miner has died and the claimant is a survivor, not the miner
+// (law/claim_kind.h).
+inline constexpr std::string_view survivors_claim = "survivors_claim";
 inline constexpr std::string_view dead_before_3_1_78 = "dead_before_3_1_78";
 inline constexpr std::string_view cme_25_or_more = "cme_25_or_more";
 inline constexpr std::string_view cme_10_or_more = "cme_10_or_more";

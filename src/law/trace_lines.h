@@ -58,6 +58,14 @@ inline constexpr std::string_view kLayInvokes =
 inline constexpr std::string_view kNoStandardMet =
     ">> Based on the evidence available, the interim presumption can not be invoked.\n";
 
+// The miner has died and is the claimant: the claim is his own.
+inline constexpr std::string_view kMinersOwnClaim =
+    ">> the claimant is the miner: the claim is his own, not a survivor's\n";
+// The rebuttal of a survivor's claim by (b)(2) alone.
+inline constexpr std::string_view kB2AloneInSurvivorsClaim =
+    ">> in a survivor's claim, being able to do usual CME at death alone does not rebut\n"
+    "   the presumption that the miner's death was due to pneumoconiosis\n";
+
 // The miner's death and the years of employment.
 inline constexpr std::string_view kMinerDead = ">> miner is dead\n";
 inline constexpr std::string_view kDiedBefore = built::kDiedBefore.view();

@@ -232,7 +232,8 @@ TEST_F(Scenario, RebuttedPresumptionThenPart410) {
 // A miner who died after March 1, 1978, without exhibits: the autopsy and the
 // lay evidence are asked, and the lay evidence invokes the presumption.
 TEST_F(Scenario, DeadMinerAutopsyAndLayEvidence) {
-  run(case_record("050580  ", "12"), {keys::enter, "n", keys::f10,  // autopsy
+  run(case_record("050580  ", "12"), {keys::enter, "n", keys::f10,  // biopsy
+                                      "n", keys::f10,               // autopsy
                                       "n", keys::f10,               // other medical
                                       "n",                          // any medical evidence
                                       "y", keys::f10,               // lay evidence
@@ -245,7 +246,8 @@ TEST_F(Scenario, DeadMinerAutopsyAndLayEvidence) {
       ">> miner did not die before March 1, 1978\n"
       ">> The Claimant has claimed 12 years of CME\n"
       ">> miner had 10 or more years of CME\n" +
-          s(kNoXRays) + answered("no", "Is there sufficient positive autopsy evidence ?") +
+          s(kNoXRays) + answered("no", "Is there sufficient positive biopsy evidence ?") +
+          s(kIncluded) + answered("no", "Is there sufficient positive autopsy evidence ?") +
           s(kIncluded) + s(kNoVentilatory) + s(kNoBloodGas) +
           answered("no", "Is there sufficient positive other medical evidence ?") + s(kIncluded) +
           answered("no", "Is there any medical evidence on subject of disability?") +

@@ -51,5 +51,67 @@ TEST(XRayClassificationTest, ReadingsThatAreNoPositiveClassificationDoNotInvoke)
   EXPECT_EQ(run.out.find("sufficient X-ray evidence"), std::string::npos);
 }
 
+const std::string kSurvivorX5 = R"(["x_ray_evidence","DX-5","1/0","1       "])";
+const std::string kSurvivorX6 = R"(["x_ray_evidence","DX-6","0/1","2       "])";
+const std::string kDiedIn1977 = R"(["date_of_death","021077  "])";
+const std::string kClaimant = R"(["claimant","EDNA M. HOLLOWAY              "])";
+const std::string kMinerClaims = R"(["claimant","RAYMOND J. HOLLOWAY           "])";
+
+// The 25-year presumption of Sec. 727.204 is the survivors': the deceased
+// miner's own claim goes by Sec. 727.203 as any claim.
+TEST(ClaimKindTest, TheDeceasedMinersOwnClaimTakesNoSurvivorsPresumption) {
+  Scratch scratch;
+  write_case(scratch, "survivor-204", {{kClaimant, kMinerClaims}});
+  const Outcome run = run_kovi(scratch, "\r");
+  EXPECT_NE(run.out.find(">> miner is dead\n"
+                         ">> the claimant is the miner: the claim is his own, not a survivor's\n"
+                         ">> The Claimant has claimed 27 years of CME\n"
+                         ">> miner had 10 or more years of CME\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("727.204"), std::string::npos);
+  EXPECT_EQ(run.out.find("March 1, 1978"), std::string::npos);
+}
+
+// "X-ray, biopsy, or autopsy": a deceased miner is asked of the biopsies
+// first, then of the autopsy.
+TEST(ClaimKindTest, ADeceasedMinerIsAskedOfBiopsyThenAutopsy) {
+  Scratch scratch;
+  write_case(scratch, "survivor-204",
+             {{kClaimant, kMinerClaims},
+              {"fact(" + kSurvivorX5 + ")\n", ""},
+              {"fact(" + kSurvivorX6 + ")\n", ""}});
+  const std::string f10(kb::f10);
+  const Outcome run = run_kovi(scratch, "\rn" + f10 + "n" + f10);
+  EXPECT_NE(run.out.find("** You answered no to the question:\n"
+                         "   Is there sufficient positive biopsy evidence ?\n"
+                         ">> Your input will be included in the Decision.\n"
+                         "** You answered no to the question:\n"
+                         "   Is there sufficient positive autopsy evidence ?\n"),
+            std::string::npos)
+      << run.out;
+}
+
+// In a survivor's claim the presumption presumes that the miner was totally
+// disabled by pneumoconiosis and that his death was due to it: that he was
+// able to do his usual work at death, (b)(2), rebuts neither alone, and
+// benefits are awarded.
+TEST(ClaimKindTest, ASurvivorsClaimIsNotRebuttedByAbilityToWorkAlone) {
+  Scratch scratch;
+  write_case(scratch, "survivor-204",
+             {{kDiedIn1977, R"(["date_of_death","090179  "])"},
+              {kSurvivorX6, R"(["x_ray_evidence","DX-6","1/1","2       "])"}});
+  const std::string f10(kb::f10);
+  const Outcome run =
+      run_kovi(scratch, "\r" + f10 + std::string(kb::enter) + f10 + f10 + "1" + f10);
+  EXPECT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find(">> in a survivor's claim, being able to do usual CME at death alone "
+                         "does not rebut\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("Please enter the number of dependents"), std::string::npos);
+  EXPECT_NE(scratch.file("86-0417D.KVI").find("AWARDING BENEFITS"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kovi::e2e

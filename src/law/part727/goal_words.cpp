@@ -24,6 +24,8 @@ using Link = GoalLinkRecord;
 constexpr std::array kWords = {
     Words{n::eligible, "the claimant is entitled to benefits", ""},
     Words{n::miner_dead, "the miner has died", ""},
+    Words{n::survivors_claim, "the claim is a survivor's: the claimant is not the deceased miner",
+          "727.204"},
     Words{n::dead_before_3_1_78, w::kDiedByDeathDate.view(), ""},
     Words{n::cme_25_or_more, w::kYears25.view(), ""},
     Words{n::years_25_prior_to_6_30_71, w::kYears25BeforeDate.view(),
@@ -76,6 +78,21 @@ constexpr std::string_view kSurvivorsRoute =
 constexpr std::array kLinks = {
     // The claim: the three routes.
     Link{n::miner_dead, n::eligible, k204, kSurvivorsRoute, ""},
+    Link{n::survivors_claim, n::eligible, k204,
+         "decides whether the survivors' presumption applies: a deceased miner's own claim goes "
+         "by Sec. 727.203",
+         ""},
+    Link{n::survivors_claim, n::eligible, k203a,
+         "decides which rebuttal statements rebut the presumption: in a survivor's claim only "
+         "those that rebut both presumed facts",
+         "727.203(b)"},
+    Link{n::miner_dead, n::rebutted, kAny,
+         "decides which rebuttal statements apply, and whether the claim may be a survivor's",
+         "727.203(b)"},
+    Link{n::survivors_claim, n::rebutted, kAny,
+         "decides which rebuttal statements rebut the presumption: in a survivor's claim only "
+         "those that rebut both presumed facts",
+         "727.203(b)"},
     Link{n::dead_before_3_1_78, n::eligible, k204, kSurvivorsRoute, ""},
     Link{n::cme_25_or_more, n::eligible, k204, kSurvivorsRoute, ""},
     Link{n::years_25_prior_to_6_30_71, n::eligible, k204, kSurvivorsRoute, ""},

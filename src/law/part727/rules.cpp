@@ -9,8 +9,10 @@
 #include "base/date.h"
 #include "base/trim.h"
 #include "facts/case_record.h"
+#include "law/claim_kind.h"
 #include "law/findings.h"
 #include "law/part727/rule_base.h"
+#include "law/rebuttal.h"
 #include "law/rule_paragraphs.h"
 #include "law/thresholds.h"
 #include "law/trace_lines.h"
@@ -103,6 +105,23 @@ bool miner_found_dead(const Inquiry& inq) {
   return recorded(inq, n::miner_dead);
 }
 
+// The claim is a survivor's: the miner has died and the claimant is not the
+// miner (law/claim_kind.h). The case record tells by the names; when it
+// names no miner or no claimant, the judge is asked.
+bool survivors(Inquiry& inq) {
+  if (!establish(inq, n::miner_dead)) return false;
+  switch (claimant_named(inq.fact_base())) {
+    case ClaimantNamed::another:
+      return true;
+    case ClaimantNamed::the_miner:
+      inq.write(trace::kMinersOwnClaim);
+      return false;
+    case ClaimantNamed::unknown:
+      break;
+  }
+  return establish(inq, n::survivors_claim);
+}
+
 // The number of dependents, asked once the claimant is found entitled,
 // unless it is already known; Esc leaves it unanswered.
 void ask_dependents(Inquiry& inq) {
@@ -114,9 +133,11 @@ void ask_dependents(Inquiry& inq) {
 // Sec. 727.204: the survivors of a miner who died on or before March 1, 1978
 // after 25 or more years of coal-mine employment before June 30, 1971 are
 // entitled, unless the miner was not even partially disabled by
-// pneumoconiosis. The award states by how many dependents it is augmented.
+// pneumoconiosis. It is the survivors' presumption: a deceased miner's own
+// claim goes by Sec. 727.203 as any claim. The award states by how many
+// dependents it is augmented.
 bool invoked_by_727_204(Inquiry& inq) {
-  if (!establish(inq, n::miner_dead) || !establish(inq, n::dead_before_3_1_78) ||
+  if (!survivors(inq) || !establish(inq, n::dead_before_3_1_78) ||
       !establish(inq, n::cme_25_or_more) || !establish(inq, n::years_25_prior_to_6_30_71) ||
       establish(inq, n::not_disabled_due_to_cmp)) {
     return false;
@@ -247,9 +268,10 @@ bool x_ray_standard(Inquiry& inq) {
   return true;
 }
 
-// (a)(1): a biopsy, for a living miner.
+// (a)(1): a biopsy, for a living or a deceased miner ("X-ray, biopsy, or
+// autopsy"; a deceased miner is asked of his biopsies first).
 bool biopsy_standard(Inquiry& inq) {
-  if (miner_found_dead(inq) || !establish(inq, n::positive_biopsy_evidence)) return false;
+  if (!establish(inq, n::positive_biopsy_evidence)) return false;
   inq.write(trace::kBiopsyInvokes);
   return true;
 }
@@ -302,8 +324,7 @@ void no_standard_met(Inquiry& inq) {
 
 constexpr std::array kMeets727_203a = {
     Alternative{"727.203(a)(1)", "a chest X-ray establishes pneumoconiosis", x_ray_standard},
-    Alternative{"727.203(a)(1)", "a biopsy establishes pneumoconiosis (a living miner)",
-                biopsy_standard},
+    Alternative{"727.203(a)(1)", "a biopsy establishes pneumoconiosis", biopsy_standard},
     Alternative{"727.203(a)(1)", "an autopsy establishes pneumoconiosis (a deceased miner)",
                 autopsy_standard},
     Alternative{"727.203(a)(2)",
@@ -350,9 +371,42 @@ constexpr std::array kBloodGas = {
 
 // --- rebutted: Sec. 727.203(b) ---------------------------------------------
 
-// A deceased miner: (b)(2) to (b)(4).
+// A deceased miner's own claim: any of (b)(2) to (b)(4).
 bool rebutted_for_deceased_miner(Inquiry& inq) {
-  return miner_found_dead(inq) && establish(inq, n::rebuttal_dead);
+  return miner_found_dead(inq) && !survivors(inq) && establish(inq, n::rebuttal_dead);
+}
+
+// The statements selected in answer to a rebuttal question, by their
+// numbers in the question ("1" for the first); empty when none is recorded.
+Strings selected_statements(const Inquiry& inq, std::string_view question) {
+  for (const Record& r : inq.fact_base().records(Kind::fact)) {
+    if (r.size() < 2 || r.at(0) != question) continue;
+    Strings numbers;
+    for (std::size_t i = 1; i < r.size(); ++i) numbers.emplace_back(r.at(i));
+    return numbers;
+  }
+  return {};
+}
+
+// The statement of ability to do the usual work, Sec. 727.203(b)(2).
+constexpr std::string_view kB2 = "727.203(b)(2)";
+
+// A survivor's claim: the presumption presumes both that the miner was
+// totally disabled by pneumoconiosis and that his death was due to it, and
+// only a statement that rebuts both does: (b)(3) or (b)(4); (b)(2), able to
+// do his usual work at death, alone does not (the Board, Jennings, 9 BLR
+// 1-94).
+bool rebutted_in_survivors_claim(Inquiry& inq) {
+  if (!miner_found_dead(inq) || !survivors(inq) || !establish(inq, n::rebuttal_dead)) {
+    return false;
+  }
+  for (const std::string& number : selected_statements(inq, n::rebuttal_dead)) {
+    const std::optional<long long> item = text_to_integer(number);
+    if (!item || *item < 1 || *item > static_cast<long long>(kRebuttalDead.size())) continue;
+    if (kRebuttalDead.at(static_cast<std::size_t>(*item - 1)).citation != kB2) return true;
+  }
+  inq.write(trace::kB2AloneInSurvivorsClaim);
+  return false;
 }
 
 // A living miner: (b)(1) to (b)(4).
@@ -367,8 +421,13 @@ void not_rebutted(Inquiry& inq) {
 }
 
 constexpr std::array kRebutted = {
-    Alternative{"727.203(b)", "a rebuttal statement is found true of the deceased miner",
+    Alternative{"727.203(b)",
+                "a rebuttal statement is found true of the deceased miner (his own claim)",
                 rebutted_for_deceased_miner},
+    Alternative{"727.203(b)(3), (b)(4)",
+                "in a survivor's claim, a statement that rebuts both presumed facts, (b)(3) or "
+                "(b)(4), is found true",
+                rebutted_in_survivors_claim},
     Alternative{"727.203(b)", "a rebuttal statement is found true of the living miner",
                 rebutted_for_living_miner},
 };

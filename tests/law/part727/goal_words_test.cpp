@@ -89,6 +89,9 @@ TEST(GoalWords, EveryLinkTheRulesMakeHasWordsOfItsOwnAndCitesAKnownProvision) {
     probe.add_front(make_fact({"date_of_death", seed % 3 == 0 ? "        " : "021077  "}));
     if (seed % 5 == 0) probe.add_front(make_fact({"date_of_death", "090179  "}));
     probe.add_front(make_fact({"miner", "JOHN"}));
+    // A survivor's claim, the deceased miner's own, or one the record cannot tell.
+    if (seed % 7 < 3) probe.add_front(make_fact({"claimant", "MARY"}));
+    if (seed % 7 == 3) probe.add_front(make_fact({"claimant", "JOHN"}));
     probe.establish({std::string(names::eligible)});
     all.links.insert(probe.links.begin(), probe.links.end());
     all.findings.insert(probe.findings.begin(), probe.findings.end());

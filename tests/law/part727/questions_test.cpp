@@ -10,9 +10,9 @@ namespace {
 
 const Strings kYesNo = {"yes", "no"};
 
-TEST(QuestionCatalogue, HoldsTwentyThreeRecordsWithUniqueNamesInOrder) {
+TEST(QuestionCatalogue, HoldsTwentyFourRecordsWithUniqueNamesInOrder) {
   const auto questions = all_questions();
-  ASSERT_EQ(questions.size(), 23u);
+  ASSERT_EQ(questions.size(), 24u);
   EXPECT_EQ(questions.front().name, "due_to_cwp");
   EXPECT_EQ(questions[18].name, "rebuttal_alive");
   EXPECT_EQ(questions.back().name, "no_of_dependents");
