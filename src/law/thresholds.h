@@ -34,7 +34,7 @@ inline constexpr YearsThreshold kYears727_203a{10, "727.203(a)"};
 
 // The interim presumption covers claims filed before April 1, 1980; later
 // claims come under the permanent medical standards of Part 718.
-inline constexpr DateThreshold kClaimsFiledBefore{{1980, 4, 1}, "727.203"};
+inline constexpr DateThreshold kClaimsFiledBefore{{1980, 4, 1}, "727.200"};
 
 // The thresholds in the words the rules and their explanations use.
 namespace words {

@@ -14,13 +14,14 @@ namespace kovi::trace {
 // The texts that state a threshold, built from it (law/thresholds.h).
 namespace built {
 using namespace thresholds;  // NOLINT(google-build-using-namespace): each text names one
-inline constexpr auto kLateClaim = text_of(
+inline constexpr auto kLateClaim = text_of<320>(
     "***** Sorry, KOVI, in its current version, is only able to\n"
     "      process claims filed before ",
     kClaimsFiledBefore.date,
     ", the date upon\n"
     "      which the permanent medical standards at Part 718 of the\n"
-    "      regulations.  For now, you are on your own with this case.\n"
+    "      regulations took effect.  For now, you are on your own with\n"
+    "      this case.\n"
     "\n");
 inline constexpr auto kDiedBefore = text_of(">> miner died before ", kDeath727_204.date, "\n");
 inline constexpr auto kNotDiedBefore =

@@ -229,11 +229,11 @@ const std::pair<std::string, Lines> kCircuit{"You are asked: \"Does circuit requ
 const std::pair<std::string, Lines> kCircuitParagraph{"which the decision files under part_410_490",
                                                       {"410.490", "410.490", "410.490", "410.490"}};
 // The judge's finding under Part 410: by Sec. 410.490 where the circuit
-// requires it, else by Secs. 410.101 to 410.600.
+// requires it, else by Part 410, subpart D (Secs. 410.401 to 410.476).
 const std::pair<std::string, Lines> kEligible410{"You are asked: \"Is the claimant eligible",
                                                  {"410.490", "410.490"}};
 const std::pair<std::string, Lines> kEligible410Judge{"You are asked: \"Is the claimant eligible",
-                                                      {"410.101-410.600", "410.490"}};
+                                                      {"410.401-410.476", "410.490"}};
 const std::pair<std::string, Lines> kDependents{"You are asked: \"Please enter the number",
                                                 {"727.203(b)"}};
 const std::pair<std::string, Lines> kDependents410{"You are asked: \"Please enter the number",
@@ -515,7 +515,7 @@ INSTANTIATE_TEST_SUITE_P(
              kEligible410Judge},
             {"727.204", "727.204", "727.204", "727.204", "727.204", "727.203(a)", "727.203(a)(1)",
              "727.203(a)(1)", "727.203(a)(1)", "727.203(a)(2)", "727.203(a)(3)", "727.203(a)(4)",
-             "727.203(a)(5)", "727.203(a)", "410.490", "410.101-410.600", "410.490", ""},
+             "727.203(a)(5)", "727.203(a)", "410.490", "410.401-410.476", "410.490", ""},
             {"no_727_203a: attached by conclusion 14; printed in the findings."}},
         RouteCase{"sec204_skipped",
                   kDiedIn1977,
@@ -549,7 +549,7 @@ INSTANTIATE_TEST_SUITE_P(
                           {"727.203(b)(1)", "727.203(b)", "727.203(b)"}),
              kCircuit, kCircuitParagraph, kEligible410Judge},
             {"727.204", "727.203(a)", "727.203(a)(1)", "727.203(a)", "727.203(b)", "727.203(b)",
-             "410.490", "410.101-410.600", "410.490", ""},
+             "410.490", "410.401-410.476", "410.490", ""},
             {"\"Claimant is doing usual CME, or comparable gainful work\" (Sec. "
              "727.203(b)(1))"}},
         RouteCase{
@@ -565,7 +565,7 @@ INSTANTIATE_TEST_SUITE_P(
              kParagraphOf("Claimant is able", {"727.203(b)(2)", "727.203(b)", "727.203(b)"}),
              kCircuit, kCircuitParagraph, kEligible410Judge},
             {"727.204", "727.203(a)", "727.203(a)(1)", "727.203(a)", "727.203(b)", "727.203(b)",
-             "410.490", "410.101-410.600", "410.490", ""},
+             "410.490", "410.401-410.476", "410.490", ""},
             {"(Sec. 727.203(b)(2))"}},
         RouteCase{
             "rebutted_b3",
@@ -580,7 +580,7 @@ INSTANTIATE_TEST_SUITE_P(
              kParagraphOf("Claimant's disability", {"727.203(b)(3)", "727.203(b)", "727.203(b)"}),
              kCircuit, kCircuitParagraph, kEligible410Judge},
             {"727.204", "727.203(a)", "727.203(a)(1)", "727.203(a)", "727.203(b)", "727.203(b)",
-             "410.490", "410.101-410.600", "410.490", ""},
+             "410.490", "410.401-410.476", "410.490", ""},
             {"(Sec. 727.203(b)(3))"}},
         RouteCase{
             "rebutted_b4",
@@ -596,7 +596,7 @@ INSTANTIATE_TEST_SUITE_P(
                           {"727.203(b)(4)", "727.203(b)", "727.203(b)"}),
              kCircuit, kCircuitParagraph, kEligible410Judge},
             {"727.204", "727.203(a)", "727.203(a)(1)", "727.203(a)", "727.203(b)", "727.203(b)",
-             "410.490", "410.101-410.600", "410.490", ""},
+             "410.490", "410.401-410.476", "410.490", ""},
             {"(Sec. 727.203(b)(4))"}},
         RouteCase{
             "rebutted_dead_b2",
@@ -615,7 +615,7 @@ INSTANTIATE_TEST_SUITE_P(
              kParagraphOf("Miner was able", {"727.203(b)(2)", "727.203(b)", "727.203(b)"}),
              kCircuit, kCircuitParagraph, kEligible410Judge},
             {"727.204", "727.203(a)", "727.203(a)(1)", "727.203(a)(1)", "727.203(a)(1)",
-             "727.203(a)", "727.203(b)", "727.203(b)", "410.490", "410.101-410.600", "410.490", ""},
+             "727.203(a)", "727.203(b)", "727.203(b)", "410.490", "410.401-410.476", "410.490", ""},
             {"\"Miner was able to do usual CME, or comparable gainful work at death\" (Sec. "
              "727.203(b)(2))"}},
         RouteCase{
@@ -635,7 +635,7 @@ INSTANTIATE_TEST_SUITE_P(
              kParagraphOf("Miner's disability", {"727.203(b)(3)", "727.203(b)", "727.203(b)"}),
              kCircuit, kCircuitParagraph, kEligible410Judge},
             {"727.204", "727.203(a)", "727.203(a)(1)", "727.203(a)(1)", "727.203(a)(1)",
-             "727.203(a)", "727.203(b)", "727.203(b)", "410.490", "410.101-410.600", "410.490", ""},
+             "727.203(a)", "727.203(b)", "727.203(b)", "410.490", "410.401-410.476", "410.490", ""},
             {"(Sec. 727.203(b)(3))"}},
         RouteCase{
             "rebutted_dead_b4",
@@ -655,7 +655,7 @@ INSTANTIATE_TEST_SUITE_P(
              kParagraphOf("Miner did not have CWP", {"727.203(b)(4)", "727.203(b)", "727.203(b)"}),
              kCircuit, kCircuitParagraph, kEligible410Judge},
             {"727.204", "727.203(a)", "727.203(a)(1)", "727.203(a)(1)", "727.203(a)(1)",
-             "727.203(a)", "727.203(b)", "727.203(b)", "410.490", "410.101-410.600", "410.490", ""},
+             "727.203(a)", "727.203(b)", "727.203(b)", "410.490", "410.401-410.476", "410.490", ""},
             {"(Sec. 727.203(b)(4))"}},
         // --- Part 410 -------------------------------------------------------
         RouteCase{
@@ -694,11 +694,11 @@ INSTANTIATE_TEST_SUITE_P(
                    kCircuit,
                    kCircuitParagraph,
                    kEligible410Judge,
-                   {"You are asked: \"Please enter the number", {"410.101-410.600"}}},
+                   {"You are asked: \"Please enter the number", {"410.401-410.476"}}},
                   {"727.204", "727.203(a)", "727.203(a)(1)", "727.203(a)(1)", "727.203(a)(2)",
-                   "727.203(a)(3)", "727.203(a)(4)", "727.203(a)", "410.490", "410.101-410.600", "",
+                   "727.203(a)(3)", "727.203(a)(4)", "727.203(a)", "410.490", "410.401-410.476", "",
                    "410.490", ""},
-                  {"Settled by Sec. 410.101-410.600: the judge finds the claimant eligible under "
+                  {"Settled by Sec. 410.401-410.476: the judge finds the claimant eligible under "
                    "Part 410"}},
         // --- fewer than 10 years, and a claim filed too late ------------------
         RouteCase{"nine_years",
@@ -713,7 +713,7 @@ INSTANTIATE_TEST_SUITE_P(
                    kCircuit,
                    kCircuitParagraph,
                    kEligible410Judge},
-                  {"727.204", "727.203(a)", "410.490", "410.101-410.600", "410.490", ""},
+                  {"727.204", "727.203(a)", "410.490", "410.401-410.476", "410.490", ""},
                   {"the years found: 9 (the judge confirmed the 9 claimed)"}},
         RouteCase{"late_claim",
                   {{"date_claim_filed", "040180  "}},

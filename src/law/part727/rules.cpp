@@ -442,7 +442,8 @@ bool eligible_under_410_490(Inquiry& inq) {
   return true;
 }
 
-// Sec. 410.101 to 410.600: the judge finds the claimant eligible.
+// Part 410, subpart D (Secs. 410.401 to 410.476): the judge finds the
+// claimant eligible.
 bool eligible_under_part_410(Inquiry& inq) {
   if (!establish(inq, n::eligible_410_judge)) return false;
   ask_dependents(inq);
@@ -458,7 +459,7 @@ constexpr std::array kEligible410 = {
                 "the circuit requires Sec. 410.490 and the judge finds the "
                 "claimant eligible",
                 eligible_under_410_490},
-    Alternative{"410.101-410.600", "the judge finds the claimant eligible under Part 410",
+    Alternative{"410.401-410.476", "the judge finds the claimant eligible under Part 410, subpart D",
                 eligible_under_part_410},
 };
 

@@ -79,6 +79,8 @@ std::set<std::string> known_citations() {
   for (const RebuttalStatement& s : kRebuttalAlive) known.insert(std::string(s.citation));
   for (const RebuttalStatement& s : kRebuttalDead) known.insert(std::string(s.citation));
   known.insert(std::string(thresholds::kClaimsFiledBefore.citation));
+  // The section of the interim presumption as a whole.
+  known.insert("727.203");
   return known;
 }
 

@@ -91,34 +91,36 @@ TEST(SuggestionCatalogue, RecordsAreExact) {
       {"one_ventilatory",
        "not_inferred",
        "Provide text for ventilatory evidence available",
-       {"\tThere are no ventilatory reports in the record which are",
-        "positive for pneumoconiosis, and, therefore, the interim presumption has not",
-        "been invoked pursuant to Sec. 727.203(a)(2)."}},
+       {"\tThere are no ventilatory reports in the record which show a chronic",
+        "respiratory or pulmonary disease, and, therefore, the interim presumption",
+        "has not been invoked pursuant to Sec. 727.203(a)(2)."}},
       {"positive_ventilatory_evidence",
        "all",
        "Provide text for ventilatory evidence required to invoke the presumption",
-       {"\tAll of the ventilatory reports in the record are positive for",
-        "pneumoconiosis, and, therefore, the interim presumption has been initially",
-        "invoked pursuant to Sec. 727.203(a)(2), subject to possible rebuttal."}},
+       {"\tAll of the ventilatory reports in the record show a chronic respiratory or",
+        "pulmonary disease, and, therefore, the interim presumption has been",
+        "initially invoked pursuant to Sec. 727.203(a)(2), subject to possible",
+        "rebuttal."}},
       {"one_other_medical",
        "yes",
        "Provide text for other medical evidence",
-       {"\tThere is at least one report of other medical evidence that is",
-        "positive for pneumoconiosis,",
-        "and, therefore, the interim presumption has been initially invoked pursuant to",
-        "Sec. 727.203(a)(4), subject to possible rebuttal."}},
+       {"\tThere is at least one report of other medical evidence that shows a totally",
+        "disabling respiratory or pulmonary impairment, and, therefore, the interim",
+        "presumption has been initially invoked pursuant to Sec. 727.203(a)(4),",
+        "subject to possible rebuttal."}},
       {"one_lay",
        "no",
        "Provide text for lack of lay evidence",
        {"\tIn this case the Miner is deceased, no medical evidence is available,",
-        "and there is no affidavit of or testimony by a survivor with",
+        "and there is no affidavit of or testimony by the survivor or another person with",
         "knowledge of his physical condition, which affidavit or testimony",
         "demonstrates the presence of a totally disabling respiratory or pulmonary",
-        "impairment, and, therefore, the interim presumption has not been invoked", "pursuant to",
+        "impairment, and, therefore, the interim presumption has not been invoked",
+        "pursuant to",
         "Sec. 727.203(a)(5)."}},
       {"part_410_490",
        "no",
-       "Please provide language analyzing under Sec 410.101 to 410.600",
+       "Please provide language analyzing under Part 410, subpart D (Secs. 410.401 to 410.476)",
        {"\tSince the Claimant is not eligible for benefits under the",
         "presumptions in part 727 of the regulations, the Circuit in which this case",
         "arises does not require that consideration be given to whether the Claimant",
@@ -137,7 +139,7 @@ TEST(SuggestionCatalogue, RecordsAreExact) {
       {"Miner did not have CWP",
        "rebutted",
        "Provide text for rebuttal",
-       {"\tThe respondent has shown that Claimant did not have",
+       {"\tThe respondent has shown that the Miner did not have",
         "pneumoconiosis, and, therefore, has succeeded",
         "in rebutting the interim presumption pursuant to Sec. 727.203(b)(4) of the",
         "regulations.  A discussion of the evidence which supports that conclusion",
@@ -157,9 +159,9 @@ TEST(LookupSuggestion, JoinedPiecesFormOneParagraph) {
   const auto s = lookup_suggestion("one_ventilatory", "not_inferred");
   ASSERT_TRUE(s);
   EXPECT_EQ(join_with_blank(s->lines),
-            "\tThere are no ventilatory reports in the record which are positive for "
-            "pneumoconiosis, and, therefore, the interim presumption has not been invoked "
-            "pursuant to Sec. 727.203(a)(2).");
+            "\tThere are no ventilatory reports in the record which show a chronic respiratory "
+            "or pulmonary disease, and, therefore, the interim presumption has not been "
+            "invoked pursuant to Sec. 727.203(a)(2).");
 }
 
 TEST(LookupSuggestion, BothRebuttalQuestionsWithNoneGiveTheSameParagraph) {
