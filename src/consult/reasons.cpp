@@ -4,11 +4,13 @@
 #include <optional>
 #include <vector>
 
+#include "base/date_words.h"
 #include "base/trim.h"
 #include "base/utf8.h"
 #include "base/wrap.h"
 #include "consult/why.h"
 #include "facts/case_record.h"
+#include "law/benefits_month.h"
 #include "law/findings.h"
 #include "law/findings_order.h"
 #include "law/goal_words.h"
@@ -177,11 +179,22 @@ class Reasons {
     return std::nullopt;
   }
 
+  // The month the order pays benefits from, and the rule that chose it.
+  void paid_from() {
+    const std::optional<BenefitsMonth> paid = benefits_month(facts_);
+    if (!paid) return;
+    text_.line("Paid from: " + std::string(month_name(paid->month)) + " " +
+                   std::to_string(paid->year) + ", " + std::string(paid->rule) +
+                   cited(paid->citation) + ".",
+               0, 11);
+  }
+
   void outcome() {
     text_.blank();
     const bool awarded = facts_.fact({std::string(n::eligible)});
     text_.line(std::string("Outcome: ") +
                (awarded ? "benefits are awarded." : "benefits are denied."));
+    if (awarded) paid_from();
     const std::optional<int> c = claim();
     if (!c) {
       if (rule_base_for(facts_) == nullptr) {

@@ -3,12 +3,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/date_words.h"
 #include "base/reflow.h"
 #include "base/trim.h"
 #include "base/utf8.h"
 #include "facts/case_record.h"
+#include "law/benefits_month.h"
 #include "law/findings_order.h"
 #include "law/thresholds.h"
 
@@ -292,6 +294,15 @@ class Composer {
     return "";
   }
 
+  // The month and year from which benefits are paid (law/benefits_month.h);
+  // today's when no date the rule needs can be read.
+  std::pair<std::string, std::string> paid_from() const {
+    if (const std::optional<BenefitsMonth> paid = benefits_month(facts_)) {
+      return {std::string(month_name(paid->month)), std::to_string(paid->year)};
+    }
+    return {std::string(month_name(today_.month)), std::to_string(today_.year)};
+  }
+
   bool order(bool eligible) {
     const std::string medical = has_fact({"miner_dead"}) ? "" : "including medical benefits,";
     const std::optional<std::string> employer = named_employer();
@@ -306,9 +317,9 @@ class Composer {
           dependents_part(),
           "commencing with the Month",
           "of",
-          std::string(month_name(today_.month)),
+          paid_from().first,
           ",",
-          std::to_string(today_.year),
+          paid_from().second,
           ".\n\n\n\n",
       });
       return true;
@@ -323,9 +334,9 @@ class Composer {
           dependents_part(),
           "together with all interest required by the Act, commencing with the Month",
           "of",
-          std::string(month_name(today_.month)),
+          paid_from().first,
           ",",
-          std::to_string(today_.year),
+          paid_from().second,
           ".\n\n\n\n",
       });
       return true;

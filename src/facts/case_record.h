@@ -24,6 +24,8 @@ inline constexpr std::string_view judge = "judge";
 inline constexpr std::string_view date_claim_filed = "date_claim_filed";
 inline constexpr std::string_view date_of_death = "date_of_death";
 inline constexpr std::string_view years_cme_claimed = "years_cme_claimed";
+// The month of onset of total disability the judge found (optional).
+inline constexpr std::string_view date_of_onset = "date_of_onset";
 }  // namespace fields
 
 // The value of the first fact record [field, value] of exactly two strings.

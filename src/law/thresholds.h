@@ -36,6 +36,9 @@ inline constexpr YearsThreshold kYears727_203a{10, "727.203(a)"};
 // claims come under the permanent medical standards of Part 718.
 inline constexpr DateThreshold kClaimsFiledBefore{{1980, 4, 1}, "727.200"};
 
+// Benefits under Part C are not paid for any month before January 1974.
+inline constexpr DateThreshold kBenefitsPaidFrom{{1974, 1, 1}, "725.503"};
+
 // The thresholds in the words the rules and their explanations use.
 namespace words {
 inline constexpr auto kDiedByDeathDate =
@@ -57,6 +60,9 @@ inline constexpr auto kInterimRoute =
             "presumption, which is not rebutted");
 inline constexpr auto kCircuit410_490 =
     text_of("the circuit requires Sec. 410.490 for claims filed before ", kClaimsFiledBefore.date);
+inline constexpr auto kFirstMonthOfBenefits =
+    text_of("the first month for which benefits under Part C are paid, the month the rule "
+            "gives being earlier");
 }  // namespace words
 
 }  // namespace thresholds

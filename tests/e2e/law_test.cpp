@@ -113,5 +113,20 @@ TEST(ClaimKindTest, ASurvivorsClaimIsNotRebuttedByAbilityToWorkAlone) {
   EXPECT_NE(scratch.file("86-0417D.KVI").find("AWARDING BENEFITS"), std::string::npos);
 }
 
+// Benefits are paid from the month Sec. 725.503 gives: for a survivor of a
+// miner who died in 1972, January 1974; the reasons name the rule.
+TEST(BenefitsMonthTest, TheOrderNamesTheMonthAndTheReasonsTheRule) {
+  Scratch scratch;
+  write_case(scratch, "survivor-204", {{kDiedIn1977, R"(["date_of_death","021072  "])"}});
+  const Outcome run = run_kovi(scratch, read_file(example_dir("survivor-204") / "answers.keys"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(scratch.file("86-0417D.KVI").find("commencing with the Month of January , 1974 ."),
+            std::string::npos)
+      << scratch.file("86-0417D.KVI");
+  EXPECT_NE(scratch.file("86-0417R.KVI")
+                .find("Paid from: January 1974, the first month for which benefits under Part C"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace kovi::e2e
