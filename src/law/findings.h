@@ -49,8 +49,12 @@ inline constexpr std::string_view any_medical_evidence = "any_medical_evidence";
 // Rebuttal, Part 410 and the dependents.
 inline constexpr std::string_view rebuttal_alive = "rebuttal_alive";
 inline constexpr std::string_view rebuttal_dead = "rebuttal_dead";
+// The paragraph of the consideration under Sec. 410.490 (once also the
+// question whether the circuit requires it, which the Supreme Court settled).
 inline constexpr std::string_view part_410_490 = "part_410_490";
 inline constexpr std::string_view eligible_410_judge = "eligible_410_judge";
+// The judge's finding under Part 410, subpart D, after a denial under Part 727.
+inline constexpr std::string_view eligible_410_subpart_d = "eligible_410_subpart_d";
 inline constexpr std::string_view no_of_dependents = "no_of_dependents";
 // Questions of the catalogue that no rule of this rule base puts.
 inline constexpr std::string_view due_to_cwp = "due_to_cwp";

@@ -58,8 +58,6 @@ inline constexpr auto kInterimRoute =
     text_of(kYears727_203a.years,
             " years of coal-mine employment and a medical standard met invoke the interim "
             "presumption, which is not rebutted");
-inline constexpr auto kCircuit410_490 =
-    text_of("the circuit requires Sec. 410.490 for claims filed before ", kClaimsFiledBefore.date);
 inline constexpr auto kFirstMonthOfBenefits =
     text_of("the first month for which benefits under Part C are paid, the month the rule "
             "gives being earlier");

@@ -59,6 +59,9 @@ inline constexpr std::string_view kLayInvokes =
 inline constexpr std::string_view kNoStandardMet =
     ">> Based on the evidence available, the interim presumption can not be invoked.\n";
 
+// With 10 years or more the claim was adjudicated under Part 727.
+inline constexpr std::string_view kNo410_490 =
+    ">> the claim was adjudicated under Part 727: no consideration under Sec. 410.490\n";
 // The miner has died and is the claimant: the claim is his own.
 inline constexpr std::string_view kMinersOwnClaim =
     ">> the claimant is the miner: the claim is his own, not a survivor's\n";

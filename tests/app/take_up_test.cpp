@@ -111,12 +111,12 @@ TEST(TakeUp, TheFactFileOfAFinishedRunChangesNothing) {
     cases.push_back({example, example_file(example, "answers.keys")});
   }
   // A denial after the whole consultation: rebutted ("Claimant does not
-  // have CWP"), and not eligible under Part 410. The rules that gave up run
+  // have CWP"), and not entitled under Part 410, subpart D. The rules that gave up run
   // again when it is taken up, and store nothing a second time.
   const std::string f10(kb::f10);
   cases.push_back({"rebuttal-410", std::string(kb::enter) + f10 + std::string(kb::down) +
                                        std::string(kb::down) + std::string(kb::down) +
-                                       std::string(kb::enter) + f10 + f10 + "y" + f10 + "n" + f10});
+                                       std::string(kb::enter) + f10 + f10 + "n" + f10 + f10});
   ASSERT_NE(run_case(example_file("rebuttal-410", "blcase.kvi"), cases.back().keys)
                 .files.at("87-0733D.KVI")
                 .find("DENIAL OF BENEFITS"),
@@ -180,11 +180,10 @@ TEST(TakeUp, AQuestionLeftOpenIsAskedAgainAndItsAnswerCarriesThrough) {
   const std::string f10(kb::f10);
   // Years, the conflict paragraph, Esc on "Is the X-ray evidence positive?",
   // no biopsy, the paragraph of the answer, no other medical evidence, its
-  // paragraph; then Part 410: the circuit requires Sec. 410.490, its
-  // paragraph, the claimant is not eligible; the decision editor.
+  // paragraph; then Part 410, subpart D: not entitled, its paragraph; the
+  // decision editor.
   const std::string open_keys = std::string(kb::enter) + "My own words on the conflict." + f10 +
-                                std::string(kb::esc) + "n" + f10 + "n" + f10 + "y" + f10 + "n" +
-                                f10;
+                                std::string(kb::esc) + "n" + f10 + "n" + f10 + "n" + f10 + f10;
   const RunResult first = run_case(case_file, open_keys);
   ASSERT_EQ(first.end.status, 0) << first.end.message;
   ASSERT_FALSE(first.keys_left);
@@ -207,6 +206,7 @@ TEST(TakeUp, AQuestionLeftOpenIsAskedAgainAndItsAnswerCarriesThrough) {
   EXPECT_NE(award.find("AWARDING BENEFITS"), std::string::npos);
   EXPECT_EQ(award.find("none of the medical standards"), std::string::npos);
   EXPECT_EQ(award.find("Sec. 410.490"), std::string::npos);
+  EXPECT_EQ(award.find("subpart D"), std::string::npos);
   // The judge's words stand, once; the selection sentence is there once.
   EXPECT_NE(award.find("My own words on the conflict."), std::string::npos);
   const std::string selection = "All other evidence is ignored.";
@@ -218,16 +218,18 @@ TEST(TakeUp, AQuestionLeftOpenIsAskedAgainAndItsAnswerCarriesThrough) {
   // What the road no longer taken wrote stays in the fact file.
   const std::string facts = taken_up.files.at("86-0952F.KVI");
   EXPECT_NE(facts.find("logtext(\"no_727_203a\""), std::string::npos);
-  EXPECT_NE(facts.find("logtext(\"part_410_490\""), std::string::npos);
+  EXPECT_NE(facts.find("logtext(\"eligible_410_subpart_d\""), std::string::npos);
   // The reasons say so of those paragraphs, and of no other.
   std::istringstream reasons(taken_up.files.at("86-0952R.KVI"));
   std::vector<std::string> kept_not_printed;
   for (std::string line; std::getline(reasons, line);) {
-    if (line.find("kept in the fact file, not printed") != std::string::npos) {
+    if (line.find("kept in the fact file") != std::string::npos) {
       kept_not_printed.push_back(line.substr(0, line.find(':')));
     }
   }
-  EXPECT_EQ(kept_not_printed, (std::vector<std::string>{"  no_727_203a", "  part_410_490"}));
+  EXPECT_EQ(kept_not_printed, (std::vector<std::string>{
+                                  "  positive_biopsy_evidence", "  positive_other_medical_evidence",
+                                  "  no_727_203a", "  eligible_410_subpart_d"}));
   EXPECT_EQ(at_once.files.at("86-0952R.KVI").find("kept in the fact file"), std::string::npos);
 }
 

@@ -109,10 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "CAROLINE P. DUMAS             \n", "Pellmarsh\nCPD:\n"}},
         Example{"rebuttal-410",
                 "87-0733",
-                {"DECISION AND ORDER -- AWARDING BENEFITS", "present and  unrepresented.",
+                {"DECISION AND ORDER -- DENIAL OF BENEFITS", "present and  unrepresented.",
                  "has succeeded in rebutting the interim presumption",
-                 "under the presumption at Sec. 410.490", "\t\t\t\tORDER",
-                 "augmented by no dependents,"}},
+                 "under Part 410, subpart D, of the regulations", "\t\t\t\tORDER",
+                 "for benefits under the Act is denied."}},
         Example{
             "late-claim",
             "88-1102",

@@ -128,5 +128,28 @@ TEST(BenefitsMonthTest, TheOrderNamesTheMonthAndTheReasonsTheRule) {
             std::string::npos);
 }
 
+// Sec. 410.490 only where it still applies: under 10 years the claim is
+// considered under it without a question of the circuit (Sebben), and a
+// claim denied under Part 727 goes on to Part 410, subpart D.
+TEST(Part410Test, FewerThanTenYearsAreConsideredUnderSection410490ThenSubpartD) {
+  Scratch scratch;
+  write_case(scratch, "typical-road",
+             {{R"(["years_cme_claimed","12"])", R"(["years_cme_claimed","9"])"}});
+  const std::string f10(kb::f10);
+  const Outcome run = run_kovi(scratch, "\r" + f10 + f10 + "nn" + f10 + f10);
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_EQ(run.out.find("Does circuit require"), std::string::npos);
+  EXPECT_NE(run.out.find("** You answered no to the question:\n"
+                         "   Is the claimant eligible for benefits?\n"
+                         "** You answered no to the question:\n"
+                         "   Is the claimant entitled under Part 410, subpart D?\n"),
+            std::string::npos)
+      << run.out;
+  const std::string decision = scratch.file("86-123D.KVI");
+  EXPECT_NE(decision.find("DENIAL OF BENEFITS"), std::string::npos);
+  EXPECT_NE(decision.find("Sebben"), std::string::npos) << decision;
+  EXPECT_NE(decision.find("has not established entitlement"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kovi::e2e

@@ -45,7 +45,7 @@ class ProbingInquiry : public Inquiry {
     established.insert(finding.front());
     if (facts_.fact(finding)) return true;
     const bool holds = (coin_() & 1U) != 0;
-    if (holds) facts_.add_front(make_fact(finding));
+    facts_.add_front(holds ? make_fact(finding) : make_nofact(finding));
     return holds;
   }
   void add_front(Record record) override {
@@ -97,6 +97,7 @@ TEST(DeclaredNames, EveryNameTheRulesUseIsDeclared) {
       inquiry.add_front(make_fact({"date_of_death", seed % 3 == 0 ? "        " : "021077  "}));
       inquiry.add_front(make_fact({"miner", "JOHN"}));
       if (seed % 7 < 3) inquiry.add_front(make_fact({"claimant", "MARY"}));
+      if (seed % 5 == 0) inquiry.add_front(make_nofact({"cme_10_or_more"}));
       apply_rules(inquiry, {std::string(rule.finding)});
       established.insert(inquiry.established.begin(), inquiry.established.end());
       recorded.insert(inquiry.recorded.begin(), inquiry.recorded.end());

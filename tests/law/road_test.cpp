@@ -60,7 +60,7 @@ TEST(Road, HasTheQuestionsARunPutInTheirOrderAndItsParagraphs) {
   }
   // The X-ray question left open (Esc), then the road through Part 410.
   cases.push_back({"xray-conflict", std::string(kb::enter) + f10 + std::string(kb::esc) + "n" +
-                                        f10 + "n" + f10 + "y" + f10 + "n" + f10});
+                                        f10 + "n" + f10 + "n" + f10 + f10});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.example + " " + c.keys);
     NotingRuntime rt;
@@ -88,8 +88,8 @@ TEST(Road, MarksTheQuestionLeftOpenAndWhatIsAnswered) {
   const std::string f10(kb::f10);
   NotingRuntime rt;
   rt.memory_files().put("blcase.kvi", example_file("xray-conflict", "blcase.kvi"));
-  rt.push_keys(std::string(kb::enter) + f10 + std::string(kb::esc) + "n" + f10 + "n" + f10 + "y" +
-               f10 + "n" + f10);
+  rt.push_keys(std::string(kb::enter) + f10 + std::string(kb::esc) + "n" + f10 + "n" + f10 + "n" +
+               f10 + f10);
   ASSERT_EQ(run_kovi(rt, false).status, 0);
   const std::optional<Road> road = walk_road(load(rt.memory_files().get("86-0952F.KVI")));
   ASSERT_TRUE(road);

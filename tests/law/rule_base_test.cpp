@@ -58,7 +58,7 @@ TEST(Part727RuleBase, HoldsEveryTableOfTheClaimsItDecides) {
   EXPECT_TRUE(base.question(names::rebuttal_alive, QuestionKind::multiple));
   EXPECT_FALSE(base.question(names::rebuttal_alive, QuestionKind::single));
   EXPECT_TRUE(base.suggestion(names::not_disabled_due_to_cmp, "yes"));
-  EXPECT_EQ(base.findings_order.size(), 37U);
+  EXPECT_EQ(base.findings_order.size(), 38U);
   EXPECT_EQ(base.finding_words(names::rebutted).citation, base.rule(names::rebutted)->citation);
   EXPECT_EQ(base.all_questions().size(), base.questions.size());
 }

@@ -13,7 +13,7 @@ namespace {
 // Years of employment, Sec. 727.204, the medical standards of Sec. 727.203(a)
 // with their selection, conflict and judge paragraphs, rebuttal (the keys of
 // the rebuttal statements are the statements themselves), and Part 410.
-constexpr std::array<std::string_view, 37> kFindingsOrder = {
+constexpr std::array<std::string_view, 38> kFindingsOrder = {
     names::cme1,
     names::cme2,
     names::not_disabled_due_to_cmp,
@@ -51,6 +51,7 @@ constexpr std::array<std::string_view, 37> kFindingsOrder = {
     kRebuttalDead[1].text,
     kRebuttalDead[2].text,
     names::part_410_490,
+    names::eligible_410_subpart_d,
 };
 
 }  // namespace

@@ -61,8 +61,9 @@ constexpr std::array kWords = {
     Words{n::rebuttal_dead, "one of the rebuttal statements is true of the deceased miner",
           "727.203(b)"},
     Words{n::eligible_410, "the claimant is entitled under Part 410", ""},
-    Words{n::part_410_490, w::kCircuit410_490.view(), "410.490"},
-    Words{n::eligible_410_judge, "the claimant is eligible for benefits under Part 410", ""},
+    Words{n::eligible_410_judge, "the claimant is eligible for benefits", "410.490"},
+    Words{n::eligible_410_subpart_d, "the claimant is entitled under Part 410, subpart D",
+          "410.401-410.476"},
     Words{n::no_of_dependents, "how many dependents augment the benefits", ""},
 };
 
@@ -111,8 +112,7 @@ constexpr std::array kLinks = {
     Link{n::rebutted, n::eligible, k203a,
          "would, if so, defeat the claim under the interim presumption and leave it to Part 410",
          "727.203(b)"},
-    Link{n::eligible_410, n::eligible, "410.490", "would entitle the claimant to benefits",
-         "410.490"},
+    Link{n::eligible_410, n::eligible, "Part 410", "would entitle the claimant to benefits", ""},
     // The medical standards: any one invokes the presumption.
     Link{n::positive_x_ray_evidence, n::meets_727_203a, kAny,
          "would invoke the interim presumption", "727.203(a)"},
@@ -148,10 +148,9 @@ constexpr std::array kLinks = {
     Link{n::rebuttal_alive, n::rebutted, kAny, "would rebut the interim presumption", ""},
     Link{n::rebuttal_dead, n::rebutted, kAny, "would rebut the interim presumption", ""},
     // Part 410.
-    Link{n::part_410_490, n::eligible_410, kAny,
-         "would, with the claimant found eligible, entitle the claimant under Part 410", "410.490"},
     // The judge's finding is the entitlement under Part 410 itself.
     Link{n::eligible_410_judge, n::eligible_410, kAny, "", ""},
+    Link{n::eligible_410_subpart_d, n::eligible_410, kAny, "", ""},
     // The dependents complete an award already reached.
     Link{n::no_of_dependents, n::rebutted, kNone,
          "fixes the dependents who augment the benefits: the interim presumption stands "

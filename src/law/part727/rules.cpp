@@ -174,7 +174,7 @@ constexpr std::array kEligible = {
                 invoked_by_727_204},
     Alternative{thresholds::kYears727_203a.citation, thresholds::words::kInterimRoute.view(),
                 invoked_by_727_203a},
-    Alternative{"410.490", "the claimant is entitled under Part 410", entitled_under_part_410},
+    Alternative{"Part 410", "the claimant is entitled under Part 410", entitled_under_part_410},
 };
 
 // --- the miner's death and the years of employment ------------------------
@@ -434,18 +434,27 @@ constexpr std::array kRebutted = {
 
 // --- eligible_410: Part 410 ------------------------------------------------
 
-// Sec. 410.490, where the circuit requires it for claims filed before
-// April 1, 1980, and the judge finds the claimant eligible.
+// Sec. 410.490: a claimant who does not have the 10 years of Sec. 727.203(a)
+// is considered under it (Sebben v. Pittston Co., 488 U.S. 105 (1988)), and
+// the judge finds whether the claimant is eligible. A claim adjudicated under
+// Part 727 with 10 years or more is not (Pauley v. BethEnergy Mines, 501 U.S.
+// 680 (1991)).
 bool eligible_under_410_490(Inquiry& inq) {
-  if (!establish(inq, n::part_410_490) || !establish(inq, n::eligible_410_judge)) return false;
+  if (!inq.fact_base().known_false({std::string(n::cme_10_or_more)})) {
+    inq.write(trace::kNo410_490);
+    return false;
+  }
+  inq.offer_paragraph({std::string(n::part_410_490)}, "sebben");
+  if (!establish(inq, n::eligible_410_judge)) return false;
   ask_dependents(inq);
   return true;
 }
 
-// Part 410, subpart D (Secs. 410.401 to 410.476): the judge finds the
-// claimant eligible.
+// Part 410, subpart D (Secs. 410.401 to 410.476): a claim denied under Part
+// 727, invoked or not, goes on to it (Sec. 727.203(d) as the Board reads it),
+// and the judge finds whether the claimant is entitled.
 bool eligible_under_part_410(Inquiry& inq) {
-  if (!establish(inq, n::eligible_410_judge)) return false;
+  if (!establish(inq, n::eligible_410_subpart_d)) return false;
   ask_dependents(inq);
   return true;
 }
@@ -456,10 +465,11 @@ void not_eligible_under_part_410(Inquiry& inq) {
 
 constexpr std::array kEligible410 = {
     Alternative{"410.490",
-                "the circuit requires Sec. 410.490 and the judge finds the "
-                "claimant eligible",
+                "the miner had fewer than 10 years of coal-mine employment and the judge finds "
+                "the claimant eligible under Sec. 410.490",
                 eligible_under_410_490},
-    Alternative{"410.401-410.476", "the judge finds the claimant eligible under Part 410, subpart D",
+    Alternative{"410.401-410.476",
+                "the judge finds the claimant entitled under Part 410, subpart D",
                 eligible_under_part_410},
 };
 
@@ -476,7 +486,7 @@ constexpr std::array kRules = {
     Rule{n::positive_ventilatory_evidence, "727.203(a)(2)", kVentilatory, ventilatory_negative},
     Rule{n::positive_blood_gas_evidence, "727.203(a)(3)", kBloodGas, blood_gas_negative},
     Rule{n::rebutted, "727.203(b)", kRebutted, not_rebutted},
-    Rule{n::eligible_410, "410.490", kEligible410, not_eligible_under_part_410},
+    Rule{n::eligible_410, "Part 410", kEligible410, not_eligible_under_part_410},
 };
 
 }  // namespace

@@ -33,7 +33,16 @@ class LinkProbe : public Inquiry {
   void write(std::string_view) override {}
   void add_paragraph(std::string_view, const Strings&, ParagraphMode) override {}
   void offer_paragraph(const Finding&, std::string_view) override {}
-  std::optional<std::string> years_of_employment() override { return coin_() % 2 ? "30" : "12"; }
+  std::optional<std::string> years_of_employment() override {
+    switch (coin_() % 3) {
+      case 0:
+        return "30";
+      case 1:
+        return "12";
+      default:
+        return "9";
+    }
+  }
   void rule_step(const Rule&, const Alternative* alternative, RuleStep step) override {
     trying_.back() = step == RuleStep::giving_up ? nullptr : alternative;
   }

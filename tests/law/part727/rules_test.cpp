@@ -431,41 +431,55 @@ TEST(Rebutted, DependentsAlreadyKnownAreNotAskedAndEscLeavesThemUnanswered) {
 
 // --- Part 410 ------------------------------------------------------------------------
 
-TEST(Eligible410, UnderSection410490) {
+// Fewer than 10 years: the claim is considered under Sec. 410.490 without a
+// question of the circuit (Sebben), and the judge finds on it.
+TEST(Eligible410, FewerThanTenYearsAreConsideredUnderSection410490) {
   Consultation c;
-  c.keys({"y", keys::f10, "y", "1"});
+  c.facts.add_end(make_nofact({"cme_10_or_more"}));
+  c.keys({keys::f10, "y", "1"});
   EXPECT_TRUE(apply_rules(c.ctx, {"eligible_410"}));
   EXPECT_EQ(kind_text(c.facts, Kind::fact),
             "fact([\"no_of_dependents\",\"1\"])\n"
-            "fact([\"eligible_410_judge\"])\n"
-            "fact([\"part_410_490\"])\n");
+            "fact([\"eligible_410_judge\"])\n");
   EXPECT_EQ(c.rt.titles(5),
-            std::vector<std::string>{"Please provide language analyzing under Sec 410.490"});
+            std::vector<std::string>{"Provide text for the consideration under Sec. 410.490"});
+  EXPECT_NE(c.facts.first_logtext("part_410_490")->find("(Sebben v."), std::string::npos);
+  EXPECT_EQ(questions_put(c.rt),
+            (std::vector<std::string>{"Is the claimant eligible for benefits?",
+                                      "Please enter the number of dependents"}));
 }
 
-TEST(Eligible410, WithoutSection410490TheJudgeDecides) {
+// With 10 years or more the claim was adjudicated under Part 727 and is not
+// considered under Sec. 410.490 (Pauley); a denial goes on to Part 410,
+// subpart D, the judge's finding of its own.
+TEST(Eligible410, TenYearsOrMoreGoOnToSubpartDWithoutSection410490) {
   Consultation c;
-  c.keys({"n", keys::f10, "y", keys::esc});
+  c.keys({"y", keys::f10, keys::esc});
   EXPECT_TRUE(apply_rules(c.ctx, {"eligible_410"}));
-  EXPECT_EQ(kind_text(c.facts, Kind::fact),
-            "fact([\"eligible_410_judge\"])\n"
-            "fact([\"part_410_490\",\"no\"])\n");
-  EXPECT_EQ(
-      questions_put(c.rt),
-      (std::vector<std::string>{"Does circuit require Sec. 410.490 for claims prior to 4/1/80?",
-                                "Is the claimant eligible for benefits?",
-                                "Please enter the number of dependents"}));
+  EXPECT_EQ(kind_text(c.facts, Kind::fact), "fact([\"eligible_410_subpart_d\"])\n");
+  EXPECT_EQ(questions_put(c.rt),
+            (std::vector<std::string>{"Is the claimant entitled under Part 410, subpart D?",
+                                      "Please enter the number of dependents"}));
+  EXPECT_NE(c.rt.transcript().find(
+                ">> the claim was adjudicated under Part 727: no consideration under Sec. "
+                "410.490\n"),
+            std::string::npos);
+  EXPECT_NE(c.facts.first_logtext("eligible_410_subpart_d")->find("has established"),
+            std::string::npos);
 }
 
 TEST(Eligible410, NotEligibleLeavesItsMarkAtTheEnd) {
   Consultation c;
   c.facts.add_end(make_ruleexists({"miner_dead"}));
-  c.keys({"n", keys::f10, "n"});
+  c.facts.add_end(make_nofact({"cme_10_or_more"}));
+  c.keys({keys::f10, "n", "n", keys::f10});
   EXPECT_FALSE(apply_rules(c.ctx, {"eligible_410"}));
   EXPECT_EQ(kind_text(c.facts, Kind::ruleexists),
             "ruleexists([\"miner_dead\"])\nruleexists([\"eligible_410\"])\n");
-  // The judge's question is put once: the answer no settles it.
-  EXPECT_EQ(questions_put(c.rt).size(), 2u);
+  // Sec. 410.490 denied, then Part 410, subpart D: each question put once.
+  EXPECT_EQ(questions_put(c.rt),
+            (std::vector<std::string>{"Is the claimant eligible for benefits?",
+                                      "Is the claimant entitled under Part 410, subpart D?"}));
   EXPECT_FALSE(c.rt.keys_left());
 }
 

@@ -14,9 +14,9 @@
 namespace kovi {
 namespace {
 
-TEST(SuggestionCatalogue, HoldsFiftyRecordsWithUniqueKeyAndSelector) {
+TEST(SuggestionCatalogue, HoldsFiftyOneRecordsWithUniqueKeyAndSelector) {
   const auto suggestions = all_suggestions();
-  ASSERT_EQ(suggestions.size(), 50u);
+  ASSERT_EQ(suggestions.size(), 51u);
   EXPECT_EQ(suggestions.front().key, "not_disabled_due_to_cmp");
   EXPECT_EQ(suggestions.front().selector, "yes");
   EXPECT_EQ(suggestions.back().key, "Miner did not have CWP");
@@ -60,8 +60,8 @@ TEST(SuggestionCatalogue, NoTextCarriesAMisspellingOfEarlierVersions) {
 }
 
 TEST(SuggestionCatalogue, ParagraphsOpenWithTheirIndentOnly) {
-  const std::set<std::string_view> selectors = {"inferred", "not_inferred", "yes",  "no",
-                                                "all",      "none",         "text", "rebutted"};
+  const std::set<std::string_view> selectors = {
+      "inferred", "not_inferred", "yes", "no", "all", "none", "text", "rebutted", "sebben"};
   for (const Suggestion& s : all_suggestions()) {
     EXPECT_TRUE(selectors.count(s.selector)) << s.key << " " << s.selector;
     EXPECT_FALSE(s.title.empty()) << s.key;
@@ -99,8 +99,7 @@ TEST(SuggestionCatalogue, RecordsAreExact) {
        "Provide text for ventilatory evidence required to invoke the presumption",
        {"\tAll of the ventilatory reports in the record show a chronic respiratory or",
         "pulmonary disease, and, therefore, the interim presumption has been",
-        "initially invoked pursuant to Sec. 727.203(a)(2), subject to possible",
-        "rebuttal."}},
+        "initially invoked pursuant to Sec. 727.203(a)(2), subject to possible", "rebuttal."}},
       {"one_other_medical",
        "yes",
        "Provide text for other medical evidence",
@@ -115,18 +114,8 @@ TEST(SuggestionCatalogue, RecordsAreExact) {
         "and there is no affidavit of or testimony by the survivor or another person with",
         "knowledge of his physical condition, which affidavit or testimony",
         "demonstrates the presence of a totally disabling respiratory or pulmonary",
-        "impairment, and, therefore, the interim presumption has not been invoked",
-        "pursuant to",
+        "impairment, and, therefore, the interim presumption has not been invoked", "pursuant to",
         "Sec. 727.203(a)(5)."}},
-      {"part_410_490",
-       "no",
-       "Please provide language analyzing under Part 410, subpart D (Secs. 410.401 to 410.476)",
-       {"\tSince the Claimant is not eligible for benefits under the",
-        "presumptions in part 727 of the regulations, the Circuit in which this case",
-        "arises does not require that consideration be given to whether the Claimant",
-        "is entitled to benefits under the presumption at Sec. 410.490 of the",
-        "regulations.  Therefore, consideration must be given to whether the Claimant",
-        "is entitled to benefits under part 410 of the regulations, except for", "Sec. 410.490."}},
       {"Claimant's disability did not arise in whole or in part out of CME",
        "rebutted",
        "Provide text for rebuttal",
