@@ -24,6 +24,8 @@ inline constexpr std::string_view judge = "judge";
 inline constexpr std::string_view date_claim_filed = "date_claim_filed";
 inline constexpr std::string_view date_of_death = "date_of_death";
 inline constexpr std::string_view years_cme_claimed = "years_cme_claimed";
+// The miner's height in whole inches (optional), for the ventilatory table.
+inline constexpr std::string_view miner_height = "miner_height";
 // The month of onset of total disability the judge found (optional).
 inline constexpr std::string_view date_of_onset = "date_of_onset";
 }  // namespace fields

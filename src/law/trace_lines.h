@@ -118,6 +118,10 @@ inline constexpr std::string_view kVentilatoryOther =
     "   by the miner.  All other valid evidence is considered.\n";
 inline constexpr std::string_view kNoVentilatory = ">> There is no valid ventilatory evidence.\n";
 
+// A study whose values and flag disagree, or that lacks a value: ">> "
+// the exhibit, what the values show, "\n".
+inline constexpr std::string_view kStudyBefore = ">> ";
+
 // The weighing of blood gas studies.
 inline constexpr std::string_view kBloodGasEntry = ">> Evaluating blood gas evidence.\n";
 inline constexpr std::string_view kBloodGasNegative = ">> Blood gas evidence is negative\n";

@@ -151,5 +151,36 @@ TEST(Part410Test, FewerThanTenYearsAreConsideredUnderSection410490ThenSubpartD) 
   EXPECT_NE(decision.find("has not established entitlement"), std::string::npos);
 }
 
+// Ventilatory and blood gas studies qualify by their values: a study of
+// FEV1 3.90 and MVV 150 flagged YES does not invoke the presumption for a
+// miner of 70 inches, and the trace says why.
+TEST(StudyValuesTest, AStudyQualifiesByItsValuesNotItsFlag) {
+  Scratch scratch;
+  write_case(scratch, "typical-road",
+             {{R"(["x_ray_evidence","DX-12","1/1","1,2     "])",
+               R"(["x_ray_evidence","DX-12","0/0","1,2     "])"},
+              {R"(["x_ray_evidence","DX-13","2/1","1,2     "])",
+               R"(["x_ray_evidence","DX-13","0/1","1,2     "])"},
+              {R"(["ventilatory_evidence","DX-20","","","GOOD","GOOD","YES","","","NO"])",
+               R"(["ventilatory_evidence","DX-20","3.90","150","GOOD","GOOD","YES","","","YES"])"},
+              {R"(["blood_gas_evidence","DX-22","","","","","NO"])",
+               R"(["blood_gas_evidence","DX-22","55","40","","","NO"])"}},
+             {R"(fact(["miner_height","70"]))"});
+  const std::string f10(kb::f10);
+  const Outcome run = run_kovi(scratch, "\r" + f10 + "n" + f10 + f10 + f10);
+  EXPECT_NE(run.out.find(">> DX-20: FEV1 3.9 and MVV 150 are not both at or below 2.5 and 100, "
+                         "the row for 70 inches; the values decide, not the flag YES\n"
+                         ">> Considering following exhibits : [\"DX-20\"]\n"
+                         ">> 0 out of 1 are positive.\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find(">> DX-22: pO2 55 is equal to or less than 60, the value for pCO2 40; "
+                         "the values decide, not the flag NO\n"
+                         ">> Considering following exhibits : [\"DX-22\"]\n"
+                         ">> 1 out of 1 are positive.\n"),
+            std::string::npos)
+      << run.out;
+}
+
 }  // namespace
 }  // namespace kovi::e2e
