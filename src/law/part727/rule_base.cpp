@@ -3,8 +3,11 @@
 // presumption (Sec. 727.203 and Sec. 727.204), its rebuttal, and Part 410.
 //
 // Where each part of it is:
-//   the claims it decides, the years and dates the rules turn on
-//                                         law/thresholds.h
+//   the claims it decides, the years, dates and tables of values the
+//   rules turn on                         law/thresholds.h
+//   the three kinds of claim              law/claim_kind.h
+//   how a study qualifies by its values   law/study_values.cpp
+//   the month benefits are paid from      law/benefits_month.cpp
 //   the rule table                        law/part727/rules.cpp
 //   the question catalogue                law/part727/questions.cpp
 //   the rebuttal statements               law/rebuttal.h
