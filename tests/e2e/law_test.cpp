@@ -110,7 +110,11 @@ TEST(ClaimKindTest, ASurvivorsClaimIsNotRebuttedByAbilityToWorkAlone) {
             std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("Please enter the number of dependents"), std::string::npos);
-  EXPECT_NE(scratch.file("86-0417D.KVI").find("AWARDING BENEFITS"), std::string::npos);
+  const std::string decision = scratch.file("86-0417D.KVI");
+  EXPECT_NE(decision.find("AWARDING BENEFITS"), std::string::npos);
+  // The (b)(2) paragraph goes on to say that it does not rebut alone.
+  EXPECT_NE(decision.find("necessary.  However, in a survivor's claim"), std::string::npos)
+      << decision;
 }
 
 // Benefits are paid from the month Sec. 725.503 gives: for a survivor of a

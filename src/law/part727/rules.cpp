@@ -406,6 +406,8 @@ bool rebutted_in_survivors_claim(Inquiry& inq) {
     if (kRebuttalDead.at(static_cast<std::size_t>(*item - 1)).citation != kB2) return true;
   }
   inq.write(trace::kB2AloneInSurvivorsClaim);
+  inq.add_paragraph(kRebuttalDead[0].text, paragraphs::b2_alone_in_survivors_claim(),
+                    ParagraphMode::no_prompt);
   return false;
 }
 
