@@ -1,11 +1,14 @@
 #include "app/export.h"
 
+#include <new>
 #include <optional>
 #include <string_view>
 
 #include "app/program.h"
 #include "base/utf8.h"
+#include "consult/exhibit_table.h"
 #include "document/docx.h"
+#include "facts/record_text.h"
 
 namespace kovi {
 
@@ -53,7 +56,59 @@ std::string shown(std::string_view name) {
   return out;
 }
 
+std::string counted(const ExhibitRow& row) {
+  if (!row.selected) return "no";
+  return row.positive ? "yes, positive" : "yes, not positive";
+}
+
+// The fact file beside the decision file, when it lies there and reads.
+std::optional<FactBase> facts_beside(Files& files, const std::string& decision_file) {
+  const std::string name = fact_file_beside(decision_file);
+  if (name.empty()) return std::nullopt;
+  std::string ignored;
+  const std::optional<std::string> text = files.read(name, &ignored);
+  if (!text) return std::nullopt;
+  ParseError error;
+  return read_fact_base(*text, &error);
+}
+
 }  // namespace
+
+std::string fact_file_beside(const std::string& decision_file) {
+  const std::size_t slash = decision_file.rfind('/');
+  const std::size_t component = slash == std::string::npos ? 0 : slash + 1;
+  std::string name = decision_file;
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > component) name.resize(dot);
+  // A stem of one character at least, then "D".
+  if (name.size() < component + 2 || name.back() != 'D') return "";
+  name.back() = 'F';
+  return name + ".KVI";
+}
+
+std::optional<DocxTable> exhibit_list(const FactBase& facts) {
+  const std::vector<WeighingReport> weighings = weighings_made(facts);
+  if (weighings.empty()) return std::nullopt;
+  DocxTable list;
+  list.title = "EXHIBIT LIST";
+  list.columns = {{"Exhibit", 4}, {"Kind", 6}, {"Reading or values", 6},
+                  {"Reader, or ratings and validity", 8}, {"Counted", 7}};
+  for (const WeighingReport& weighing : weighings) {
+    const ExhibitTable table = exhibit_table(weighing);
+    for (const ExhibitRow& row : table.rows) {
+      list.rows.push_back(
+          {row.exhibit, std::string(row.kind), row.values, row.reader, counted(row)});
+    }
+    if (table.unlisted > 0) {
+      list.notes.push_back("... and " + std::to_string(table.unlisted) + " more " +
+                           std::string(evidence_name(weighing.evidence)) + ", not listed (" +
+                           std::to_string(weighing.selected_total) + " counted in all, " +
+                           std::to_string(weighing.positive_total) + " of them positive).");
+    }
+  }
+  if (list.rows.empty()) list.notes.insert(list.notes.begin(), "No exhibit was weighed.");
+  return list;
+}
 
 ExportEnd export_decision(Files& files, const std::string& decision_file) {
   const std::string target = docx_file_name(decision_file);
@@ -62,18 +117,42 @@ ExportEnd export_decision(Files& files, const std::string& decision_file) {
         kStatusBadInput, "",
         "kovi: " + shown(decision_file) + " is itself a .docx; name the decision file to export\n"};
   }
-  std::string error;
-  const std::optional<std::string> text = files.read(decision_file, &error);
-  if (!text) {
-    return {kStatusBadInput, "",
-            "kovi: " + shown(decision_file) + " cannot be read: " + error + "\n"};
-  }
-  const std::optional<std::string> docx = decision_docx(*text);
-  if (!docx) {
-    return {kStatusBadInput, "", "kovi: " + shown(decision_file) + " is too large for a .docx\n"};
-  }
-  if (!files.write_atomic(target, *docx, &error)) {
-    return {kStatusBadInput, "", "kovi: " + shown(target) + " cannot be written: " + error + "\n"};
+  // Memory that runs out anywhere (the decision is held once, its .docx is
+  // made and written piece by piece) ends the export with its message; a
+  // .docx begun is never left behind, as the temporary file goes.
+  bool out_of_memory = false;
+  try {
+    std::string error;
+    std::optional<std::string> text = files.read(decision_file, &error);
+    if (!text) {
+      return {kStatusBadInput, "",
+              "kovi: " + shown(decision_file) + " cannot be read: " + error + "\n"};
+    }
+    text->shrink_to_fit();  // what the reading grew beyond the file is given back
+    const std::optional<FactBase> facts = facts_beside(files, decision_file);
+    const std::optional<DocxTable> exhibits = facts ? exhibit_list(*facts) : std::nullopt;
+    ZipEnd end = ZipEnd::written;
+    const PieceSource docx = [&](const PieceSink& put) {
+      try {
+        end = decision_docx_pieces(*text, exhibits ? &*exhibits : nullptr, put);
+      } catch (const std::bad_alloc&) {
+        out_of_memory = true;
+        return false;
+      }
+      return end == ZipEnd::written;
+    };
+    const bool written = files.write_atomic_pieces(target, docx, &error);
+    if (out_of_memory) return {kStatusBadInput, "", "kovi: out of memory\n"};
+    if (end == ZipEnd::too_large) {
+      return {kStatusBadInput, "",
+              "kovi: " + shown(decision_file) + " is too large for a .docx\n"};
+    }
+    if (!written) {
+      return {kStatusBadInput, "",
+              "kovi: " + shown(target) + " cannot be written: " + error + "\n"};
+    }
+  } catch (const std::bad_alloc&) {
+    return {kStatusBadInput, "", "kovi: out of memory\n"};
   }
   return {0, "kovi: " + shown(decision_file) + " exported to " + shown(target) + "\n", ""};
 }

@@ -7,8 +7,11 @@
 // escapes.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "document/docx.h"
+#include "facts/fact_base.h"
 #include "platform/runtime.h"
 
 namespace kovi {
@@ -20,5 +23,14 @@ struct ExportEnd {
 };
 
 ExportEnd export_decision(Files& files, const std::string& decision_file);
+
+// The exhibit list of the .docx: the exhibits the weighings of the
+// consultation read, as the reasons list them (exhibit, kind, reading or
+// values, reader, counted); nullopt when no weighing was made. The export
+// adds it when the fact file of FILE's stem lies beside FILE (FILE without
+// its extension and a final "D", then "F.KVI": 86-123D.KVI gives
+// 86-123F.KVI).
+std::optional<DocxTable> exhibit_list(const FactBase& facts);
+std::string fact_file_beside(const std::string& decision_file);
 
 }  // namespace kovi

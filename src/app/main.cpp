@@ -15,7 +15,9 @@
 
 #include "app/export.h"
 #include "app/program.h"
+#include "facts/case_record.h"
 #include "platform/batch_runtime.h"
+#include "platform/case_lock.h"
 #include "platform/posix_files.h"
 #include "platform/signals.h"
 #include "platform/terminal_runtime.h"
@@ -42,8 +44,28 @@ void open_standard_streams() {
   }
 }
 
+// What is wrong with arguments that are refused, in one line.
+std::string refusal(const std::vector<std::string_view>& arguments) {
+  const std::string_view first = arguments.front();
+  if (first == "--export") {
+    if (arguments.size() < 2 || arguments[1].empty()) {
+      return "--export needs the decision file to write as a .docx: kovi --export FILE";
+    }
+    return "--export takes one FILE, not " + std::to_string(arguments.size() - 1) +
+           ": kovi --export FILE";
+  }
+  for (const std::string_view option : {"--help", "--version", "--resume"}) {
+    if (first == option) return std::string(option) + " takes no other argument";
+  }
+  std::string refused = "unknown argument \"" + std::string(first) + "\"";
+  if (!first.starts_with('-')) {
+    refused += " (kovi is run without arguments in the folder of blcase.kvi)";
+  }
+  return refused;
+}
+
 // The run on the terminal; the terminal is given back before the message.
-int run_interactive(kovi::Files& files, kovi::SignalWatch& signals) {
+int run_interactive(kovi::Files& files, kovi::SignalWatch& signals, bool resume) {
   kovi::TerminalRuntime rt(STDIN_FILENO, STDOUT_FILENO, files, &signals);
   std::string error;
   if (!rt.start(&error)) {
@@ -51,20 +73,20 @@ int run_interactive(kovi::Files& files, kovi::SignalWatch& signals) {
     print(stderr, "kovi: the terminal cannot be used: " + error + "\n");
     return kovi::kStatusNotWritten;
   }
-  const kovi::ProgramEnd end = kovi::run_kovi(rt, true);
+  const kovi::ProgramEnd end = kovi::run_kovi(rt, true, resume);
   rt.restore();
   print(stderr, end.message);
   return end.status;
 }
 
-int run_batch(kovi::Files& files, kovi::SignalWatch& signals) {
+int run_batch(kovi::Files& files, kovi::SignalWatch& signals, bool resume) {
   kovi::BatchRuntime rt(STDIN_FILENO, STDOUT_FILENO, files, &signals);
   std::string error;
   if (!rt.start(&error)) {
     print(stderr, "kovi: " + error + "\n");
     return kovi::kStatusNotWritten;
   }
-  const kovi::ProgramEnd end = kovi::run_kovi(rt, false);
+  const kovi::ProgramEnd end = kovi::run_kovi(rt, false, resume);
   print(stderr, end.message);
   return end.status;
 }
@@ -84,17 +106,11 @@ int main(int argc, char** argv) {
     case kovi::Command::version:
       print(stdout, kovi::version_text());
       return kovi::kStatusWritten;
-    case kovi::Command::refuse: {
-      std::string refused = "kovi: the arguments are not understood:";
-      for (std::string_view argument : arguments) {
-        refused += ' ';
-        refused += argument;
-      }
-      print(stderr, refused + "\n\n");
-      print(stderr, kovi::usage_text());
+    case kovi::Command::refuse:
+      print(stderr, "kovi: " + refusal(arguments) + "\nkovi --help shows the usage\n");
       return kovi::kStatusBadInput;
-    }
     case kovi::Command::consult:
+    case kovi::Command::resume:
     case kovi::Command::export_docx:
       break;
   }
@@ -116,10 +132,24 @@ int main(int argc, char** argv) {
     signals.ignore_stops();
     return end.status;
   }
+  // One run at a time in a case folder, from before the case file is read
+  // to the end of the run; a second run ends at once, having written
+  // nothing.
+  kovi::CaseLock lock(".", kovi::kCaseFileName);
+  pid_t holder = 0;
+  if (lock.take(&holder) == kovi::CaseLock::State::taken) {
+    std::string refused = std::string("kovi: ") + kovi::kCaseFileName + " is open in another kovi";
+    if (holder > 0) refused += " (process " + std::to_string(holder) + ")";
+    print(stderr, refused + "\n");
+    signals.ignore_stops();
+    return kovi::kStatusCaseOpen;
+  }
   // What a run killed outright left behind in this folder.
   files.remove_stale_temporaries();
-  const int status = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) ? run_interactive(files, signals)
-                                                                   : run_batch(files, signals);
+  const bool resume = command == kovi::Command::resume;
+  const int status = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)
+                         ? run_interactive(files, signals, resume)
+                         : run_batch(files, signals, resume);
   // The run is over and has said how: a stop now changes nothing.
   signals.ignore_stops();
   return status;

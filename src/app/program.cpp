@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/resume.h"
 #include "app/run.h"
 #include "app/saving.h"
 #include "app/stop_key.h"
 #include "app/write_decision.h"
-#include "base/utf8.h"
+#include "base/wrap.h"
 #include "consult/context.h"
 #include "facts/case_record.h"
 #include "facts/fact_base.h"
@@ -32,42 +33,20 @@ constexpr std::string_view kDismiss = "Press any key to end.";
 constexpr std::size_t kMessageLines = kScreenRows - 4;
 constexpr std::string_view kLeftOut = "...";
 
+// After a stop that saved the fact base: how the case is taken up.
+constexpr std::string_view kTakeUpHint =
+    "kovi: run kovi again here to take the case up, or kovi --resume\n";
+
 // Memory held back for saving what the run holds once memory runs out.
 constexpr std::size_t kMemoryReserve = std::size_t{1} << 20;
-
-// A line of the message cut into lines of the window's width, at blanks
-// where it can (a word longer than the width is cut).
-void wrap_line(std::string_view line, std::vector<std::string>& lines) {
-  const auto width = static_cast<std::size_t>(kMessageWidth);
-  do {
-    if (utf8::length(line) <= width) {
-      lines.emplace_back(line);
-      break;
-    }
-    const std::size_t limit = utf8::offset_of(line, width);
-    std::size_t cut = line.rfind(' ', limit);
-    std::size_t next = cut + 1;
-    if (cut == std::string_view::npos || cut == 0) {
-      cut = limit;
-      next = limit;
-    }
-    lines.emplace_back(line.substr(0, cut));
-    line = line.substr(next);
-  } while (!line.empty());
-}
 
 // The message in lines of the window's width; when there are more than the
 // window holds, the first and the last lines with "..." between, so that
 // what failed and why both show.
 std::vector<std::string> message_lines(std::string_view message) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start <= message.size()) {
-    std::size_t end = message.find('\n', start);
-    if (end == std::string_view::npos) end = message.size();
-    wrap_line(message.substr(start, end - start), lines);
-    start = end + 1;
-  }
+  // Each line cut at blanks where it can (a word longer than the width is
+  // cut).
+  std::vector<std::string> lines = wrap_text(message, static_cast<std::size_t>(kMessageWidth));
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   if (lines.size() > kMessageLines) {
     const std::size_t head = (kMessageLines - 1) / 2;
@@ -127,6 +106,10 @@ std::string save_on_stop(Files& files, const FactBase& facts,
       }
       if (saved.name) message += "kovi: the decision being edited saved to " + *saved.name + "\n";
     }
+    // How the case is taken up where it stopped.
+    if (!facts.empty() && message.find("kovi: the fact base saved to ") != std::string::npos) {
+      message += std::string(kTakeUpHint);
+    }
   } catch (const std::bad_alloc&) {
     message += "kovi: out of memory: what the run held could not be saved\n";
   }
@@ -139,6 +122,7 @@ Command parse_arguments(const std::vector<std::string_view>& arguments) {
   if (arguments.empty()) return Command::consult;
   if (arguments.size() == 1 && arguments[0] == "--help") return Command::help;
   if (arguments.size() == 1 && arguments[0] == "--version") return Command::version;
+  if (arguments.size() == 1 && arguments[0] == "--resume") return Command::resume;
   if (arguments.size() == 2 && arguments[0] == "--export" && !arguments[1].empty()) {
     return Command::export_docx;
   }
@@ -146,7 +130,7 @@ Command parse_arguments(const std::vector<std::string_view>& arguments) {
 }
 
 std::string_view usage_text() {
-  return "Usage: kovi [--help | --version]\n"
+  return "Usage: kovi [--help | --version | --resume]\n"
          "       kovi --export FILE\n"
          "\n"
          "Drafts a Decision and Order on a black-lung benefits claim. Run it without\n"
@@ -187,7 +171,11 @@ std::string_view usage_text() {
          "Stopped from outside (a hang-up, SIGTERM or SIGINT), it saves the fact base\n"
          "to <stem>F.SAV and a decision being edited to <stem>D.SAV (KOVIF.SAV and\n"
          "KOVID.SAV without a case number), never over an existing file. Ctrl-C asks\n"
-         "whether to stop; Y saves the same way.\n"
+         "whether to stop; Y saves the same way. The next kovi on the terminal offers\n"
+         "to take the stopped consultation up (when its <stem>F.SAV is newer than the\n"
+         "case file); kovi --resume takes the newest up without asking, and its\n"
+         "<stem>D.SAV opens in the decision editor. Once the decision is saved, the\n"
+         ".SAV files taken up get .DONE added to their names.\n"
          "\n"
          "Exit status:\n"
          "  0    the decision file was written (with --export: its .docx)\n"
@@ -197,6 +185,8 @@ std::string_view usage_text() {
          "  2    the case file is missing or cannot be read, or a bad argument; with\n"
          "       --export: FILE cannot be read or its .docx cannot be written\n"
          "  3    batch input ended before the decision was saved\n"
+         "  4    blcase.kvi is open in another kovi in the same folder (it holds the\n"
+         "       lock .blcase.kvi.lock); nothing was read or written\n"
          "  129  stopped from outside; what it held was saved to .SAV files\n"
          "  130  stopped with Ctrl-C; what it held was saved to .SAV files\n";
 }
@@ -209,7 +199,7 @@ std::string version_text() {
 #endif
 }
 
-ProgramEnd run_kovi(Runtime& rt, bool interactive) {
+ProgramEnd run_kovi(Runtime& rt, bool interactive, bool resume) {
   FactBase facts;
   Context ctx{facts, rt};
   StopKey stop_key([&] { return fact_save_name(rt.files(), facts); });
@@ -217,7 +207,8 @@ ProgramEnd run_kovi(Runtime& rt, bool interactive) {
   std::unique_ptr<char[]> reserve(new char[kMemoryReserve]);
   RunOutcome outcome;
   try {
-    outcome = run_program(ctx, interactive);
+    const TakeUp take_up = resume ? TakeUp::at_once : interactive ? TakeUp::offer : TakeUp::none;
+    outcome = run_program(ctx, {interactive, take_up});
   } catch (const RunAborted& aborted) {
     reserve.reset();
     switch (aborted.reason) {

@@ -22,8 +22,10 @@ struct ProgramEnd {
 };
 
 // What the command line asks for. The consultation itself takes no argument;
-// export_docx is `--export FILE`, FILE being the second argument.
-enum class Command { consult, help, version, export_docx, refuse };
+// export_docx is `--export FILE`, FILE being the second argument; resume is
+// `--resume`, the consultation with the newest stopped one of the case taken
+// up without asking.
+enum class Command { consult, resume, help, version, export_docx, refuse };
 Command parse_arguments(const std::vector<std::string_view>& arguments);
 // The text of --help: what the program reads and writes, the keys, the exit
 // statuses.
@@ -33,7 +35,8 @@ std::string version_text();
 
 // Runs the whole program on the run time. In interactive mode a run that
 // ends without its decision file shows its message in a window first, until
-// a key is pressed.
-ProgramEnd run_kovi(Runtime& rt, bool interactive);
+// a key is pressed; a stopped consultation of the case newer than the case
+// file is offered there. resume: the newest one is taken up without asking.
+ProgramEnd run_kovi(Runtime& rt, bool interactive, bool resume = false);
 
 }  // namespace kovi

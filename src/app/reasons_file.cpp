@@ -27,8 +27,8 @@ std::vector<std::string> lines_of(std::string_view text) {
 DecisionReasons::DecisionReasons(Context& ctx, const std::string& stem,
                                  const std::set<std::string>& left_out)
     : file_(stem + "R.KVI"),
-      text_(reasons_report(ctx.record, ctx.facts, ctx.trace.text(), left_out)),
-      scope_(ctx.rt, *this) {}
+      text_(reasons_report(ctx.record(), ctx.facts(), ctx.trace().text(), left_out)),
+      scope_(ctx.rt(), *this) {}
 
 bool DecisionReasons::intercept(Runtime& rt, const Key& key) {
   if (!key.is_fkey(2)) return false;

@@ -31,9 +31,9 @@ std::vector<ListRow> rows_of(const AnswersGiven& given) {
 bool review_answers(Context& ctx, const BeforeChange& before_change) {
   std::size_t current = 0;
   for (;;) {
-    const AnswersGiven given = answers_given(ctx.facts);
+    const AnswersGiven given = answers_given(ctx);
     const std::optional<std::size_t> chosen =
-        choose_row(ctx.rt, windows::kReview, kTitle, rows_of(given), current, kReviewKey);
+        choose_row(ctx.rt(), windows::kReview, kTitle, rows_of(given), current, kReviewKey);
     if (!chosen) return false;
     current = *chosen;
     if (*chosen < given.answers.size()) {

@@ -44,4 +44,15 @@ Saved save_fact_base(Files& files, const FactBase& facts) {
   return save_new(files, save_stem(files, facts) + "F", ".SAV", format_fact_base(facts));
 }
 
+Saved save_fact_base_anywhere(Files& files, const FactBase& facts) {
+  const std::string text = format_fact_base(facts);
+  const std::string base = save_stem(files, facts) + "F";
+  Saved beside = save_new(files, base, ".SAV", text);
+  const std::optional<std::string> temporary = files.temporary_folder();
+  if (beside.name || !temporary) return beside;
+  Saved last = save_new(files, *temporary + base, ".SAV", text);
+  last.error = last.name ? beside.error : beside.error + "; " + last.error;
+  return last;
+}
+
 }  // namespace kovi

@@ -37,5 +37,10 @@ Saved save_new(Files& files, const std::string& base, std::string_view extension
                std::string_view content);
 // The fact base, in the fact file's form, to stem + "F.SAV".
 Saved save_fact_base(Files& files, const FactBase& facts);
+// The same, and when it cannot go beside the case (a disk that stays full,
+// a folder that cannot be written), to the system's temporary folder as a
+// last resort. `error` then says why it is not beside the case (and, when
+// the last resort failed too, why that failed).
+Saved save_fact_base_anywhere(Files& files, const FactBase& facts);
 
 }  // namespace kovi

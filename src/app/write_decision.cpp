@@ -1,30 +1,24 @@
 #include "app/write_decision.h"
 
-#include <algorithm>
+#include <functional>
+#include <new>
 #include <optional>
-#include <set>
 #include <string>
 
-#include "app/review.h"
-#include "app/saving.h"
+#include "app/export.h"
 #include "app/reasons_file.h"
+#include "app/saving.h"
 #include "base/trim.h"
 #include "base/utf8.h"
 #include "document/compose.h"
 #include "document/docx.h"
 #include "facts/case_record.h"
 #include "facts/record_text.h"
-#include "platform/keys.h"
 #include "platform/visible_text.h"
-#include "ui/editor.h"
-#include "ui/windows.h"
 
 namespace kovi {
 
 namespace {
-
-// F4 in the decision editor reviews the answers.
-constexpr int kReviewKey = 4;
 
 // A character that may not stand in a file name of the current folder.
 bool unsafe_in_file_name(char32_t c) {
@@ -71,75 +65,68 @@ std::string keep_answers(Files& files, const FactBase& facts, std::string_view w
          " and use it as " + kCaseFileName;
 }
 
+// A write fault on the first files of the decision (the draft, the fact
+// file) ends the run without it; the answers and the paragraphs typed are
+// kept first, as on a hang-up, beside the case or else in the system's
+// temporary folder, and the message says where.
+std::string keep_work(Files& files, const FactBase& facts) {
+  const Saved saved = save_fact_base_anywhere(files, facts);
+  if (!saved.name) return "\nkovi: the answers could not be saved: " + saved.error;
+  std::string kept = "\nkovi: ";
+  if (!saved.error.empty()) kept += saved.error + "; ";
+  return kept + "the answers are saved in " + *saved.name + ": use it as " + kCaseFileName +
+         " to take the case up";
+}
+
 // The same decision for a word processor, stem + "D.docx" beside the
-// decision file, written as safely as the other files.
-bool write_docx_beside(Files& files, const std::string& decision_file, std::string_view text,
-                       std::string* error) {
-  const std::string name = docx_file_name(decision_file);
-  const std::optional<std::string> docx = decision_docx(text);
-  std::string reason = "the decision is too large for a .docx";
-  if (docx && files.write_atomic(name, *docx, &reason)) return true;
-  if (error) *error = name + ": " + reason;
-  return false;
-}
-
-// Asks a question of Y or N in a window over the screen; true for Y.
-bool confirm(Runtime& rt, const std::string& question) {
-  open_window(rt, windows::kConfirm, "");
-  const Size size = rt.window_size();
-  rt.write_field(size.rows / 2, 1, size.cols - 2, question);
-  rt.set_cursor(size.rows / 2, std::min(size.cols - 1, static_cast<int>(question.size()) + 2));
-  const Key key = read_key(rt);
-  rt.remove_window();
-  return key.kind == KeyKind::chr && (key.ch == U'Y' || key.ch == U'y');
-}
-
-// The decision editor on the text (the draft, or the judge's text when a
-// save failed) until the judge is done: the text it gives back, however the
-// editing ends. F4 reviews the answers; when a review changes one, nullopt:
-// the edits of the draft were kept in a .BAK file, and the decision is to
-// be composed again. The message line shows message.
-std::optional<std::string> edit_decision(Context& ctx, const std::string& draft,
-                                         const std::string& start_text, const std::string& message,
-                                         const std::string& decision_file,
-                                         const std::string& stem) {
-  Runtime& rt = ctx.rt;
-  std::string text = start_text;
-  std::size_t cursor = 0;
-  for (;;) {
-    open_window(rt, windows::kDecisionEditor, "Edit the decision before saving");
-    EditRequest request;
-    request.text = text;
-    request.left_header = "Suggested decision";
-    request.right_header = decision_file;
-    request.message = message;
-    request.start = cursor;
-    request.help_file = kHelpFile;
-    request.exit_fkeys = {kReviewKey};
-    request.extra_keys = {{"F4", "Review"}};
-    const EditResult edited = edit_text(rt, request);
-    rt.remove_window();
-    if (edited.end != EditEnd::exit_key) return edited.text;
-
-    text = edited.text;
-    cursor = edited.cursor;
-    const bool edits = text != draft;
-    const std::string kept = rt.files().free_name(stem + "D", ".BAK");
-    if (edits &&
-        !confirm(rt, "Your edits of the draft are kept in " + kept + ". Review answers? (Y/N)")) {
-      continue;
-    }
-    // The edits are kept before the change replaces the draft.
-    const auto keep_edits = [&] {
-      if (!edits) return true;
-      std::string reason;
-      if (rt.files().write_new(stem + "D", ".BAK", text, &reason)) return true;
-      confirm(rt, "The edits cannot be kept in " + kept + ": " + reason);
-      return false;
-    };
-    if (!review_answers(ctx, keep_edits)) continue;
-    return std::nullopt;
+// decision file, written as safely as the other files; false with the
+// reason.
+bool write_docx_beside(Files& files, const std::string& name, std::string_view text,
+                       const std::optional<DocxTable>& exhibits, std::string* reason) {
+  const std::optional<std::string> docx = decision_docx(text, exhibits ? &*exhibits : nullptr);
+  if (!docx) {
+    *reason = "the decision is too large for a .docx";
+    return false;
   }
+  return files.write_atomic(name, *docx, reason);
+}
+
+// A companion of the decision file (the .docx, the reasons), written once
+// the decision file is. When it cannot be, the decision stands: the line
+// says why the companion was not written, and a file of that name from an
+// earlier decision, which would now contradict this one, is removed (and
+// the line says so). `what` names the companion in the line.
+std::string write_companion(Files& files, const std::string& name, std::string_view what,
+                            const std::function<bool(std::string* reason)>& write) {
+  std::string reason;
+  try {
+    if (write(&reason)) return "kovi: " + std::string(what) + " saved to " + name + "\n";
+  } catch (const std::bad_alloc&) {
+    reason = "out of memory";
+  }
+  std::string line = "kovi: warning: " + std::string(what) + " could not be written to " + name +
+                     ": " + reason + "\n";
+  if (files.free_name(name, "") == name) return line;  // no earlier one
+  std::string why;
+  if (files.remove(name, &why)) {
+    return line + "kovi: the earlier " + name +
+           " was removed, so that it does not contradict the decision\n";
+  }
+  return line + "kovi: warning: the earlier " + name + " could not be removed (" + why +
+         "): it does not hold this decision\n";
+}
+
+// Where the work went, a line "kovi: ..." each: the decision file, its
+// companions (or why one was not written), the fact file, the draft and an
+// earlier decision kept.
+std::string closing_lines(const Draft& draft, const std::string& companions,
+                          const EarlierDecision& earlier) {
+  std::string closing = "kovi: the decision saved to " + draft.decision_file + "\n";
+  closing += companions;
+  closing += "kovi: the fact file saved to " + draft.fact_file + "\n";
+  closing += std::string("kovi: the draft saved to ") + kSuggestionFile + "\n";
+  if (earlier.kept) closing += "kovi: the earlier decision kept as " + *earlier.kept + "\n";
+  return closing;
 }
 
 }  // namespace
@@ -155,135 +142,113 @@ std::optional<std::string> file_stem(std::string_view case_number) {
   return safe;
 }
 
-bool write_decision(Context& ctx, std::string* error, DecisionWriting* writing) {
-  Runtime& rt = ctx.rt;
-  Files& files = rt.files();
-  DecisionWriting batch;
-  DecisionWriting& how = writing != nullptr ? *writing : batch;
-  auto fail = [&](std::string message) {
+std::optional<Draft> write_draft(Context& ctx, std::string* error) {
+  Files& files = ctx.rt().files();
+  auto fail = [&](std::string message) -> std::optional<Draft> {
     if (error) *error = std::move(message);
-    return false;
+    return std::nullopt;
   };
-  // The decision file of an earlier run, read once, before anything
-  // replaces it; kept when the new text differs.
-  bool earlier_read = false;
-  std::optional<std::string> earlier;
-  std::optional<std::string> kept;
-
-  // Composed again each time a review of the answers changes one.
-  for (;;) {
-    // The draft, composed into the suggestion file. What was composed is
-    // kept even when composing stops at a missing value.
-    // The paragraphs the fact base keeps that the decision leaves out: the
-    // draft omits them and the reasons say so.
-    const std::set<std::string> left_out = ctx.paragraphs_left_out();
-    Composition composition = compose_decision(ctx.facts, rt.today(), left_out);
-    std::string reason;
-    if (!files.write_atomic(kSuggestionFile, composition.text, &reason)) {
-      return fail(std::string(kSuggestionFile) + ": " + reason);
-    }
-    // A decision that cannot be composed keeps the answers, as a case file.
-    if (!composition.complete) {
-      const std::string& field = composition.missing;
-      const char* what = field == kSystemDate                       ? "set the system date"
-                         : case_value(ctx.facts, field).has_value() ? "correct the value in it"
-                                                                    : "add the value to it";
-      return fail(compose_failure(ctx.facts, field) + keep_answers(files, ctx.facts, what));
-    }
-    const std::string draft = std::move(composition.text);
-
-    std::optional<std::string> case_number = case_value(ctx.facts, "case_number");
-    if (!case_number) {
-      return fail(compose_failure(ctx.facts, "case_number") +
-                  keep_answers(files, ctx.facts, "add the value to it"));
-    }
-    std::optional<std::string> own_stem = file_stem(*case_number);
-    if (!own_stem) {
-      return fail(std::string(kCaseFileName) + ": the case number " + quoted(*case_number) +
-                  " is too short to name the decision files (case_number needs at least six "
-                  "characters)");
-    }
-    const std::string stem = usable_stem(files, *own_stem);
-    const std::string decision_file = stem + "D.KVI";
-    const std::string fact_file = stem + "F.KVI";
-
-    // The fact base as it stands at the end of the consultation, before any
-    // editing, so that it is kept however the editing ends.
-    // Written as it is made: the fact file's text is never held whole.
-    const auto fact_text = [&](const PieceSink& put) { return write_fact_base(ctx.facts, put); };
-    if (!files.write_atomic_pieces(fact_file, fact_text, &reason)) {
-      return fail(fact_file + ": " + reason);
-    }
-    if (!earlier_read) {
-      std::string ignored;
-      earlier = files.read(decision_file, &ignored);
-      earlier_read = true;
-    }
-
-    // The reasons of the decision as it stands; F2 in the editor shows them.
-    const DecisionReasons reasons(ctx, stem, left_out);
-    std::string text = draft;
-    std::string message = "Edit this decision and then press F10";
-    bool composed_again = false;
-    for (;;) {
-      const std::optional<std::string> edited =
-          edit_decision(ctx, draft, text, message, decision_file, stem);
-      // A review changed an answer: the decision is composed again.
-      if (!edited) {
-        composed_again = true;
-        break;
-      }
-
-      std::string failure;
-      bool made_backup = false;
-      if (earlier && !kept && *earlier != *edited) {
-        const Saved backup = save_new(files, stem + "D", ".BAK", *earlier);
-        kept = backup.name;
-        made_backup = backup.name.has_value();
-        if (!backup.name) failure = backup.error;
-      }
-      if (failure.empty()) {
-        if (files.write_atomic(decision_file, *edited, &reason)) {
-          if (!write_docx_beside(files, decision_file, *edited, error)) return false;
-          if (!reasons.write(files, decision_file, error)) return false;
-          how.closing = "kovi: the decision saved to " + decision_file + "\n";
-          how.closing += "kovi: the decision for a word processor saved to " +
-                         docx_file_name(decision_file) + "\n";
-          how.closing += "kovi: the reasons of the decision saved to " + reasons.file_name() + "\n";
-          how.closing += "kovi: the fact file saved to " + fact_file + "\n";
-          how.closing += std::string("kovi: the draft saved to ") + kSuggestionFile + "\n";
-          if (kept) how.closing += "kovi: the earlier decision kept as " + *kept + "\n";
-          return true;
-        }
-        failure = decision_file;
-        failure += ": ";
-        failure += reason;
-        // The earlier decision file is still there: no copy of it is needed.
-        if (made_backup && files.remove(*kept, nullptr)) kept.reset();
-      }
-      // The judge's edits are not lost with the decision file: they go to a
-      // new file beside it, never over an existing one.
-      const Saved rescued = save_new(files, stem + "D", ".SAV", *edited);
-      if (rescued.name)
-        return fail(failure + "; the edited decision was saved to " + *rescued.name);
-      if (how.interactive) {
-        // Nowhere to put the text: the editor stays open with it, and F10
-        // tries again once there is room.
-        text = *edited;
-        message = failure + " - F10 tries again";
-        continue;
-      }
-      std::string last_resort = failure;
-      last_resort += "; the edited decision could not be saved elsewhere either: ";
-      last_resort += rescued.reason;
-      if (std::optional<std::string> temporary = files.temporary_folder()) {
-        const Saved last = save_new(files, *temporary + stem + "D", ".SAV", *edited);
-        if (last.name) last_resort += "; it was saved to " + *last.name;
-      }
-      return fail(last_resort);
-    }
-    if (composed_again) continue;
+  Draft draft;
+  draft.left_out = ctx.paragraphs_left_out();
+  draft.exhibits = exhibit_list(ctx.facts());
+  Composition composition = compose_decision(ctx.facts(), ctx.rt().today(), draft.left_out);
+  std::string reason;
+  if (!files.write_atomic(kSuggestionFile, composition.text, &reason)) {
+    return fail(std::string(kSuggestionFile) + ": " + reason + keep_work(files, ctx.facts()));
   }
+  // A decision that cannot be composed keeps the answers, as a case file.
+  if (!composition.complete) {
+    const std::string& field = composition.missing;
+    const char* what = field == kSystemDate                       ? "set the system date"
+                       : case_value(ctx.facts(), field).has_value() ? "correct the value in it"
+                                                                  : "add the value to it";
+    return fail(compose_failure(ctx.facts(), field) + keep_answers(files, ctx.facts(), what));
+  }
+  draft.text = std::move(composition.text);
+
+  std::optional<std::string> case_number = case_value(ctx.facts(), "case_number");
+  if (!case_number) {
+    return fail(compose_failure(ctx.facts(), "case_number") +
+                keep_answers(files, ctx.facts(), "add the value to it"));
+  }
+  std::optional<std::string> own_stem = file_stem(*case_number);
+  if (!own_stem) {
+    return fail(std::string(kCaseFileName) + ": the case number " + quoted(*case_number) +
+                " is too short to name the decision files (case_number needs at least six "
+                "characters)");
+  }
+  draft.stem = usable_stem(files, *own_stem);
+  draft.decision_file = draft.stem + "D.KVI";
+  draft.fact_file = draft.stem + "F.KVI";
+
+  // Written as it is made: the fact file's text is never held whole.
+  const auto fact_text = [&](const PieceSink& put) { return write_fact_base(ctx.facts(), put); };
+  if (!files.write_atomic_pieces(draft.fact_file, fact_text, &reason)) {
+    return fail(draft.fact_file + ": " + reason + keep_work(files, ctx.facts()));
+  }
+  return draft;
+}
+
+DecisionWritten write_decision(Files& files, const Draft& draft, const std::string& edited,
+                               const DecisionReasons& reasons, EarlierDecision& earlier) {
+  DecisionWritten out;
+  std::string failure;
+  // The decision being replaced as it is now, not as it was when the run
+  // began: another run (or another editor) may have written it meanwhile.
+  // Kept when its text differs from the new one.
+  earlier.kept.reset();
+  std::string unread;
+  if (const std::optional<std::string> replaced = files.read(draft.decision_file, &unread);
+      replaced && *replaced != edited) {
+    const Saved backup = save_new(files, draft.stem + "D", ".BAK", *replaced);
+    earlier.kept = backup.name;
+    if (!backup.name) failure = backup.error;
+  }
+  std::string reason;
+  if (failure.empty()) {
+    if (files.write_atomic(draft.decision_file, edited, &reason)) {
+      // The decision is written: its companions' fate no longer decides
+      // the run's.
+      const std::string docx = docx_file_name(draft.decision_file);
+      std::string companions = write_companion(
+          files, docx, "the decision for a word processor",
+          [&](std::string* why) { return write_docx_beside(files, docx, edited, draft.exhibits, why); });
+      companions += write_companion(
+          files, reasons.file_name(), "the reasons of the decision", [&](std::string* why) {
+            return files.write_atomic(reasons.file_name(), reasons.text(), why);
+          });
+      out.end = DecisionWritten::End::written;
+      out.closing = closing_lines(draft, companions, earlier);
+      return out;
+    }
+    failure = draft.decision_file + ": " + reason;
+    // The earlier decision file is still there: no copy of it is needed.
+    if (earlier.kept && files.remove(*earlier.kept, nullptr)) earlier.kept.reset();
+  }
+  // The judge's edits are not lost with the decision file: they go to a
+  // new file beside it, never over an existing one.
+  const Saved rescued = save_new(files, draft.stem + "D", ".SAV", edited);
+  if (rescued.name) {
+    out.end = DecisionWritten::End::failed;
+    out.error = failure + "; the edited decision was saved to " + *rescued.name;
+    return out;
+  }
+  out.end = DecisionWritten::End::unsaved;
+  out.error = failure;
+  out.rescue_reason = rescued.reason;
+  return out;
+}
+
+std::string save_to_temporary_folder(Files& files, const Draft& draft, const std::string& edited,
+                                     const DecisionWritten& unsaved) {
+  std::string last_resort = unsaved.error;
+  last_resort += "; the edited decision could not be saved elsewhere either: ";
+  last_resort += unsaved.rescue_reason;
+  if (std::optional<std::string> temporary = files.temporary_folder()) {
+    const Saved last = save_new(files, *temporary + draft.stem + "D", ".SAV", edited);
+    if (last.name) last_resort += "; it was saved to " + *last.name;
+  }
+  return last_resort;
 }
 
 }  // namespace kovi

@@ -1,12 +1,18 @@
-// The decision writer: the suggestion file, the fact file, final editing and
-// the decision file.
+// The decision writer: the files of a decision and nothing else. First the
+// draft, composed into the suggestion file, and the fact file; then, once
+// the judge is done with it, the decision file with the .docx and the
+// reasons beside it. The decision editor, the review of the answers and
+// what is composed again after a change are the run's (app/run.h).
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
+#include "app/reasons_file.h"
 #include "consult/context.h"
+#include "document/docx.h"
 
 namespace kovi {
 
@@ -19,24 +25,69 @@ inline constexpr const char* kSuggestionFile = "SUGGESTN.KVI";
 // shorter than six.
 std::optional<std::string> file_stem(std::string_view case_number);
 
-// How the decision is written, and what it wrote.
-struct DecisionWriting {
-  // On the terminal, a decision file that cannot be written (nor its text
-  // saved beside it) keeps the editor open with the reason on its message
-  // line, and F10 tries again; in batch mode the text goes to the system's
-  // temporary folder as a last resort.
-  bool interactive = false;
-  // Where the work went, a line "kovi: ..." each: the decision file, the
-  // fact file, the draft and an earlier decision kept as stem + "D.BAK".
+// The draft as composed, and the names the decision's files take.
+struct Draft {
+  std::string text;
+  // The stem of the files: the case's own, or "KOVI" when the folder
+  // refuses its names as too long.
+  std::string stem;
+  std::string decision_file;  // stem + "D.KVI"
+  std::string fact_file;      // stem + "F.KVI"
+  // The paragraphs the fact base keeps that the decision leaves out: the
+  // draft omits them and the reasons say so.
+  std::set<std::string> left_out;
+  // The exhibits the weighings read, the .docx's appendix; nullopt when
+  // there is none to list.
+  std::optional<DocxTable> exhibits;
+};
+
+// Composes the draft into the suggestion file (what was composed is kept
+// even when composing stops at a missing value) and writes the fact file as
+// the fact base stands, so that it is kept however the editing ends.
+// nullopt when the decision cannot be written: `error` says which field or
+// file and why (and, when the decision could not be composed, to which file
+// the fact base was saved first).
+std::optional<Draft> write_draft(Context& ctx, std::string* error);
+
+// The earlier decision kept when the decision file was replaced.
+struct EarlierDecision {
+  std::optional<std::string> kept;  // stem + "D.BAK" (numbered)
+};
+
+// What writing the decision came to.
+struct DecisionWritten {
+  enum class End {
+    written,  // the decision file and its companions are written
+    failed,   // the run ends without them; `error` says why
+    // The decision file could not be written nor the text saved beside it:
+    // the text is only in the caller's hands. `error` names the decision
+    // file and why, `rescue_reason` why the text could not go beside it.
+    unsaved,
+  };
+  End end = End::failed;
+  std::string error;
+  std::string rescue_reason;
+  // Written: where the work went, a line "kovi: ..." each.
   std::string closing;
 };
 
-// Succeeds after the decision file is written; on failure `error` says which
-// field or file and why (and, when the decision could not be composed, to
-// which file the fact base was saved first). An earlier decision file whose
-// content differs from the new text is kept as stem + "D.BAK" (numbered,
-// never over a file) before it is replaced. The stem is "KOVI" when the
-// folder refuses the names of the case's own stem as too long.
-bool write_decision(Context& ctx, std::string* error, DecisionWriting* writing = nullptr);
+// Writes the decision as edited to the decision file, with the .docx and
+// the reasons beside it. The decision file there at that moment (whoever
+// wrote it), when its content differs from the new text, is kept as stem +
+// "D.BAK" (numbered, never over a file) before it is replaced. Once the
+// decision file is written the decision is: a companion that cannot be
+// written gets a warning in the closing lines with the reason, and an
+// earlier file of its name is removed, so that none contradicts the
+// decision. When the decision file cannot be written the edited text goes
+// to a new stem + "D.SAV" beside it (never over a file) and the error
+// names it.
+DecisionWritten write_decision(Files& files, const Draft& draft, const std::string& edited,
+                               const DecisionReasons& reasons, EarlierDecision& earlier);
+
+// The last resort for an edited text that could not be saved beside the
+// case (an unsaved end): a new file in the system's temporary folder. The
+// message the run ends with.
+std::string save_to_temporary_folder(Files& files, const Draft& draft, const std::string& edited,
+                                     const DecisionWritten& unsaved);
 
 }  // namespace kovi

@@ -3,127 +3,319 @@
 #include <algorithm>
 #include <array>
 
+#include "consult/answer_records.h"
 #include "consult/decision_text.h"
+#include "consult/driver.h"
 #include "consult/establish.h"
 #include "consult/years.h"
 #include "facts/case_record.h"
 #include "law/findings.h"
-#include "law/road.h"
 #include "law/rule_base.h"
-#include "ui/key_line.h"
+#include "platform/memory_runtime.h"
 
 namespace kovi {
 
-void Context::take_up() {
-  taken_up_.clear();
-  kept_paragraphs_.clear();
-  // Only the records the consultation itself makes can be met again: its
-  // findings, answers, value records, refusals and marks; not the case
-  // values and exhibits.
-  for (const Kind kind : {Kind::fact, Kind::nofact, Kind::ruleexists}) {
+namespace {
+
+// The kinds of the records the consultation makes.
+constexpr std::array kMadeKinds = {Kind::fact, Kind::logtext, Kind::nofact, Kind::ruleexists};
+
+// The records the consultation made, counted by record_key.
+std::unordered_map<std::string, int> count_made(const FactBase& facts) {
+  std::unordered_map<std::string, int> made;
+  for (const Kind kind : kMadeKinds) {
     for (const Record& r : facts.records(kind)) {
-      if (r.size() > 0 && declared_role(r.at(0))) taken_up_.push_back({r});
+      if (made_by_consultation(r)) ++made[record_key(r)];
     }
   }
-  for (const Record& r : facts.records(Kind::logtext)) {
-    if (r.size() > 0) kept_paragraphs_.emplace(r.at(0));
-  }
-  if (!kept_paragraphs_.empty()) kept_any_paragraph_ = true;
-  if (!taken_up_once_) {
-    for (const TakenUp& taken : taken_up_) case_file_records_.push_back(taken.record);
-    taken_up_once_ = true;
-  }
+  return made;
 }
 
-void Context::forget_paragraphs(const std::set<std::string>& names) {
-  for (const std::string& name : names) {
-    kept_paragraphs_.erase(name);
-    forgotten_paragraphs_.insert(name);
-  }
-}
-
-bool Context::starts_afresh(std::string_view name) {
-  const auto forgotten = forgotten_paragraphs_.find(name);
-  if (forgotten == forgotten_paragraphs_.end()) return false;
-  forgotten_paragraphs_.erase(forgotten);
+// Takes one of the record's count away; false when none is left.
+bool take_one(std::unordered_map<std::string, int>& counts, const std::string& key) {
+  const auto at = counts.find(key);
+  if (at == counts.end() || at->second == 0) return false;
+  --at->second;
   return true;
 }
 
-bool Context::from_case_file(const Record& kept) const {
-  return std::find(case_file_records_.begin(), case_file_records_.end(), kept) !=
-         case_file_records_.end();
-}
-
-bool Context::kept_paragraph(std::string_view name) const {
-  return kept_paragraphs_.find(name) != kept_paragraphs_.end();
-}
-
-std::set<std::string> Context::paragraphs_left_out() const {
-  std::set<std::string> left_out;
-  // Paragraphs that no consultation of this run attached can only have been
-  // kept from an earlier run, or from before an answer was changed; where
-  // none was ever kept, every paragraph is on the road and the walk (which
-  // weighs the exhibits again) is spared.
-  if (!taken_up_once_ || !kept_any_paragraph_) return left_out;
-  const std::optional<std::set<std::string>> on_the_road = attached_paragraphs(facts);
-  if (!on_the_road) return left_out;
-  for (const Record& r : facts.records(Kind::logtext)) {
-    const std::string name(r.at(0));
-    if (attached_by_consultation(name) && on_the_road->count(name) == 0) left_out.insert(name);
-  }
-  return left_out;
-}
-
-bool Context::meets_taken_up(const Record& added) {
-  for (TakenUp& taken : taken_up_) {
-    if (!taken.met && taken.record == added) {
-      taken.met = true;
-      return true;
+// The fact base holds what only a consultation makes: the mark of a rule
+// that gave up, or a paragraph it attaches. (A case file may give answers
+// and conclusions as case values; a consultation that went as far as its
+// first question has marked a rule or attached a paragraph.)
+bool holds_a_conclusion(const FactBase& facts) {
+  for (const Kind kind : {Kind::fact, Kind::nofact}) {
+    for (const Record& r : facts.records(kind)) {
+      if (is_conclusion(r)) return true;
     }
   }
   return false;
 }
 
-void Context::add_front(Record added) {
-  if (!meets_taken_up(added)) facts.add_front(std::move(added));
+bool holds_a_consultation(const FactBase& facts) {
+  for (const Kind kind : {Kind::ruleexists, Kind::logtext}) {
+    for (const Record& r : facts.records(kind)) {
+      if (made_by_consultation(r)) return true;
+    }
+  }
+  return false;
 }
-
-void Context::add_end(Record added) {
-  if (!meets_taken_up(added)) facts.add_end(std::move(added));
-}
-
-namespace {
-
-// The keys of the line read for the yes/no question.
-constexpr std::array<KeyHelp, 2> kLineKeys = {{{"Enter", "Answer"}, kStopKey}};
 
 }  // namespace
 
 const RuleBase& Context::rule_base() const {
-  return claim_rule_base(facts);
+  return claim_rule_base(facts_);
+}
+
+Context::Context(FactBase& fact_store, Runtime& run_time)
+    : facts_(fact_store),
+      rt_(run_time),
+      record_(fact_store),
+      terminal_(run_time, fact_store),
+      hand_over_(*this),
+      kept_answers_(kept_, &hand_over_),
+      log_(&kept_answers_) {
+  hand_over_.set_side(&terminal_);
+}
+
+void Context::hand_over_to(Judge* side) {
+  hand_over_.set_side(side);
+  kept_answers_.set_others(side != nullptr ? &hand_over_ : nullptr);
+}
+
+Judge& Context::HandOver::side() {
+  if (ctx_.out_of_sight_) {
+    ctx_.out_of_sight_ = false;
+    ctx_.trace_.show(ctx_.rt_);
+  }
+  return *side_;
+}
+
+std::optional<int> Context::HandOver::single(const Finding& finding, const Question& question,
+                                             int start) {
+  return side().single(finding, question, start);
+}
+
+std::optional<std::vector<int>> Context::HandOver::selection(const Finding& finding,
+                                                             const Question& question,
+                                                             const std::vector<int>& start,
+                                                             bool* escaped) {
+  return side().selection(finding, question, start, escaped);
+}
+
+std::optional<std::string> Context::HandOver::years(std::string_view claimed,
+                                                    std::string_view start) {
+  return side().years(claimed, start);
+}
+
+std::string Context::HandOver::yes_no(const Finding& finding, bool* shown) {
+  return side().yes_no(finding, shown);
+}
+
+std::string Context::HandOver::paragraph(const ParagraphOffer& offer) {
+  return side().paragraph(offer);
+}
+
+void Context::take_up() {
+  const bool marked = holds_a_consultation(facts_);
+  if (!marked && !holds_a_conclusion(facts_)) {
+    keep_case_values();
+    return;
+  }
+  // Conclusions without a mark of the consultation: the fact file of a run
+  // stopped at its first question, or a case file that gives conclusions as
+  // case values. Only the rules tell them apart: they draw the conclusions
+  // of a fact file again.
+  FactBase as_read = marked ? FactBase() : facts_;
+  set_aside(nullptr);
+  Trial trial;
+  try {
+    trial = try_out_of_sight();
+  } catch (...) {
+    // Out of memory: the answers go back, for the fact base to be saved.
+    end_consultation(false);
+    throw;
+  }
+  if (!marked && !trial.every_conclusion_drawn) {
+    facts_ = std::move(as_read);
+    kept_.clear();
+    kept_answers_.kept_changed();
+    keep_case_values();
+    return;
+  }
+  for (const Kind kind : kAllKinds) {
+    for (const Record& r : kept_.records(kind)) ++brought_[record_key(r)];
+  }
+  kept_answers_.forget({});
+  kept_answers_.change(std::nullopt);
+  changed_in_review_ = false;
+  fresh_start_ = true;
+  // A consultation that did not come to its end was stopped at a question:
+  // the questions left unanswered before it stay so. (A finished one asks
+  // them again.)
+  const Finding eligible{std::string(names::eligible)};
+  const bool finished =
+      kept_.fact(eligible) || kept_.nofact(eligible) || kept_.ruleexists(eligible);
+  kept_answers_.leave_open(finished ? 0 : trial.left_open);
+}
+
+void Context::keep_case_values() {
+  for (const Kind kind : kMadeKinds) {
+    for (const Record& r : facts_.records(kind)) {
+      if (made_by_consultation(r)) ++case_values_[record_key(r)];
+    }
+  }
+}
+
+Context::Trial Context::try_out_of_sight() {
+  // The consultation tried out of sight with the answers kept and nobody to
+  // hand a question over to: each question that nothing kept answers before
+  // the last answer, paragraph or record kept was left unanswered then; the
+  // first after it is where the run stopped.
+  FactBase tried = facts_;
+  MemoryRuntime out_of_sight;
+  Context trial(tried, out_of_sight);
+  trial.kept_ = kept_;
+  trial.kept_answers_.kept_changed();
+  for (const Kind kind : kAllKinds) {
+    for (const Record& r : kept_.records(kind)) ++trial.not_yet_made_[record_key(r)];
+  }
+  trial.fresh_start_ = true;
+  trial.hand_over_to(nullptr);
+  try {
+    consult(trial);
+  } catch (const RunAborted&) {
+    return {};
+  }
+  Trial out;
+  const std::string& met = trial.kept_answers_.met();
+  const std::size_t last = met.rfind('K');
+  if (last != std::string::npos) {
+    out.left_open = static_cast<std::size_t>(
+        std::count(met.begin(), met.begin() + static_cast<std::ptrdiff_t>(last), 'U'));
+  }
+  out.every_conclusion_drawn = true;
+  for (const Kind kind : kMadeKinds) {
+    for (const Record& r : kept_.records(kind)) {
+      if (is_conclusion(r) && trial.not_yet_made_[record_key(r)] > 0) {
+        out.every_conclusion_drawn = false;
+      }
+    }
+  }
+  return out;
+}
+
+void Context::take_up_again(const NewAnswer& changed,
+                            std::set<std::string, std::less<>> forgotten) {
+  const std::string& answered = changed.question.finding;
+  set_aside([&](const Record& r) { return is_conclusion(r) || answers_question(r, answered); });
+  kept_answers_.forget(std::move(forgotten));
+  kept_answers_.change(changed);
+  changed_in_review_ = true;
+  fresh_start_ = true;
+}
+
+void Context::set_aside(const std::function<bool(const Record&)>& drop) {
+  std::unordered_map<std::string, int> case_values = case_values_;
+  FactBase rest;
+  kept_.clear();
+  for (const Kind kind : kAllKinds) {
+    for (const Record& r : facts_.records(kind)) {
+      if (!made_by_consultation(r) || take_one(case_values, record_key(r))) {
+        rest.add_end(r);
+      } else if (!drop || !drop(r)) {
+        kept_.add_end(r);
+      }
+    }
+  }
+  facts_ = std::move(rest);
+  kept_answers_.kept_changed();
+}
+
+bool Context::begin_consultation() {
+  if (!fresh_start_) return false;
+  fresh_start_ = false;
+  record_.clear();
+  trace_ = ConsultationTrace();
+  log_.clear();
+  attached_.clear();
+  left_out_.clear();
+  out_of_sight_ = true;
+  return true;
+}
+
+void Context::end_consultation(bool finished) {
+  std::unordered_map<std::string, int> made = count_made(facts_);
+  // A case taken up whose every conclusion is drawn again as it was kept
+  // reaches the decision it reached before: a kept paragraph that was not
+  // attached again (its finding settled another way this time) still
+  // belongs to it. Otherwise such a paragraph is of a road no longer taken.
+  bool conclusions_hold = !changed_in_review_;
+  std::vector<std::string> not_attached;
+  for (const Kind kind : kAllKinds) {
+    for (const Record& r : kept_.records(kind)) {
+      const std::string key = record_key(r);
+      if (take_one(made, key)) continue;  // met again
+      if (finished && kind != Kind::logtext) {
+        // Conclusions are drawn afresh; after a change in review the answers
+        // of questions no longer put go, but those the case file brought.
+        if (is_conclusion(r)) {
+          conclusions_hold = false;
+          continue;
+        }
+        if (changed_in_review_ && brought_.find(key) == brought_.end()) continue;
+      }
+      facts_.add_end(r);
+      if (finished && kind == Kind::logtext && attached_.count(std::string(r.at(0))) == 0) {
+        not_attached.emplace_back(r.at(0));
+      }
+    }
+  }
+  if (!conclusions_hold) left_out_.insert(not_attached.begin(), not_attached.end());
+  kept_.clear();
+  kept_answers_.kept_changed();
+  kept_answers_.change(std::nullopt);
+  out_of_sight_ = false;
+}
+
+void Context::adding(const Record& added) {
+  if (added.kind() == Kind::logtext && added.size() > 0) attached_.emplace(added.at(0));
+  if (!not_yet_made_.empty() && take_one(not_yet_made_, record_key(added))) {
+    kept_answers_.met_kept_record();
+  }
+}
+
+void Context::add_front(Record added) {
+  adding(added);
+  facts_.add_front(std::move(added));
+}
+
+void Context::add_end(Record added) {
+  adding(added);
+  facts_.add_end(std::move(added));
 }
 
 bool Context::establish(const Finding& finding) {
-  ConsultationRecord::GoalScope goal(record, finding, false);
+  ConsultationRecord::GoalScope goal(record_, finding, false);
   return goal.close(establish_finding(*this, finding));
 }
 
 void Context::write(std::string_view text) {
-  trace.write(rt, text);
+  if (out_of_sight_) {
+    trace_.keep(text);
+  } else {
+    trace_.write(rt_, text);
+  }
 }
 
-std::string Context::read_line() {
-  if (standing != nullptr) {
-    const std::vector<int>& sought = record.stack();
-    const Finding none;
-    std::string line = standing->yes_no(
-        sought.empty() ? none : record.goals()[static_cast<std::size_t>(sought.back())].finding);
-    trace.write(rt, line + "\n");
-    return line;
+std::string Context::read_line(const Finding& finding) {
+  bool shown = false;
+  std::string line = judge().yes_no(finding, &shown);
+  if (shown) {
+    trace_.written(rt_, line + "\n");
+  } else {
+    write(line + "\n");
   }
-  const ScopedKeyLine key_line(rt, kLineKeys);
-  std::string line = rt.read_line();
-  trace.written(rt, line + "\n");
   return line;
 }
 
@@ -140,19 +332,19 @@ std::optional<std::string> Context::years_of_employment() {
 }
 
 void Context::ask(const Finding& finding) {
-  if (!finding.empty() && case_value(facts, finding.front())) return;
-  ConsultationRecord::GoalScope goal(record, finding, true);
+  if (!finding.empty() && case_value(facts_, finding.front())) return;
+  ConsultationRecord::GoalScope goal(record_, finding, true);
   ask_finding(*this, finding);
-  goal.close(facts.fact(finding));
+  goal.close(facts_.fact(finding));
 }
 
 void Context::rule_step(const Rule& rule, const Alternative* alternative, RuleStep step) {
-  record.rule_step(rule, alternative, step);
+  record_.rule_step(rule, alternative, step);
 }
 
 void Context::weighed(Evidence evidence, const Counts* counts) {
-  record.weighed(weighing_report(
-      evidence, facts, counts != nullptr ? std::optional<Counts>(*counts) : std::nullopt));
+  record_.weighed(weighing_report(
+      evidence, facts_, counts != nullptr ? std::optional<Counts>(*counts) : std::nullopt));
 }
 
 }  // namespace kovi

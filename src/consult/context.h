@@ -4,6 +4,15 @@
 // again, ask the judge or offer a paragraph for editing. On the way it keeps
 // the record of the consultation and its trace, from which the consultation
 // explains itself (why a question is asked, how the decision was reached).
+//
+// Every answer comes through the judge seam (consult/judge.h): the answers
+// kept from before first, then the judge at the keyboard. A consultation
+// always runs over a fact base that holds the case records alone, as a
+// first run does; a case taken up, or run again after an answer was changed
+// in review, has its answers and paragraphs set aside as the kept answers,
+// from which they come back as the consultation meets their questions. So
+// the record, the trace and the fact base are those of a first run given
+// those answers.
 #pragma once
 
 #include <functional>
@@ -11,8 +20,10 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "consult/judge.h"
 #include "consult/record.h"
 #include "consult/trace.h"
 #include "facts/fact_base.h"
@@ -22,73 +33,80 @@
 
 namespace kovi {
 
-// Gives the consultation its answers in place of the judge at the keyboard:
-// the consultation run again, out of sight, with the answers that stand
-// (consult/replay.h). Each gives what the menu, line input or editor would.
-class StandingAnswers {
- public:
-  virtual ~StandingAnswers() = default;
-  // The item chosen (from 1), or 0 for a question left with Esc.
-  virtual int single(const Finding& finding, const Question& question) = 0;
-  // The items selected; *escaped for a question left with Esc.
-  virtual std::vector<int> selection(const Finding& finding, const Question& question,
-                                     bool* escaped) = 0;
-  // The years found; nullopt for Esc (the claimed years stand).
-  virtual std::optional<std::string> years(std::string_view claimed) = 0;
-  // The line typed for the yes/no question of the finding.
-  virtual std::string yes_no(const Finding& finding) = 0;
-  // The paragraph as the judge left it, given the text offered.
-  virtual std::string paragraph(std::string_view name, std::string_view offered) = 0;
-};
-
 class Context : public Inquiry {
  public:
-  Context(FactBase& fact_store, Runtime& run_time)
-      : facts(fact_store), rt(run_time), record(fact_store) {}
+  Context(FactBase& fact_store, Runtime& run_time);
   Context(const Context&) = delete;
   Context& operator=(const Context&) = delete;
 
-  FactBase& facts;
-  Runtime& rt;
+  // The fact base of the run (the one the program saves on a stop).
+  FactBase& facts() { return facts_; }
+  const FactBase& facts() const { return facts_; }
+  Runtime& rt() const { return rt_; }
   // Every finding sought, what it serves and how it was settled.
-  ConsultationRecord record;
-  // When set, the questions and paragraphs take their answers from it and
-  // nothing waits for a key.
-  StandingAnswers* standing = nullptr;
+  ConsultationRecord& record() { return record_; }
+  const ConsultationRecord& record() const { return record_; }
   // Everything written to the consultation window.
-  ConsultationTrace trace;
+  ConsultationTrace& trace() { return trace_; }
+  const ConsultationTrace& trace() const { return trace_; }
 
-  // A line read in the consultation window (the yes/no question); its echo
-  // is kept in the trace.
-  std::string read_line();
+  // The judge the consultation asks: the answers kept, then the side they
+  // hand over to (the terminal, unless hand_over_to says otherwise).
+  Judge& judge() { return log_; }
+  // The judge at the keyboard alone: the review puts a question again there.
+  Judge& terminal() { return terminal_; }
+  // The side that answers what nothing kept answers; nullptr: nobody (the
+  // question is left unanswered, the paragraph taken as offered).
+  void hand_over_to(Judge* side);
+  // What the last consultation asked, in order.
+  const Asked& asked() const { return log_.asked(); }
+
+  // The next paragraph of that name the kept answers hold (see
+  // KeptAnswers::next_paragraph): a paragraph the consultation writes
+  // unseen is kept as it stands too.
+  std::optional<std::string> kept_paragraph(std::string_view name) {
+    return kept_answers_.next_paragraph(name);
+  }
+
+  // A line read in the consultation window (the yes/no question of the
+  // finding); its echo is kept in the trace.
+  std::string read_line(const Finding& finding);
 
   // Taking a case up where it stood. The case file may be the fact file (or
-  // a .SAV file) of an earlier run: what the fact base holds now is what
-  // that run recorded. The consultation then runs again from the start over
-  // it: a record it would add that the file already holds is not stored a
-  // second time, and a paragraph the file already holds is kept as it
-  // stands (neither offered again nor extended). A paragraph kept from a
-  // road the consultation no longer takes (a question left open then and
-  // answered now) stays in the fact base but is left out of the decision.
+  // a .SAV file) of an earlier run: then the records its consultation made
+  // (answers, conclusions, paragraphs) are set aside as the kept answers,
+  // and the next consultation runs over the case records alone, taking its
+  // answers from them. A case file that holds nothing only a consultation
+  // makes (the mark of a rule that gave up, a paragraph it attaches) is a
+  // case file as it was first written, unless the rules draw every
+  // conclusion it holds again from its case records (a run stopped at its
+  // first question): otherwise nothing is set aside, and the answers and
+  // conclusions it gives stay case values.
   void take_up();
-  // The paragraph of that name came with the case file.
-  bool kept_paragraph(std::string_view name) const;
-  // The paragraphs of those names are no longer kept: the consultation offers
-  // them again when it comes to them (an answer they followed was changed).
-  void forget_paragraphs(const std::set<std::string>& names);
-  // True once for a paragraph forgotten so: its text as kept is not the
-  // start of the paragraph made now.
-  bool starts_afresh(std::string_view name);
-  // The record came with the case file this run started from (not only with
-  // a case taken up again in the run).
-  bool from_case_file(const Record& kept) const;
-  // The names of the paragraphs kept in the fact base that are not on the
-  // road the consultation took (since the case was taken up): the decision
-  // leaves them out.
-  std::set<std::string> paragraphs_left_out() const;
+  // Changing an answer in review: the records of the consultation as it
+  // stands are set aside again, without the conclusions and without the
+  // records that answer the question `changed` settles; the next
+  // consultation runs over the case records with the new answer standing
+  // for that question, and offers the paragraphs `forgotten` again.
+  void take_up_again(const NewAnswer& changed, std::set<std::string, std::less<>> forgotten);
+
+  // consult() brackets the consultation with these. begin: true when the
+  // consultation runs over a fresh fact base (a case taken up or changed in
+  // review). end: what was kept and not met again goes back into the fact
+  // base; finished: the consultation ran to its end, so the paragraphs stay
+  // (left out of the decision when not attached again), and for a case
+  // taken up the answers of questions not put, but not the conclusions. A
+  // consultation stopped meanwhile keeps everything.
+  bool begin_consultation();
+  void end_consultation(bool finished);
+
+  // The names of the paragraphs kept in the fact base that the last
+  // consultation did not attach again, where a conclusion kept was not drawn
+  // again (a road no longer taken): the decision leaves them out.
+  const std::set<std::string>& paragraphs_left_out() const { return left_out_; }
 
   // Inquiry
-  const FactBase& fact_base() const override { return facts; }
+  const FactBase& fact_base() const override { return facts_; }
   // The rule base of the claim in the fact base.
   const RuleBase& rule_base() const override;
   // Establishes the finding as a goal of the record.
@@ -104,20 +122,73 @@ class Context : public Inquiry {
   void ask(const Finding& finding) override;
 
  private:
-  // True when the record came with the case file and was not met yet: the
-  // consultation meets it again instead of storing it twice.
-  bool meets_taken_up(const Record& added);
-
-  struct TakenUp {
-    Record record;
-    bool met = false;
+  // Moves the records the consultation made out of the fact base into the
+  // kept answers, but those the case file this run started from gave as
+  // case values; drop: records not kept at all.
+  void set_aside(const std::function<bool(const Record&)>& drop);
+  // The record is about to be added to the fact base.
+  void adding(const Record& added);
+  // The answers the case file gives stay case values.
+  void keep_case_values();
+  // The consultation tried out of sight over the case records with the kept
+  // answers: how many of the questions that nothing kept answers were left
+  // unanswered before the run that made them was stopped, and whether the
+  // rules drew every conclusion kept again.
+  struct Trial {
+    std::size_t left_open = 0;
+    bool every_conclusion_drawn = false;
   };
-  std::vector<TakenUp> taken_up_;
-  std::vector<Record> case_file_records_;
-  bool taken_up_once_ = false;
-  bool kept_any_paragraph_ = false;
-  std::set<std::string, std::less<>> kept_paragraphs_;
-  std::set<std::string, std::less<>> forgotten_paragraphs_;
+  Trial try_out_of_sight();
+
+  // The side the kept answers hand over to. The first question handed over
+  // brings the consultation into view: until then it ran out of sight, the
+  // trace kept but not written (a case taken up shows nothing of what it
+  // already held).
+  class HandOver : public Judge {
+   public:
+    explicit HandOver(Context& ctx) : ctx_(ctx) {}
+    void set_side(Judge* side) { side_ = side; }
+    std::optional<int> single(const Finding& finding, const Question& question, int start) override;
+    std::optional<std::vector<int>> selection(const Finding& finding, const Question& question,
+                                              const std::vector<int>& start,
+                                              bool* escaped) override;
+    std::optional<std::string> years(std::string_view claimed, std::string_view start) override;
+    std::string yes_no(const Finding& finding, bool* shown) override;
+    std::string paragraph(const ParagraphOffer& offer) override;
+
+   private:
+    Judge& side();
+    Context& ctx_;
+    Judge* side_ = nullptr;
+  };
+
+  FactBase& facts_;
+  Runtime& rt_;
+  ConsultationRecord record_;
+  ConsultationTrace trace_;
+  TerminalJudge terminal_;
+  HandOver hand_over_;
+  FactBase kept_;
+  KeptAnswers kept_answers_;
+  AskedLog log_;
+  // A consultation over a fresh fact base is to run (a case taken up).
+  bool fresh_start_ = false;
+  // The consultation runs out of sight (see HandOver).
+  bool out_of_sight_ = false;
+  // It runs after an answer was changed in review: kept answers of
+  // questions no longer put go, but those the case file brought.
+  bool changed_in_review_ = false;
+  // The records the consultation made that the case file brought, by
+  // record_key: those of a case file as first written (they stay case
+  // records) and those of a case taken up (they are never dropped).
+  std::unordered_map<std::string, int> case_values_;
+  std::unordered_map<std::string, int> brought_;
+  // While trying where a run was stopped: the kept records not yet made
+  // again, by record_key.
+  std::unordered_map<std::string, int> not_yet_made_;
+  std::set<std::string> attached_;
+  std::set<std::string> left_out_;
+
   void rule_step(const Rule& rule, const Alternative* alternative, RuleStep step) override;
   void weighed(Evidence evidence, const Counts* counts) override;
 };

@@ -5,10 +5,8 @@
 
 #include "base/lists.h"
 #include "base/reflow.h"
-#include "base/utf8.h"
 #include "law/suggestions.h"
-#include "ui/editor.h"
-#include "ui/windows.h"
+#include "platform/runtime.h"
 
 namespace kovi {
 
@@ -16,36 +14,24 @@ namespace {
 
 constexpr std::string_view kIncluded = ">> Your input will be included in the Decision.\n";
 
-// Shows a paragraph in the text window for editing and stores what the
-// editor gives back under the name, whatever key ended the editing.
+// Offers a paragraph to the judge for editing and stores what comes back
+// under the name, however the editing ended.
 void edit_paragraph(Context& ctx, std::string_view title, std::string_view name,
                     std::string_view text) {
-  open_window(ctx.rt, windows::kText, title);
-  EditRequest request;
-  request.text = reflow_text(text);
-  request.left_header = "Suggested text for Decision";
-  request.right_header = std::string(name);
-  request.message = "Please enter text to include in the decision";
-  request.start = utf8::length(request.text);  // the cursor at the end of the paragraph
-  request.help_file = kHelpFile;
+  const std::string offered = reflow_text(text);
   const ConsultationRecord::PromptScope shown(
-      ctx.record, {Prompt::Kind::paragraph, std::string(name), std::string(title)});
-  EditResult result;
-  if (ctx.standing != nullptr) {
-    result.text = ctx.standing->paragraph(name, request.text);
-  } else {
-    try {
-      result = edit_text(ctx.rt, request);
-    } catch (RunAborted& aborted) {
-      // The run is ending from outside: keep what was typed in the fact base,
-      // which the program entry saves, and let the abort go on.
-      ctx.facts.add_front(make_logtext(name, aborted.edited_text.value_or(request.text)));
-      aborted.edited_text.reset();
-      throw;
-    }
+      ctx.record(), {Prompt::Kind::paragraph, std::string(name), std::string(title)});
+  std::string result;
+  try {
+    result = ctx.judge().paragraph({name, title, offered});
+  } catch (RunAborted& aborted) {
+    // The run is ending from outside: keep what was typed in the fact base,
+    // which the program entry saves, and let the abort go on.
+    ctx.add_front(make_logtext(name, aborted.edited_text.value_or(offered)));
+    aborted.edited_text.reset();
+    throw;
   }
-  ctx.facts.add_front(make_logtext(name, result.text));
-  ctx.rt.remove_window();
+  ctx.add_front(make_logtext(name, result));
   ctx.write(kIncluded);
 }
 
@@ -55,21 +41,22 @@ void offer_suggested_text(Context& ctx, const Finding& finding, std::string_view
   if (finding.empty()) return;
   const std::optional<Suggestion> suggestion = lookup_suggestion(finding.front(), selector);
   if (!suggestion) return;
-  // A paragraph the case file brought (a case taken up) is kept as it stands.
-  if (ctx.kept_paragraph(finding.front())) return;
   edit_paragraph(ctx, suggestion->title, finding.front(), join_with_blank(suggestion->lines));
 }
 
 bool add_decision_text(Context& ctx, std::string_view name, const Strings& lines,
                        std::string_view mode) {
-  if ((mode == kNoPrompt || mode == kPrompt) && ctx.kept_paragraph(name)) return true;
   if (mode == kNoPrompt) {
+    // A paragraph kept from before stands as it was kept.
+    if (std::optional<std::string> kept = ctx.kept_paragraph(name)) {
+      ctx.add_front(make_logtext(name, *kept));
+      return true;
+    }
     // Unseen: extends the newest paragraph of the name, or starts one.
     const std::string joined = join_with_blank(lines);
-    const std::optional<std::string> old =
-        ctx.starts_afresh(name) ? std::nullopt : ctx.facts.first_logtext(name);
+    const std::optional<std::string> old = ctx.facts().first_logtext(name);
     const std::string text = old ? *old + joined : joined;
-    ctx.facts.add_front(make_logtext(name, reflow_text(text)));
+    ctx.add_front(make_logtext(name, reflow_text(text)));
     return true;
   }
   if (mode == kPrompt) {

@@ -4,12 +4,11 @@
 #include <string>
 
 #include "base/lists.h"
+#include "consult/answer_records.h"
 #include "consult/decision_text.h"
 #include "facts/record_text.h"
 #include "law/questions.h"
 #include "law/rules.h"
-#include "ui/menu.h"
-#include "ui/windows.h"
 
 namespace kovi {
 
@@ -25,15 +24,10 @@ bool ask_single(Context& ctx, const Finding& finding) {
   const std::string_view name = finding_name(finding);
   const std::optional<Question> question = lookup_question(name, QuestionKind::single);
   if (!question) return false;
-  const std::optional<int> chosen =
-      ctx.standing != nullptr
-          ? std::optional<int>(ctx.standing->single(finding, *question))
-          : single_menu(ctx.rt, windows::kSingleMenu.row, windows::kSingleMenu.col,
-                        windows::kSingleMenu.screen_attr, windows::kSingleMenu.frame_attr,
-                        question->choices, question->text, 0);
+  const std::optional<int> chosen = ctx.judge().single(finding, *question, 0);
   if (!chosen) return false;
   const std::optional<std::string> answer = nth_string(*chosen, question->choices);
-  ctx.record.answered(question->text, answer);
+  ctx.record().answered(question->text, answer);
   if (!answer) return false;  // Esc: nothing is stored
   answer_single(ctx, finding, *question, *answer);
   return true;
@@ -46,27 +40,19 @@ std::string join_statements(const Strings& statements) {
   return out;
 }
 
-// A multiple-selection question, with its help lines in window 3; false when
-// the finding has no such question or nothing was selected (the empty
-// selection is still recorded, as the finding being false).
+// A multiple-selection question; false when the finding has no such
+// question or nothing was selected (the empty selection is still recorded,
+// as the finding being false).
 bool ask_multiple(Context& ctx, const Finding& finding) {
   const std::string_view name = finding_name(finding);
   const std::optional<Question> question = lookup_question(name, QuestionKind::multiple);
   if (!question) return false;
-  open_window(ctx.rt, windows::kSelectionHelp, " ");
-  ctx.rt.write("Make selection(s), if applicable, using the RETURN key\n");
-  ctx.rt.write("When completed press the F10 key");
   bool escaped = false;
   const std::optional<std::vector<int>> chosen =
-      ctx.standing != nullptr
-          ? std::optional<std::vector<int>>(ctx.standing->selection(finding, *question, &escaped))
-          : multiple_menu(ctx.rt, windows::kMultipleMenu.row, windows::kMultipleMenu.col,
-                          windows::kMultipleMenu.screen_attr, windows::kMultipleMenu.frame_attr,
-                          question->choices, question->text, {}, &escaped);
-  ctx.rt.remove_window();
+      ctx.judge().selection(finding, *question, {}, &escaped);
   if (!chosen) return false;
   const std::optional<Strings> statements = pick_strings(*chosen, question->choices);
-  ctx.record.answered(
+  ctx.record().answered(
       question->text,
       escaped ? std::nullopt
               : std::optional<std::string>(join_statements(statements.value_or(Strings{}))));
@@ -76,7 +62,7 @@ bool ask_multiple(Context& ctx, const Finding& finding) {
 }  // namespace
 
 bool establish_finding(Context& ctx, const Finding& finding) {
-  FactBase& facts = ctx.facts;
+  FactBase& facts = ctx.facts();
   // Already recorded.
   if (facts.fact(finding)) return true;
   // Derived by the rule table.
@@ -118,8 +104,8 @@ bool ask_yes_no(Context& ctx, const Finding& finding) {
   const std::string list = list_notation(finding);
   const std::string question = "Is " + list + " a fact ?";
   ctx.write(question + "\n");
-  const std::string line = ctx.read_line();
-  ctx.record.answered(question, line);
+  const std::string line = ctx.read_line(finding);
+  ctx.record().answered(question, line);
   const bool yes = line == "yes";
   answer_yes_no(ctx, finding, yes);
   return yes;
@@ -135,7 +121,7 @@ void answer_single(Context& ctx, const Finding& finding, const Question& questio
 
 bool answer_selection(Context& ctx, const Finding& finding, const Question& question,
                       const std::vector<int>& chosen) {
-  record_selection(ctx, finding_name(finding), numbers_to_strings(chosen));
+  for (Record& r : selection_records(finding_name(finding), chosen)) ctx.add_front(std::move(r));
   const std::optional<Strings> statements = pick_strings(chosen, question.choices);
   if (!statements) return false;
   ctx.write("** You selected:\n   " + join_with_indent(*statements) + "\n");
@@ -145,32 +131,12 @@ bool answer_selection(Context& ctx, const Finding& finding, const Question& ques
 
 void answer_yes_no(Context& ctx, const Finding& finding, bool yes) {
   const std::string list = list_notation(finding);
-  if (yes) {
-    ctx.add_front(make_fact(finding));
-    ctx.write("** You answered that " + list + " is 'yes'\n");
-  } else {
-    ctx.add_front(make_nofact(finding));
-    ctx.write("** You answered that " + list + " is 'no'\n");
-  }
+  ctx.add_front(yes_no_record(finding, yes));
+  ctx.write("** You answered that " + list + " is '" + (yes ? "yes" : "no") + "'\n");
 }
 
 void record_answer(Context& ctx, std::string_view name, std::string_view answer) {
-  if (answer == "yes") {
-    ctx.add_front(Record(Kind::fact, {name}));
-  } else {
-    ctx.add_front(Record(Kind::fact, {name, answer}));
-  }
-}
-
-void record_selection(Context& ctx, std::string_view name, const Strings& numbers) {
-  if (numbers.empty()) {
-    ctx.add_front(Record(Kind::nofact, {name}));
-    return;
-  }
-  ctx.add_front(Record(Kind::fact, {name}));
-  Strings value{std::string(name)};
-  value.insert(value.end(), numbers.begin(), numbers.end());
-  ctx.add_front(make_fact(value));
+  for (Record& r : single_answer_records(name, answer)) ctx.add_front(std::move(r));
 }
 
 }  // namespace kovi

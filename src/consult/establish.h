@@ -34,6 +34,5 @@ void answer_single(Context& ctx, const Finding& finding, const Question& questio
 bool answer_selection(Context& ctx, const Finding& finding, const Question& question,
                       const std::vector<int>& chosen);
 void answer_yes_no(Context& ctx, const Finding& finding, bool yes);
-void record_selection(Context& ctx, std::string_view name, const Strings& numbers);
 
 }  // namespace kovi

@@ -15,7 +15,7 @@ constexpr std::string_view kNoTrace = "Nothing has been written to the consultat
 
 }  // namespace
 
-ExplainKeys::ExplainKeys(Context& ctx) : ctx_(ctx), scope_(ctx.rt, *this) {}
+ExplainKeys::ExplainKeys(Context& ctx) : ctx_(ctx), scope_(ctx.rt(), *this) {}
 
 bool ExplainKeys::intercept(Runtime& /*rt*/, const Key& key) {
   if (key.is_fkey(2)) {
@@ -38,21 +38,21 @@ void show_why(Context& ctx) {
   view.window = windows::kWhy;
   view.fit_height = true;
   view.title = std::string(kWhyTitle);
-  view.lines = why_rows(why_now(ctx.record), static_cast<std::size_t>(windows::kWhy.width - 2));
+  view.lines = why_rows(why_now(ctx.record()), static_cast<std::size_t>(windows::kWhy.width - 2));
   view.close_fkey = 2;
-  show_text_view(ctx.rt, view);
+  show_text_view(ctx.rt(), view);
 }
 
 void show_trace(Context& ctx) {
   TextView view;
   view.window = windows::kTrace;
   view.title = std::string(kTraceTitle);
-  view.lines = wrap_text(ctx.trace.text(), static_cast<std::size_t>(windows::kTrace.width - 2),
+  view.lines = wrap_text(ctx.trace().text(), static_cast<std::size_t>(windows::kTrace.width - 2),
                          ConsultationTrace::kIndent);
   if (view.lines.empty()) view.lines.emplace_back(kNoTrace);
   view.close_fkey = 3;
   view.start_at_end = true;
-  show_text_view(ctx.rt, view);
+  show_text_view(ctx.rt(), view);
 }
 
 }  // namespace kovi

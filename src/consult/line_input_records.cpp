@@ -26,15 +26,14 @@ void store_state(FactBase& facts, const LineInputState& state) {
 
 }  // namespace
 
-std::optional<std::string> line_input(Runtime& rt, FactBase& facts, int row, int col, int length,
-                                      int window_attr, int frame_attr, std::string_view prompt,
-                                      std::string_view initial_text) {
+std::optional<std::string> line_input(Runtime& rt, FactBase& facts, const WindowSpec& window,
+                                      std::string_view prompt, std::string_view initial_text) {
   facts.remove_kind(Kind::lineinpflag);
   LineInputState state;
   state.insert = facts.has(Kind::insmode);
   try {
     std::optional<std::string> text =
-        line_input(rt, state, row, col, length, window_attr, frame_attr, prompt, initial_text);
+        line_input(rt, state, window, prompt, initial_text);
     store_state(facts, state);
     return text;
   } catch (const RunAborted&) {

@@ -11,15 +11,15 @@
 #include <string_view>
 
 #include "facts/fact_base.h"
+#include "ui/windows.h"
 
 namespace kovi {
 
 class Runtime;
 
-// The edited text; nullopt when the user leaves with Esc. length is the inner
-// width of the window, prompt included.
-std::optional<std::string> line_input(Runtime& rt, FactBase& facts, int row, int col, int length,
-                                      int window_attr, int frame_attr, std::string_view prompt,
-                                      std::string_view initial_text);
+// The edited text; nullopt when the user leaves with Esc. The window is the
+// spec's (ui/line_input.h).
+std::optional<std::string> line_input(Runtime& rt, FactBase& facts, const WindowSpec& window,
+                                      std::string_view prompt, std::string_view initial_text);
 
 }  // namespace kovi

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "base/date_words.h"
 #include "base/trim.h"
 #include "base/utf8.h"
 #include "base/wrap.h"
+#include "consult/exhibit_table.h"
 #include "consult/why.h"
 #include "facts/case_record.h"
+#include "facts/record_text.h"
 #include "law/benefits_month.h"
 #include "law/findings.h"
 #include "law/findings_order.h"
@@ -18,6 +21,7 @@
 #include "law/rebuttal.h"
 #include "law/rule_base.h"
 #include "law/thresholds.h"
+#include "platform/visible_text.h"
 
 namespace kovi {
 
@@ -64,6 +68,11 @@ std::string cell(std::string_view text, std::size_t width) {
 
 std::string_view name_of(const Goal& goal) {
   return goal.finding.empty() ? std::string_view() : std::string_view(goal.finding.front());
+}
+
+// A field of nothing but blanks (or empty): the case file leaves it unset.
+bool is_blank(std::string_view value) {
+  return value.find_first_not_of(' ') == std::string_view::npos;
 }
 
 std::string quoted(std::string_view text) {
@@ -198,15 +207,12 @@ class Reasons {
     const std::optional<int> c = claim();
     if (!c) {
       if (rule_base_for(facts_) == nullptr) {
-        const std::optional<std::string> filed = case_value(facts_, "date_claim_filed");
-        text_.line(
-            "Route: none. " +
-                (filed ? "The claim was filed on " + quoted(*filed) + ", not"
-                       : std::string("The case record gives no filing date")) +
-                " before " + std::string(text_of(thresholds::kClaimsFiledBefore.date).view()) +
-                ": the interim presumption covers only the claims filed before then" +
-                cited(thresholds::kClaimsFiledBefore.citation) + ". The consultation did not run.",
-            0, 7);
+        text_.line("Route: none. " + filing_not_before() + " before " +
+                       std::string(text_of(thresholds::kClaimsFiledBefore.date).view()) +
+                       ": the interim presumption covers only the claims filed before then" +
+                       cited(thresholds::kClaimsFiledBefore.citation) +
+                       ". The consultation did not run.",
+                   0, 7);
       } else {
         text_.line("Route: none. The consultation did not reach the claim.", 0, 7);
       }
@@ -278,30 +284,50 @@ class Reasons {
     return out;
   }
 
+  // Why a claim is not one filed before April 1, 1980, in words: the date
+  // it was filed, or that the case file gives none or one that cannot be
+  // read.
+  std::string filing_not_before() const {
+    const std::optional<std::string> filed = case_value(facts_, "date_claim_filed");
+    if (!filed || is_blank(*filed))
+      return "There is no filing date in the case file, so it is not shown to be filed";
+    if (const std::optional<std::string> words = date_words(*filed)) {
+      return "The claim was filed on " + *words + ", not";
+    }
+    return "The filing date in the case file, " + quoted(*filed) +
+           ", cannot be read, so it is not shown to be filed";
+  }
+
+  // The date of death the case file gives, in words.
+  std::string death_in_words() const {
+    const std::optional<std::string> died = case_value(facts_, "date_of_death");
+    if (!died || is_blank(*died)) return "; no date of death in the case file";
+    if (const std::optional<std::string> words = date_words(*died)) {
+      return "; the case file gives the date of death as " + *words;
+    }
+    return "; the date of death in the case file cannot be read: " + quoted(*died);
+  }
+
   // What the case record gives for a finding its rule tests.
   std::string case_record_detail(const Goal& g) const {
     const std::string_view name = name_of(g);
-    std::string field;
-    if (name == n::miner_dead || name == n::dead_before_3_1_78) field = "date_of_death";
-    if (name == n::cme_25_or_more || name == n::cme_10_or_more) field = std::string(n::cme);
-    if (field.empty()) return "";
-    const std::optional<std::string> value = case_value(facts_, field);
-    if (field == n::cme) {
-      std::string out = value ? "; the years found: " + *value : "; no years are found";
-      if (g.years_answer >= 0) {
-        const Answer& a = record_.answers()[static_cast<std::size_t>(g.years_answer)];
-        const std::string claimed = case_value(facts_, "years_cme_claimed").value_or("");
-        if (a.unanswered) {
-          out += " (the " + claimed + " claimed: the judge left the figure with Esc)";
-        } else if (a.answer == claimed) {
-          out += " (the judge confirmed the " + claimed + " claimed)";
-        } else {
-          out += " (the judge's figure; " + claimed + " were claimed)";
-        }
-      }
-      return out;
-    }
-    return "; the case record: " + field + " " + (value ? quoted(*value) : "none");
+    if (name == n::miner_dead || name == n::dead_before_3_1_78) return death_in_words();
+    if (name == n::cme_25_or_more || name == n::cme_10_or_more) return years_in_words(g);
+    return "";
+  }
+
+  // The years found, and how the judge came to them.
+  std::string years_in_words(const Goal& g) const {
+    const std::optional<std::string> value = case_value(facts_, n::cme);
+    std::string out = value ? "; the years found: " + trim_blanks(*value) : "; no years are found";
+    if (g.years_answer < 0) return out;
+    const Answer& a = record_.answers()[static_cast<std::size_t>(g.years_answer)];
+    const std::string claimed = case_value(facts_, "years_cme_claimed").value_or("");
+    const std::string figure = trim_blanks(claimed);
+    if (a.unanswered)
+      return out + " (the " + figure + " claimed: the judge left the figure with Esc)";
+    if (a.answer == claimed) return out + " (the judge confirmed the " + figure + " claimed)";
+    return out + " (the judge's figure; " + figure + " were claimed)";
   }
 
   std::string weighing_detail(const Goal& g) const {
@@ -331,9 +357,8 @@ class Reasons {
   std::string settled_by(const Goal& g) const {
     switch (g.settled) {
       case Settled::recorded:
-        return "Settled by the case file, which records " + g.recorded_as + ".";
       case Settled::recorded_false:
-        return "Settled by the case file, which records it as false: " + g.recorded_as + ".";
+        return "Settled by the case file, which records " + recorded_in_words(g.recorded_as) + ".";
       case Settled::rule:
         if (g.held == nullptr) {
           return "Settled by what its rule recorded on the way" + used_detail(g, nullptr) + ".";
@@ -360,6 +385,21 @@ class Reasons {
         break;
     }
     return "";
+  }
+
+  // What the case file's record of a finding says, in words: "it as
+  // established", "it as not established", "the answer no". Any other record
+  // is given as it stands.
+  static std::string recorded_in_words(std::string_view recorded_as) {
+    ParseError error;
+    const std::optional<std::vector<Record>> records = parse_records(recorded_as, &error);
+    if (!records || records->size() != 1) return std::string(recorded_as);
+    const Record& r = records->front();
+    if (r.kind() == Kind::nofact) return "it as not established";
+    if (r.kind() != Kind::fact || r.size() == 0) return std::string(recorded_as);
+    if (r.size() == 1) return "it as established";
+    if (r.size() == 2 && r.at(1) == "no") return "the answer no";
+    return std::string(recorded_as);
   }
 
   static std::string answer_text(const Answer& a) {
@@ -400,6 +440,8 @@ class Reasons {
     }
   }
 
+  // The weighing of one kind of evidence: what it selected, the table of
+  // its exhibits and what it counted.
   void weighing_table(const WeighingReport& w, int conclusion) {
     std::string title(evidence_name(w.evidence));
     title[0] = static_cast<char>(title[0] >= 'a' ? title[0] - 32 : title[0]);
@@ -410,41 +452,7 @@ class Reasons {
     } else {
       text_.line("Not weighed: " + std::string(w.selection) + ".", 2, 13);
     }
-    if (w.records_total > 0) {
-      // Exhibit, what the record gives, who read it or how it was made,
-      // selected, positive.
-      std::size_t values = 14, by = 28;
-      std::string head_values = "Reading", head_by = "Reader";
-      if (w.evidence == Evidence::ventilatory) {
-        values = 18;
-        by = 24;
-        head_values = "Values";
-        head_by = "Ratings, validity";
-      } else if (w.evidence == Evidence::blood_gas) {
-        values = 43;
-        by = 0;
-        head_values = "Values";
-      }
-      const auto row = [&](std::string_view exhibit, std::string_view v, std::string_view b,
-                           std::string_view selected, std::string_view positive) {
-        std::string r = "  " + cell(exhibit, 12) + cell(v, values);
-        if (by > 0) r += cell(b, by);
-        r += cell(selected, 9) + std::string(positive);
-        text_.row(r);
-      };
-      row("Exhibit", head_values, head_by, "Selected", "Positive");
-      for (const WeighedRecord& r : w.records) {
-        row(r.exhibit, r.values, r.qualification, r.selected ? "yes" : "no",
-            r.positive ? "yes" : "no");
-      }
-      if (w.records_total > w.records.size()) {
-        text_.line("... and " + std::to_string(w.records_total - w.records.size()) +
-                       " more records, not listed (" + std::to_string(w.selected_total) +
-                       " selected in all, " + std::to_string(w.positive_total) +
-                       " of them positive).",
-                   2, 2);
-      }
-    }
+    if (w.records_total > 0) exhibit_rows(exhibit_table(w), w);
     if (w.other_length > 0) {
       text_.line(std::to_string(w.other_length) +
                      (w.other_length == 1 ? " record of another length is"
@@ -452,18 +460,51 @@ class Reasons {
                      " not weighed.",
                  2, 2);
     }
-    if (!w.weighed) return;
-    std::string counted = "Counted: " + std::to_string(w.counts.positive) + " of " +
-                          std::to_string(w.counts.total) + " positive: ";
-    if (w.counts.total > 0 && w.counts.positive == w.counts.total) {
-      counted += "all positive, established.";
-    } else if (w.counts.positive == 0) {
-      counted += w.counts.total == 0 ? "nothing selected, not established."
-                                     : "none positive, not established.";
-    } else {
-      counted += "a conflict, put to the judge.";
+    if (w.weighed) counted(w.counts);
+  }
+
+  // The exhibits in columns: exhibit, what the record gives, who read it or
+  // how it was made (not for a blood gas study), selected, positive.
+  void exhibit_rows(const ExhibitTable& table, const WeighingReport& w) {
+    std::size_t values = 14, by = 28;
+    if (table.evidence == Evidence::ventilatory) {
+      values = 18;
+      by = 24;
+    } else if (table.evidence == Evidence::blood_gas) {
+      values = 43;
+      by = 0;
     }
-    text_.line(counted, 2, 2);
+    const auto row = [&](std::string_view exhibit, std::string_view v, std::string_view b,
+                         std::string_view selected, std::string_view positive) {
+      std::string r = "  " + cell(exhibit, 12) + cell(v, values);
+      if (by > 0) r += cell(b, by);
+      r += cell(selected, 9) + std::string(positive);
+      text_.row(r);
+    };
+    row("Exhibit", table.values_heading, table.reader_heading, "Selected", "Positive");
+    for (const ExhibitRow& r : table.rows) {
+      row(r.exhibit, r.values, r.reader, r.selected ? "yes" : "no", r.positive ? "yes" : "no");
+    }
+    if (table.unlisted > 0) {
+      text_.line("... and " + std::to_string(table.unlisted) + " more records, not listed (" +
+                     std::to_string(w.selected_total) + " selected in all, " +
+                     std::to_string(w.positive_total) + " of them positive).",
+                 2, 2);
+    }
+  }
+
+  void counted(const Counts& counts) {
+    std::string line = "Counted: " + std::to_string(counts.positive) + " of " +
+                       std::to_string(counts.total) + " positive: ";
+    if (counts.total > 0 && counts.positive == counts.total) {
+      line += "all positive, established.";
+    } else if (counts.positive == 0) {
+      line += counts.total == 0 ? "nothing selected, not established."
+                                : "none positive, not established.";
+    } else {
+      line += "a conflict, put to the judge.";
+    }
+    text_.line(line, 2, 2);
   }
 
   void answers() {
@@ -523,28 +564,31 @@ class Reasons {
 
   void paragraphs() {
     text_.heading("PARAGRAPHS OF THE DECISION, BY KEY");
+    // Each key once, however many paragraphs the fact base holds.
     Strings keys;
+    std::unordered_set<std::string> seen;
     for (const Record& r : facts_.records(Kind::logtext)) {
-      const std::string key(r.at(0));
-      if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+      std::string key(r.at(0));
+      if (seen.insert(key).second) keys.push_back(std::move(key));
     }
     // In the order the findings print them, then the rest.
     Strings ordered;
+    std::unordered_set<std::string> in_findings;
     for (std::string_view key : findings_order()) {
-      if (std::find(keys.begin(), keys.end(), key) != keys.end()) ordered.emplace_back(key);
+      if (seen.count(std::string(key)) != 0 && in_findings.emplace(key).second) {
+        ordered.emplace_back(key);
+      }
     }
-    for (const std::string& key : keys) {
-      if (std::find(ordered.begin(), ordered.end(), key) == ordered.end()) ordered.push_back(key);
+    for (std::string& key : keys) {
+      if (in_findings.count(key) == 0) ordered.push_back(std::move(key));
     }
     if (ordered.empty()) text_.line("None.");
-    const bool sec204 = facts_.fact({std::string(n::interim_presumption), std::string(n::sec204)});
     for (const std::string& key : ordered) {
       std::string line = key + ": ";
       const std::optional<int> by = attached_by(key);
-      const Strings& from_file = record_.case_file_paragraphs();
       if (by) {
         line += "attached by conclusion " + std::to_string(number(*by)) + "; ";
-      } else if (std::find(from_file.begin(), from_file.end(), key) != from_file.end()) {
+      } else if (record_.case_file_paragraph(key)) {
         line += "from the case file; ";
       }
       const auto& order = findings_order();
@@ -553,10 +597,6 @@ class Reasons {
         line += "kept in the fact file, not printed: its conclusion no longer holds.";
       } else if (!in_order) {
         line += "not printed: the findings of the decision have no place for it.";
-      } else if (sec204) {
-        line +=
-            "not printed: a decision under Sec. 727.204 prints its own paragraph instead of "
-            "the findings.";
       } else {
         line += "printed in the findings.";
       }
@@ -589,7 +629,11 @@ class Reasons {
 
 std::string reasons_report(const ConsultationRecord& record, const FactBase& facts,
                            std::string_view trace, const std::set<std::string>& left_out) {
-  return Reasons(record, facts, trace, left_out).write();
+  // The report is this program's own text: a control character of a case
+  // value (an exhibit label, a name, a line of the trace) gets the screen's
+  // one-column stand-in, so the report never acts on the terminal that shows
+  // it and its rows keep their width.
+  return visible_report(Reasons(record, facts, trace, left_out).write());
 }
 
 }  // namespace kovi

@@ -4,7 +4,9 @@
 // citation; the weighing of each kind of evidence as a small table; every
 // answer the judge gave; every question left unanswered, flagged, with the
 // conclusion that rests on it; the paragraphs of the decision by key; and
-// the whole trace of the consultation.
+// the whole trace of the consultation. A control character of a case value
+// (C0, DEL, C1, a mark that turns the direction of text, a byte that is not
+// UTF-8) is given the screen's one-column stand-in.
 #pragma once
 
 #include <set>

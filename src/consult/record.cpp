@@ -65,14 +65,15 @@ ConsultationRecord::RevisitScope::~RevisitScope() {
   record_.stack_ = std::move(stack_before_);
 }
 
-void ConsultationRecord::adopt(ConsultationRecord&& other) {
-  goals_ = std::move(other.goals_);
-  stack_ = std::move(other.stack_);
-  answers_ = std::move(other.answers_);
-  prompts_ = std::move(other.prompts_);
-  case_file_paragraphs_ = std::move(other.case_file_paragraphs_);
-  concluded_ = other.concluded_;
-  paragraphs_seen_ = facts_.records(Kind::logtext).size();
+void ConsultationRecord::clear() {
+  goals_.clear();
+  stack_.clear();
+  answers_.clear();
+  prompts_.clear();
+  case_file_paragraphs_.clear();
+  case_file_keys_.clear();
+  paragraphs_seen_ = 0;
+  concluded_ = 0;
 }
 
 int ConsultationRecord::last_goal_of(std::string_view name) const {
@@ -108,10 +109,16 @@ void ConsultationRecord::take_new_paragraphs() {
   const std::size_t added =
       logtexts.size() > paragraphs_seen_ ? logtexts.size() - paragraphs_seen_ : 0;
   paragraphs_seen_ = logtexts.size();
-  Strings& keys = top() != nullptr ? top()->paragraphs : case_file_paragraphs_;
+  Goal* goal = top();
   for (std::size_t i = added; i-- > 0;) {
-    const std::string name(logtexts[i].at(0));
-    if (std::find(keys.begin(), keys.end(), name) == keys.end()) keys.push_back(name);
+    std::string name(logtexts[i].at(0));
+    if (goal == nullptr) {
+      // The case file's paragraphs, however many: each looked up once.
+      if (case_file_keys_.insert(name).second) case_file_paragraphs_.push_back(std::move(name));
+    } else if (std::find(goal->paragraphs.begin(), goal->paragraphs.end(), name) ==
+               goal->paragraphs.end()) {
+      goal->paragraphs.push_back(std::move(name));
+    }
   }
 }
 

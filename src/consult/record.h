@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "facts/fact_base.h"
@@ -129,10 +130,9 @@ class ConsultationRecord {
   // The goal to which the paragraph was last attached, -1 for none.
   int last_goal_with_paragraph(std::string_view name) const;
 
-  // Takes the place of this record with the other one (of a consultation
-  // run again over another fact base); the paragraphs this fact base holds
-  // now count as seen.
-  void adopt(ConsultationRecord&& other);
+  // Empties the record for a consultation that starts again from the
+  // beginning over the fact base as it stands now.
+  void clear();
 
   // The rule of the goal on top is trying an alternative, found one that
   // held, or gave up.
@@ -154,6 +154,9 @@ class ConsultationRecord {
   const Prompt* prompt() const { return prompts_.empty() ? nullptr : &prompts_.back(); }
   // The paragraphs attached before any goal was sought: the case file's.
   const Strings& case_file_paragraphs() const { return case_file_paragraphs_; }
+  bool case_file_paragraph(const std::string& key) const {
+    return case_file_keys_.count(key) != 0;
+  }
   // The goals that settled their finding, in the order reached.
   std::vector<int> conclusions() const;
   // The goal whose conclusion the goal stands for (itself, or the earlier one).
@@ -173,6 +176,9 @@ class ConsultationRecord {
   std::vector<Answer> answers_;
   std::vector<Prompt> prompts_;
   Strings case_file_paragraphs_;
+  // The keys of case_file_paragraphs_, so that each new paragraph is looked
+  // up once in constant time however many the case file holds.
+  std::unordered_set<std::string> case_file_keys_;
   std::size_t paragraphs_seen_ = 0;
   int concluded_ = 0;
 };

@@ -67,8 +67,21 @@ void ConsultationTrace::write(Runtime& rt, std::string_view text) {
   written(rt, text);
 }
 
+void ConsultationTrace::keep(std::string_view text) {
+  text_.append(text);
+  take_rows();
+}
+
 void ConsultationTrace::written(Runtime& rt, std::string_view text) {
   text_.append(text);
+  // Lines that fit the window show as the window wrote them; a line too long
+  // for it (completed now, or the unfinished one) was cut in the middle of
+  // a word, and the window is drawn again from the trace. The rows it leaves
+  // then scroll up with the window as the lines after them are written.
+  if (take_rows() || too_long(std::string_view(text_).substr(line_start_))) redraw(rt);
+}
+
+bool ConsultationTrace::take_rows() {
   // Every line that the text completes becomes rows of its own.
   bool wrapped = false;
   for (std::size_t end = text_.find('\n', line_start_); end != std::string::npos;
@@ -81,11 +94,7 @@ void ConsultationTrace::written(Runtime& rt, std::string_view text) {
     wrapped = wrapped || too_long(line);
     line_start_ = end + 1;
   }
-  // Lines that fit the window show as the window wrote them; a line too long
-  // for it (completed now, or the unfinished one) was cut in the middle of
-  // a word, and the window is drawn again from the trace. The rows it leaves
-  // then scroll up with the window as the lines after them are written.
-  if (wrapped || too_long(std::string_view(text_).substr(line_start_))) redraw(rt);
+  return wrapped;
 }
 
 void ConsultationTrace::redraw(Runtime& rt) {

@@ -24,6 +24,15 @@ class ConsultationTrace {
   // line read).
   void written(Runtime& rt, std::string_view text);
 
+  // Keeps text without writing it: the consultation answered out of sight
+  // (from the answers kept) until the judge is asked something.
+  void keep(std::string_view text);
+  // Draws the consultation window from the trace, when it is the current
+  // window: what was kept out of sight comes into view.
+  void show(Runtime& rt) {
+    if (!text_.empty()) redraw(rt);
+  }
+
   // Everything written, as written.
   const std::string& text() const { return text_; }
 
@@ -34,6 +43,9 @@ class ConsultationTrace {
   // Draws the consultation window again from the trace, when it is the
   // current window.
   void redraw(Runtime& rt);
+  // Makes rows of every line the text kept completes; true when one of them
+  // is too long for a row of the window.
+  bool take_rows();
 
   std::string text_;
   // The last rows of the lines that are complete, as the window shows them.

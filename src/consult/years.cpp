@@ -1,57 +1,45 @@
 #include "consult/years.h"
 
 #include "base/trim.h"
+#include "consult/answer_records.h"
 #include "consult/decision_text.h"
-#include "consult/line_input_records.h"
 #include "facts/case_record.h"
 #include "law/findings.h"
 #include "law/rule_paragraphs.h"
 #include "law/trace_lines.h"
-#include "ui/windows.h"
 
 namespace kovi {
 
-namespace {
-
-constexpr std::string_view kYearsPrompt = "Enter correct CME : ";
-// The line input's length: the inner width of its window, prompt included.
-constexpr int kLength = windows::kYearsInput.width - 2;
-
-}  // namespace
 
 std::optional<std::string> coal_mine_years(Context& ctx) {
   // The years found earlier in this consultation (or given by the case file).
-  if (std::optional<std::string> years = case_value(ctx.facts, names::cme)) return years;
+  if (std::optional<std::string> years = case_value(ctx.facts(), names::cme)) return years;
 
-  std::optional<std::string> claimed = case_value(ctx.facts, "years_cme_claimed");
+  std::optional<std::string> claimed = case_value(ctx.facts(), "years_cme_claimed");
   if (!claimed) return std::nullopt;
 
   // The claimed years, shown for the judge to confirm or correct.
   ctx.write(std::string(trace::kClaimedYearsBefore) + *claimed +
             std::string(trace::kClaimedYearsAfter));
-  const WindowSpec& w = windows::kYearsInput;
   std::optional<std::string> found;
   {
-    const ConsultationRecord::PromptScope asked(ctx.record, {Prompt::Kind::years, *claimed, ""});
-    found = ctx.standing != nullptr
-                ? ctx.standing->years(*claimed)
-                : line_input(ctx.rt, ctx.facts, w.row, w.col, kLength, w.screen_attr,
-                             w.frame_attr, kYearsPrompt, *claimed);
+    const ConsultationRecord::PromptScope asked(ctx.record(), {Prompt::Kind::years, *claimed, ""});
+    found = ctx.judge().years(*claimed, *claimed);
   }
-  ctx.record.years(*claimed, found);
+  ctx.record().years(*claimed, found);
   if (found) {
-    ctx.add_front(Record(Kind::fact, {names::cme, *found}));
+    ctx.add_front(years_record(*found));
     if (record_cme_text(ctx, *claimed, *found)) return found;
   }
 
   // Left with Esc, or no miner to name in the paragraph: the claimed years
   // stand, without a paragraph.
-  ctx.add_front(Record(Kind::fact, {names::cme, *claimed}));
+  ctx.add_front(years_record(*claimed));
   return claimed;
 }
 
 bool record_cme_text(Context& ctx, std::string_view claimed, std::string_view found) {
-  const std::optional<std::string> miner = case_value(ctx.facts, "miner");
+  const std::optional<std::string> miner = case_value(ctx.facts(), "miner");
   if (!miner) return false;
   const std::string m = trim_trailing_blanks(*miner);
 

@@ -20,6 +20,27 @@ namespace {
 
 constexpr std::string_view kBlankField = "                              ";  // 30 blanks
 constexpr std::string_view kDefaultJudge = "ANSEL V. MORROWAY";
+// The caption's left column left empty up to the bar, and a row of the
+// caption empty on both sides.
+constexpr std::string_view kEmptyLeft = "\t\t\t\t\t";
+constexpr std::string_view kEmptyRow = "\t\t\t\t\t|\n";
+
+// The numbers the order writes in words (a count of dependents), by value.
+constexpr std::string_view kNumberWords[] = {"zero", "one",   "two",   "three", "four", "five",
+                                             "six",  "seven", "eight", "nine",  "ten"};
+
+// The words of a number from zero to ten written in figures ("2", "02");
+// nullopt for any other text, which the order writes as it stands.
+std::optional<std::string_view> number_words(std::string_view digits) {
+  if (digits.empty() || digits.size() > 3) return std::nullopt;
+  std::size_t value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::size_t>(c - '0');
+  }
+  if (value >= std::size(kNumberWords)) return std::nullopt;
+  return kNumberWords[value];
+}
 
 // One composition: the fact base it reads, the output it writes to, and the
 // name of the first required value found missing.
@@ -46,9 +67,11 @@ class Composer {
     if (!introduction(eligible)) return false;
     if (!hearing()) return false;
     if (!filing()) return false;
-    const bool sec204 = facts_.fact({"interim_presumption", "sec204"});
-    if (sec204) sec204_paragraph();
-    if (!sec204) findings();
+    // The 25-year route states its presumption first; its findings (the
+    // years, the judge's paragraph on rebuttal) follow as on any route.
+    if (facts_.fact({"interim_presumption", "sec204"})) sec204_paragraph();
+    findings();
+    part_410_finding();
     write("\t\t\t\tORDER\n\n");
     if (!order(eligible)) return false;
     return signature_and_notice();
@@ -117,7 +140,16 @@ class Composer {
     return out;
   }
 
-  void paragraph(const Strings& parts) { write(paragraph_text(parts)); }
+  // A paragraph of the composer's own parts, joined with one blank between
+  // neighbours; a part left empty (a phrase that does not apply) takes no
+  // place, so no doubled blank stands where it would have been.
+  void paragraph(const Strings& parts) {
+    Strings present;
+    for (const std::string& part : parts) {
+      if (!part.empty()) present.push_back(part);
+    }
+    write(paragraph_text(present));
+  }
 
   void letterhead() {
     write("\n\n\nVarnholm               Quillbury\n");
@@ -125,74 +157,91 @@ class Composer {
     write("                                       Pellmarsh 47110\n\n\n");
   }
 
+  // The caption: two columns that meet at a bar in column 40 (tab stops
+  // every 8 columns) between rows of full stops, the date of issue and the
+  // case numbers on the right, the parties on the left; then the counsel,
+  // the judge and the start of the title.
   bool caption() {
     write(".........................................\n");
-    std::optional<std::string> issued = date_words(today_);
-    if (!issued) {
-      fail(kSystemDate);
-      return false;
-    }
-    write("\t\t\t\t\t| DATE ISSUED: ");
-    write(*issued);
-    write("\n");
-    write("In the matter of\t\t\t");
-
-    std::optional<std::string> case_number = required("case_number");
-    if (!case_number) return false;
-    write("| Case No: ");
-    write(*case_number);
-    write("\n");
-
-    std::optional<std::string> owcp_number = required("owcp_number");
-    if (!owcp_number) return false;
-    write("\t\t\t\t\t| OWCP No: ");
-    write(*owcp_number);
-    write("\n");
-
-    std::optional<std::string> claimant = required("claimant");
-    if (!claimant) return false;
-    write(*claimant);
-    write("          |\n");
-
-    write("\t\tClaimant,\t\t|\n");
-    write("\tv.\t\t\t\t|\n\t\t\t\t\t|\n");
-
-    const std::optional<std::string> employer = named_employer();
-    if (employer) {
-      write(*employer);
-      write("          |\n");
-      write("\t\tEmployer,\t\t|\n\t\t\t\t\t|\n\tand\t\t\t\t|\n\t\t\t\t\t|\n");
-    }
-
-    write("DIRECTOR, OFFICE OF WORKERS'\t\t|\n");
-    write("COMPENSATION PROGRAMS,\t\t\t|\n\t\t");
-    write(no_employer() ? "Respondent\t\t|\n\t\t\t\t\t|\n" : "Party-In-Interest\t|\n\t\t\t\t\t|\n");
+    if (!issue_and_numbers()) return false;
+    if (!parties()) return false;
     write("........................................|\n\n");
-
-    std::optional<std::string> claimant_counsel = required("claimant_counsel");
-    if (!claimant_counsel) return false;
-    write("Counsel:\n\n");
-    write(trim_trailing_blanks(*claimant_counsel));
-    write("\n\t\tFor the Claimant\n\n");
-
-    if (employer) {
-      std::optional<std::string> employer_counsel = case_value(facts_, "employer_counsel");
-      if (employer_counsel) {
-        write(trim_trailing_blanks(*employer_counsel));
-        write("\n\t\tFor the Employer\n\n");
-      }
-    }
-
-    std::optional<std::string> director_counsel = required("director_counsel");
-    if (!director_counsel) return false;
-    write(*director_counsel);
-    write("\n\t\tFor the ");
-    write(no_employer() ? "Respondent\n\n" : "Party-In-Interest\n\n");
-
+    if (!counsel()) return false;
     write("Before:  ");
     write(judge_named());
     write("\n\t\tAdministrative Law Judge\n");
     write("\n\n\t\tDECISION AND ORDER -- ");
+    return true;
+  }
+
+  // The right column's first rows: the date of issue, the case numbers as
+  // stored ("In the matter of" begins the left column).
+  bool issue_and_numbers() {
+    const std::optional<std::string> issued = date_words(today_);
+    if (!issued) {
+      fail(kSystemDate);
+      return false;
+    }
+    write(std::string(kEmptyLeft) + "| DATE ISSUED: " + *issued + "\n");
+    write("In the matter of\t\t\t");
+    const std::optional<std::string> case_number = required("case_number");
+    if (!case_number) return false;
+    write("| Case No: " + *case_number + "\n");
+    const std::optional<std::string> owcp_number = required("owcp_number");
+    if (!owcp_number) return false;
+    write(std::string(kEmptyLeft) + "| OWCP No: " + *owcp_number + "\n");
+    return true;
+  }
+
+  // The left column: the claimant, the employer when one is a party, the
+  // Director as respondent or as party in interest.
+  bool parties() {
+    const std::optional<std::string> claimant = required("claimant");
+    if (!claimant) return false;
+    party_name(*claimant);
+    write("\t\tClaimant,\t\t|\n");
+    write("\tv.\t\t\t\t|\n");
+    write(kEmptyRow);
+    if (const std::optional<std::string> employer = named_employer()) {
+      party_name(*employer);
+      write("\t\tEmployer,\t\t|\n");
+      write(kEmptyRow);
+      write("\tand\t\t\t\t|\n");
+      write(kEmptyRow);
+    }
+    write("DIRECTOR, OFFICE OF WORKERS'\t\t|\n");
+    write("COMPENSATION PROGRAMS,\t\t\t|\n");
+    write(no_employer() ? "\t\tRespondent\t\t|\n" : "\t\tParty-In-Interest\t|\n");
+    write(kEmptyRow);
+    return true;
+  }
+
+  // A party's name as stored: its 30 columns and ten blanks bring the bar to
+  // column 40.
+  void party_name(std::string_view name) {
+    write(name);
+    write("          |\n");
+  }
+
+  // The counsel of each party under the name of the party they act for.
+  bool counsel() {
+    const std::optional<std::string> claimant_counsel = required("claimant_counsel");
+    if (!claimant_counsel) return false;
+    write("Counsel:\n\n");
+    write(trim_trailing_blanks(*claimant_counsel));
+    write("\n\t\tFor the Claimant\n\n");
+    if (named_employer()) {
+      if (const std::optional<std::string> employer_counsel =
+              case_value(facts_, "employer_counsel")) {
+        write(trim_trailing_blanks(*employer_counsel));
+        write("\n\t\tFor the Employer\n\n");
+      }
+    }
+    const std::optional<std::string> director_counsel = required("director_counsel");
+    if (!director_counsel) return false;
+    write(*director_counsel);
+    write("\n\t\tFor the ");
+    write(no_employer() ? "Respondent\n\n" : "Party-In-Interest\n\n");
     return true;
   }
 
@@ -203,7 +252,7 @@ class Composer {
     std::string miner_named;
     if (dead) {
       if (std::optional<std::string> miner = case_value(facts_, "miner")) {
-        miner_named = trim_trailing_blanks(*miner) + " hereafter referred to as the Miner, ";
+        miner_named = trim_trailing_blanks(*miner) + " hereafter referred to as the Miner,";
       }
     }
     paragraph({
@@ -240,8 +289,8 @@ class Composer {
         trim_trailing_blanks(*place),
         "on",
         *date,
-        "at which the Claimant was present and ",
-        blank_fact("claimant_counsel") ? "unrepresented.  All other " : "all ",
+        "at which the Claimant was present and",
+        blank_fact("claimant_counsel") ? "unrepresented.  All other" : "all",
         "parties were represented by counsel.",
         "\n\n",
     });
@@ -286,12 +335,45 @@ class Composer {
     }
   }
 
+  // "augmented by one dependent,", "augmented by two dependents,": the
+  // number in words from one to ten, in figures above; no dependents (or no
+  // number recorded) augment nothing, and the clause is left out.
+  // The finding under Part 410 that ends the findings once the claim was
+  // considered under Part 410 (the judge's finding on eligibility made):
+  // entitled or not, with or without Sec. 410.490. Nothing when that
+  // finding was not made, or when the Part 410 paragraphs are left out (a
+  // road the consultation no longer takes).
+  void part_410_finding() {
+    if (left_out_.count("part_410_490") != 0) return;
+    const bool found_eligible = has_fact({"eligible_410_judge"});
+    if (!found_eligible && !has_fact({"eligible_410_judge", "no"})) return;
+    std::string scope;
+    if (has_fact({"part_410_490"})) scope = ", including Sec. 410.490,";
+    if (has_fact({"part_410_490", "no"})) scope = ", except for Sec. 410.490,";
+    paragraph({
+        "\tUpon consideration of the evidence under Part 410 of the regulations" + scope,
+        "it is found that the Claimant is",
+        has_fact({"eligible_410"}) ? "entitled" : "not entitled",
+        "to benefits under Part 410 of the regulations.\n\n",
+    });
+  }
+
   std::string dependents_part() const {
-    if (has_fact({"no_of_dependents", "0"})) return "augmented by no dependents,";
-    if (std::optional<std::string> n = case_value(facts_, "no_of_dependents")) {
-      return "augmented by " + *n + " dependents,";
-    }
-    return "";
+    const std::optional<std::string> value = case_value(facts_, "no_of_dependents");
+    if (!value) return "";
+    const std::string n = trim_blanks(*value);
+    if (n.empty() || n.find_first_not_of('0') == std::string::npos) return "";
+    const std::optional<std::string_view> words = number_words(n);
+    const bool one = words ? *words == "one" : false;
+    return "augmented by " + (words ? std::string(*words) : n) +
+           (one ? " dependent," : " dependents,");
+  }
+
+  // The order's commencing month: "of December, 2026."; the month is that of
+  // the day the draft is composed.
+  std::string commencing_month() const {
+    const auto [month, year] = paid_from();
+    return "of " + month + ", " + year + ".\n\n\n\n";
   }
 
   // The month and year from which benefits are paid (law/benefits_month.h);
@@ -316,28 +398,20 @@ class Composer {
           "Claimant is entitled under the Act,",
           dependents_part(),
           "commencing with the Month",
-          "of",
-          paid_from().first,
-          ",",
-          paid_from().second,
-          ".\n\n\n\n",
+          commencing_month(),
       });
       return true;
     }
     if (eligible) {
       paragraph({
-          "\tThe ",
+          "\tThe",
           trim_trailing_blanks(*employer),
           "is ordered to pay the Claimant all benefits,",
           medical,
           "to which the Claimant is entitled under the Act,",
           dependents_part(),
           "together with all interest required by the Act, commencing with the Month",
-          "of",
-          paid_from().first,
-          ",",
-          paid_from().second,
-          ".\n\n\n\n",
+          commencing_month(),
       });
       return true;
     }

@@ -18,6 +18,8 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // A run of this many blanks inside a line's text is a gap, as a tab is; the
 // composed paragraphs hold runs of up to three (empty parts side by side).
 constexpr int kGapBlanks = 4;
+// A line keeps at most this many pieces (a word processor takes 64 tab stops).
+constexpr std::size_t kMaxPieces = 1000;
 // A piece that is not set off and whose lines all end by this column keeps
 // its lines.
 constexpr int kShortLineEnd = 40;
@@ -25,6 +27,11 @@ constexpr int kShortLineEnd = 40;
 // its text lies within this many columns of the middle of the line.
 constexpr int kTitleIndent = 2 * kTabColumns;
 constexpr int kTitleOffCentre = 8;
+// A heading is a line of at most this many columns.
+constexpr int kHeadingColumns = 60;
+constexpr int kHeadingLetters = 5;
+// The line under the name of a party's counsel.
+constexpr std::string_view kPartyLine = "For the ";
 
 bool blank(char c) {
   return c == ' ' || c == '\t';
@@ -34,15 +41,36 @@ int next_column(int column, char c) {
   return c == '\t' ? (column / kTabColumns + 1) * kTabColumns : column + 1;
 }
 
-// Shown in the wrong order, or not at all: the embeddings and overrides
-// (U+202A to U+202E) and the isolates (U+2066 to U+2069).
+// Shown in the wrong order, or not at all: the marks that turn the
+// direction (U+200E, U+200F, U+061C), the embeddings and overrides (U+202A
+// to U+202E) and the isolates (U+2066 to U+2069), as on the screen.
 bool reorders_text(char32_t c) {
-  return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+  return c == 0x200E || c == 0x200F || c == 0x061C || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2066 && c <= 0x2069);
 }
 
-// The pieces of a line's text, the line starting at column `column`.
+// The pieces of a line's text, the line starting at column `column`, each
+// made visible (visible_text) as it is cut from the line: a stand-in takes
+// one column as the character it stands for, and no blank or tab is one.
+// Past kMaxPieces the pieces go on in the last one, a blank apart, so that
+// a line of a great many gaps is held in little more than its own size.
 std::vector<Placed> pieces_of(std::string_view line, int column) {
   std::vector<Placed> pieces;
+  std::size_t start = std::string_view::npos;  // of the text of the piece being read
+  std::size_t end = 0;
+  int start_column = 0;
+  const auto close = [&] {
+    if (start == std::string_view::npos) return;
+    const std::string_view text = line.substr(start, end - start);
+    if (pieces.size() < kMaxPieces) {
+      pieces.push_back({start_column, visible_text(text)});
+      // The last piece takes the rest of the line: room for it at once.
+      if (pieces.size() == kMaxPieces) pieces.back().text.reserve(line.size() - start);
+    } else {
+      pieces.back().text += ' ';
+      pieces.back().text += visible_text(text);
+    }
+  };
   std::size_t i = 0;
   while (i < line.size()) {
     int blanks = 0;
@@ -54,18 +82,19 @@ std::vector<Placed> pieces_of(std::string_view line, int column) {
       ++i;
     }
     if (i == line.size()) break;  // trailing blanks place nothing
-    if (pieces.empty() || tab || blanks >= kGapBlanks) {
-      pieces.push_back({column, ""});
-    } else {
-      pieces.back().text.append(static_cast<std::size_t>(blanks), ' ');
+    if (start == std::string_view::npos || tab || blanks >= kGapBlanks) {
+      close();
+      start = i;
+      start_column = column;
     }
-    const std::size_t start = i;
+    // Blanks inside a piece are blanks of the line, kept as they are.
     while (i < line.size() && !blank(line[i])) {
       i += static_cast<unsigned char>(line[i]) < 0x80 ? 1 : utf8::char_length(line, i);
       ++column;
     }
-    pieces.back().text.append(line.substr(start, i - start));
+    end = i;
   }
+  close();
   return pieces;
 }
 
@@ -125,64 +154,196 @@ bool centred_title(const Line& line) {
          std::abs(start + end_column(line.pieces) - kTextColumns) <= 2 * kTitleOffCentre;
 }
 
-// A line that stands as a paragraph of its own.
-Paragraph single_line(const Line& line) {
-  const int column = line.pieces.front().column;
-  if (line.placed()) return {Form::placed, column, line.pieces};
-  const Placed& text = line.pieces.front();
-  if (centred_title(line)) return {Form::centred, 0, {{0, text.text}}};
-  if (column <= kTabColumns) return {Form::flowing, column, {text}};
-  return {Form::placed, column, {text}};
+// A block of one line that heads what follows (asked of its first line, it
+// heads when the block has no other): a title, or a short line of
+// capitals ("NOTICE OF APPEAL RIGHTS", "FINDINGS"; the initials under the
+// signature, "AVM:", are too short to be one).
+bool heading(const Line& line) {
+  if (line.placed()) return false;
+  if (centred_title(line)) return true;
+  const std::string& text = line.pieces.front().text;
+  if (utf8::length(text) > static_cast<std::size_t>(kHeadingColumns)) return false;
+  const bool lower =
+      std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  const auto capitals = std::count_if(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  return !lower && capitals >= kHeadingLetters;
 }
 
-// The paragraphs of one block of lines, in order.
-void read_block(const std::vector<Line>& block, int empty_lines_before,
-                std::vector<Paragraph>& out) {
-  // Pieces: a placed line alone, a set-off line with the plain lines after it.
-  std::vector<std::vector<const Line*>> pieces;
-  for (const Line& line : block) {
-    if (pieces.empty() || line.placed() || line.set_off() || pieces.back().back()->placed()) {
-      pieces.emplace_back();
-    }
-    pieces.back().push_back(&line);
-  }
-  const std::size_t first = out.size();
-  for (const std::vector<const Line*>& piece : pieces) {
-    if (piece.size() == 1) {
-      out.push_back(single_line(*piece.front()));
-      out.back().keep_with_next = true;
-      continue;
-    }
-    const bool short_lines =
-        !piece.front()->set_off() && std::all_of(piece.begin(), piece.end(), [](const Line* line) {
-          return end_column(line->pieces) <= kShortLineEnd;
-        });
-    if (short_lines) {
-      for (const Line* line : piece) {
-        out.push_back(single_line(*line));
-        out.back().keep_with_next = true;
-      }
-      continue;
-    }
-    Paragraph paragraph{Form::flowing, piece.front()->pieces.front().column, {}};
-    std::string text;
-    for (const Line* line : piece) {
-      if (!text.empty()) text += ' ';
-      text += line->pieces.front().text;
-    }
-    paragraph.pieces.push_back({paragraph.indent, std::move(text)});
-    out.push_back(std::move(paragraph));
-  }
-  out[first].empty_lines_before = empty_lines_before;
-  // The block's last paragraph goes with what follows only when it is a title.
-  if (out.back().form != Form::centred) out.back().keep_with_next = false;
+// The "For the Claimant" line of a party: set off, under the party's name.
+bool party_line(const Line& line) {
+  return line.set_off() && !line.placed() && line.pieces.front().text.starts_with(kPartyLine);
 }
+
+// A line that stands as a paragraph of its own (its pieces taken over, never
+// copied).
+Paragraph single_line(Line line) {
+  const int column = line.pieces.front().column;
+  Paragraph paragraph{Form::placed, column, {}};
+  if (!line.placed()) {
+    if (centred_title(line)) {
+      paragraph.form = Form::centred;
+      paragraph.indent = 0;
+      line.pieces.front().column = 0;
+    } else if (column <= kTabColumns) {
+      paragraph.form = Form::flowing;
+    }
+  }
+  paragraph.pieces = std::move(line.pieces);
+  return paragraph;
+}
+
+// The lines of a text from an offset on, each without its "\n" and a "\r"
+// before it.
+class LineCursor {
+ public:
+  LineCursor(std::string_view text, std::size_t from) : text_(text), next_(from) {}
+  // The next line and the offset where it starts; false at the end.
+  bool next(std::string_view& line, std::size_t* start = nullptr) {
+    if (next_ >= text_.size()) return false;
+    std::size_t end = text_.find('\n', next_);
+    if (end == std::string_view::npos) end = text_.size();
+    line = text_.substr(next_, end - next_);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (start != nullptr) *start = next_;
+    next_ = end + 1;
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t next_;
+};
+
+Line line_at(std::string_view raw) {
+  return {pieces_of(raw, 0)};
+}
+
+// The body read block by block and piece by piece, each paragraph handed on
+// as soon as it is known: a piece is kept as the place of its lines in the
+// text and read again when it ends, so that no more than one paragraph is
+// held at a time.
+class BodyReader {
+ public:
+  BodyReader(std::string_view text, LayoutSink& sink) : text_(text), sink_(sink) {}
+
+  void line(std::size_t start, std::string_view raw) {
+    Line line = line_at(raw);
+    if (line.pieces.empty()) {
+      end_block();
+      ++empty_lines_;
+      return;
+    }
+    if (block_lines_ == 0) {
+      // Without counsel the name is an empty line: the party's line takes its place.
+      if (empty_lines_ > 1 && party_line(line)) --empty_lines_;
+      first_of_block_ = true;
+    }
+    ++block_lines_;
+    if (block_lines_ == 1) block_heading_ = heading(line);
+    const bool new_piece = piece_lines_ == 0 || line.placed() || line.set_off() || piece_placed_;
+    if (new_piece) {
+      end_piece();
+      piece_start_ = start;
+      piece_set_off_ = line.set_off();
+      piece_placed_ = line.placed();
+      piece_short_ = end_column(line.pieces) <= kShortLineEnd;
+    } else {
+      piece_short_ = piece_short_ && end_column(line.pieces) <= kShortLineEnd;
+    }
+    ++piece_lines_;
+  }
+
+  void end_block() {
+    if (block_lines_ == 0) return;
+    end_piece();
+    // The block's last paragraph goes with what follows only when it heads it.
+    pending_->keep_with_next =
+        pending_->form == Form::centred || (block_lines_ == 1 && block_heading_);
+    flush();
+    block_lines_ = 0;
+    empty_lines_ = 0;
+  }
+
+ private:
+  void end_piece() {
+    if (piece_lines_ == 0) return;
+    LineCursor cursor(text_, piece_start_);
+    std::string_view raw;
+    if (piece_lines_ == 1 || (!piece_set_off_ && piece_short_)) {
+      for (std::size_t i = 0; i < piece_lines_ && cursor.next(raw); ++i) {
+        Paragraph paragraph = single_line(line_at(raw));
+        paragraph.keep_with_next = true;
+        put(std::move(paragraph));
+      }
+    } else {
+      Paragraph paragraph{Form::flowing, 0, {}};
+      std::string joined;
+      for (std::size_t i = 0; i < piece_lines_ && cursor.next(raw); ++i) {
+        const Line line = line_at(raw);
+        if (i == 0) paragraph.indent = line.pieces.front().column;
+        if (!joined.empty()) joined += ' ';
+        joined += line.pieces.front().text;
+      }
+      paragraph.pieces.push_back({paragraph.indent, std::move(joined)});
+      put(std::move(paragraph));
+    }
+    piece_lines_ = 0;
+  }
+
+  // A paragraph is handed on once the next one comes or its block ends, as
+  // the end of the block decides whether it is kept with what follows.
+  void put(Paragraph paragraph) {
+    flush();
+    if (first_of_block_) paragraph.empty_lines_before = empty_lines_;
+    first_of_block_ = false;
+    pending_ = std::move(paragraph);
+  }
+  void flush() {
+    if (pending_) sink_.paragraph(*pending_);
+    pending_.reset();
+  }
+
+  std::string_view text_;
+  LayoutSink& sink_;
+  int empty_lines_ = 0;
+  std::size_t block_lines_ = 0;
+  bool block_heading_ = false;  // the block's first line would head what follows
+  bool first_of_block_ = false;
+  std::size_t piece_start_ = 0;
+  std::size_t piece_lines_ = 0;
+  bool piece_set_off_ = false;
+  bool piece_placed_ = false;
+  bool piece_short_ = false;
+  std::optional<Paragraph> pending_;
+};
+
+// A line of only dots, at least three, with blanks around (no bar).
+bool dots_only(std::string_view line) {
+  std::size_t dots = 0;
+  for (const char c : line) {
+    if (c == '.') {
+      ++dots;
+    } else if (!blank(c)) {
+      return false;
+    }
+  }
+  if (dots < 3) return false;
+  const std::size_t first = line.find('.');
+  const std::size_t last = line.rfind('.');
+  return last - first + 1 == dots;
+}
+
 
 }  // namespace
 
-std::string visible_text(std::string_view line) {
-  std::string out;
-  out.reserve(line.size());
+namespace {
+
+// Hands the visible form of the line to `put` in pieces: runs of the line as
+// they stand, and stand-ins.
+template <typename Put>
+void for_visible_pieces(std::string_view line, Put put) {
+  static constexpr std::string_view kStandIn = "\xEF\xBF\xBD";  // U+FFFD
+  static_assert(kReplacement == 0xFFFD);
   for (std::size_t i = 0; i < line.size();) {
     // Printable ASCII and tabs, the most of any decision, as they stand.
     std::size_t plain = i;
@@ -190,70 +351,75 @@ std::string visible_text(std::string_view line) {
            ((line[plain] >= 0x20 && line[plain] < 0x7F) || line[plain] == '\t')) {
       ++plain;
     }
-    out.append(line.substr(i, plain - i));
+    if (plain > i) put(line.substr(i, plain - i));
     i = plain;
     if (i == line.size()) break;
     const std::size_t n = utf8::char_length(line, i);
-    const auto b = static_cast<unsigned char>(line[i]);
     if (n == 1) {
       // A control character, or a byte that is not UTF-8.
-      if (b == '\t' || (b >= 0x20 && b < 0x7F)) {
-        out.push_back(line[i]);
-      } else {
-        utf8::append(out, kReplacement);
-      }
+      put(kStandIn);
     } else {
       const char32_t c = utf8::decode(line.substr(i, n)).front();
-      if ((c >= 0x80 && c < 0xA0) || c == 0xFFFE || c == 0xFFFF || reorders_text(c)) {
-        utf8::append(out, kReplacement);
-      } else {
-        out.append(line.substr(i, n));
-      }
+      const bool shown = !((c >= 0x80 && c < 0xA0) || c == 0xFFFE || c == 0xFFFF || reorders_text(c));
+      put(shown ? line.substr(i, n) : kStandIn);
     }
     i += n;
   }
+}
+
+}  // namespace
+
+std::string visible_text(std::string_view line) {
+  // Measured first, so that the text is made in a block of its own size.
+  std::size_t size = 0;
+  for_visible_pieces(line, [&](std::string_view piece) { size += piece.size(); });
+  std::string out;
+  out.reserve(size);
+  for_visible_pieces(line, [&](std::string_view piece) { out.append(piece); });
   return out;
 }
 
-DecisionLayout read_decision_layout(std::string_view text) {
+void read_decision_layout(std::string_view text, LayoutSink& sink) {
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
     text.remove_prefix(kByteOrderMark.size());
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(visible_text(line));
-    start = end + 1;
-  }
-
-  DecisionLayout layout;
-  std::size_t body_start = 0;
-  const auto closing = std::find_if(lines.begin(), lines.end(),
-                                    [](const std::string& line) { return closes_caption(line); });
-  if (closing != lines.end()) {
-    body_start = static_cast<std::size_t>(closing - lines.begin()) + 1;
-    for (std::size_t i = 0; i < body_start; ++i) layout.caption.push_back(caption_row(lines[i]));
-  }
-
-  std::vector<Line> block;
-  int empty_lines = 0;
-  for (std::size_t i = body_start; i <= lines.size(); ++i) {
-    std::vector<Placed> pieces;
-    if (i < lines.size()) pieces = pieces_of(lines[i], 0);
-    if (!pieces.empty()) {
-      block.push_back({std::move(pieces)});
-      continue;
+  // The caption runs through its closing line; its letterhead is the lines
+  // above its first line of dots.
+  std::optional<std::size_t> closing;
+  std::optional<std::size_t> rule;
+  {
+    LineCursor cursor(text, 0);
+    std::string_view raw;
+    for (std::size_t i = 0; cursor.next(raw); ++i) {
+      if (!rule && dots_only(raw)) rule = i;
+      if (closes_caption(raw)) {
+        closing = i;
+        break;
+      }
     }
-    if (!block.empty()) {
-      read_block(block, empty_lines, layout.body);
-      block.clear();
-      empty_lines = 0;
-    }
-    ++empty_lines;
   }
-  return layout;
+  LineCursor cursor(text, 0);
+  std::string_view raw;
+  std::size_t start = 0;
+  if (closing) {
+    for (std::size_t i = 0; i <= *closing && cursor.next(raw, &start); ++i) {
+      CaptionRow row = caption_row(raw);
+      row.letterhead = rule && i < *rule && !row.has_bar;
+      sink.caption_row(row);
+    }
+  }
+  BodyReader reader(text, sink);
+  while (cursor.next(raw, &start)) reader.line(start, raw);
+  reader.end_block();
+}
+
+DecisionLayout read_decision_layout(std::string_view text) {
+  struct Collect : LayoutSink {
+    DecisionLayout layout;
+    void caption_row(const CaptionRow& row) override { layout.caption.push_back(row); }
+    void paragraph(const Paragraph& paragraph) override { layout.body.push_back(paragraph); }
+  } collect;
+  read_decision_layout(text, collect);
+  return std::move(collect.layout);
 }
 
 }  // namespace kovi

@@ -10,7 +10,8 @@
 // - The caption is the lines from the start of the text through the line of
 //   dots ended by a bar ("....|") that closes it; without such a line there
 //   is none. Each caption line is a row; a line with a bar is cut before its
-//   first bar into the left part and the part from the bar on.
+//   first bar into the left part and the part from the bar on. The lines
+//   without a bar above the caption's first line of dots are its letterhead.
 // - After the caption, a block is a run of lines that are not empty (a line
 //   of only blanks and tabs is empty), and it is read in pieces:
 //   - a line with a gap in its text (a tab, or four blanks or more) is
@@ -27,6 +28,12 @@
 //     titles are; any other set off by more than one tab stop keeps its
 //     place (the signature, "For the Claimant" under a name); one set off by
 //     a tab stop or less is a paragraph with a first-line indent.
+// - A heading (a block of one short line that is centred, has no lower-case
+//   letter or ends in a colon: "ORDER", "NOTICE OF APPEAL RIGHTS",
+//   "Counsel:") is kept on the page of the paragraph after it.
+// - A party without counsel has an empty line where the name would stand
+//   over its "For the ..." line; that line takes the place of the name, so
+//   that no empty name line is left over it.
 #pragma once
 
 #include <string>
@@ -63,6 +70,8 @@ struct Paragraph {
 };
 
 struct CaptionRow {
+  // A line of the letterhead, centred on the page.
+  bool letterhead = false;
   // With a bar: `left` holds the pieces before it (columns from the start of
   // the line) and `right` the pieces from the bar on (columns from the bar,
   // which starts the first one). Without: `left` holds the pieces of the
@@ -86,10 +95,22 @@ inline constexpr int kTextColumns = 80;
 
 DecisionLayout read_decision_layout(std::string_view decision_text);
 
+// The same reading handed on as it is made: the caption's rows in order,
+// then the paragraphs in order, so that a text of any length is read
+// holding no more than one paragraph at a time.
+class LayoutSink {
+ public:
+  virtual ~LayoutSink() = default;
+  virtual void caption_row(const CaptionRow& row) = 0;
+  virtual void paragraph(const Paragraph& paragraph) = 0;
+};
+void read_decision_layout(std::string_view decision_text, LayoutSink& sink);
+
 // The line with each character that a word processor cannot show as it is,
 // or that would change the order in which text is shown, made the visible
 // stand-in U+FFFD: control characters other than the tab (C0, DEL, C1), the
-// embedding, override and isolate controls of bidirectional text, U+FFFE,
+// direction marks (U+200E, U+200F, U+061C) and the embedding, override and
+// isolate controls of bidirectional text, U+FFFE,
 // U+FFFF, and bytes that are not UTF-8. Everything else is kept.
 std::string visible_text(std::string_view line);
 

@@ -138,13 +138,59 @@ static_assert(kPageWidth == 12240 && kPageHeight == 15840 && kMargin == 1440 &&
                   kFooterDistance == 720,
               "the section properties above spell out the page");
 
-void put_number(std::string& xml, int value) {
+// The XML of the document as it is written: appended to a buffer that goes
+// to the sink whenever it holds a chunk, so that a document of any length is
+// never held whole. After the sink refuses a piece nothing more goes to it.
+class XmlOut {
+ public:
+  explicit XmlOut(const ZipSink& put) : put_(put) {}
+  XmlOut(const XmlOut&) = delete;
+  XmlOut& operator=(const XmlOut&) = delete;
+  ~XmlOut() = default;
+
+  XmlOut& operator+=(std::string_view text) {
+    if (text.size() >= kChunk) {
+      // A long text goes on as it is, a chunk at a time, never copied whole.
+      flush();
+      for (std::size_t at = 0; at < text.size() && ok_; at += kChunk) {
+        ok_ = put_(text.substr(at, kChunk));
+      }
+      return *this;
+    }
+    buffer_.append(text);
+    if (buffer_.size() >= kChunk) flush();
+    return *this;
+  }
+  XmlOut& operator+=(char c) {
+    buffer_.push_back(c);
+    if (buffer_.size() >= kChunk) flush();
+    return *this;
+  }
+  void append(std::string_view text) { *this += text; }
+  // False when the sink refused a piece.
+  bool finish() {
+    flush();
+    return ok_;
+  }
+
+ private:
+  static constexpr std::size_t kChunk = std::size_t{64} * 1024;
+  void flush() {
+    if (ok_ && !buffer_.empty()) ok_ = put_(buffer_);
+    buffer_.clear();
+  }
+  const ZipSink& put_;
+  std::string buffer_;
+  bool ok_ = true;
+};
+
+void put_number(XmlOut& xml, int value) {
   xml += std::to_string(value);
 }
 
 // Text content: the characters that mark up XML are written as references
 // ("]]>" cannot arise, its ">" being one of them).
-void put_escaped(std::string& xml, std::string_view text) {
+void put_escaped(XmlOut& xml, std::string_view text) {
   std::size_t from = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     std::string_view reference;
@@ -177,7 +223,7 @@ bool all_dots(std::string_view text) {
 
 constexpr std::string_view kTitleRunProperties = "<w:rPr><w:b/><w:bCs/></w:rPr>";
 
-void put_run(std::string& xml, std::string_view text, bool tab_before,
+void put_run(XmlOut& xml, std::string_view text, bool tab_before,
              std::string_view run_properties) {
   xml += "<w:r>";
   xml += run_properties;
@@ -211,7 +257,7 @@ struct ParagraphStyle {
   bool bold = false;
 };
 
-void put_paragraph(std::string& xml, const ParagraphStyle& style, const std::vector<Placed>& pieces,
+void put_paragraph(XmlOut& xml, const ParagraphStyle& style, const std::vector<Placed>& pieces,
                    const LineSetting& setting) {
   std::vector<int> stops;
   for (std::size_t i = 1; i < pieces.size(); ++i) {
@@ -272,14 +318,14 @@ void put_paragraph(std::string& xml, const ParagraphStyle& style, const std::vec
 }
 
 // A line's pieces as a paragraph that starts at its first piece's column.
-void put_placed(std::string& xml, ParagraphStyle style, const std::vector<Placed>& pieces,
+void put_placed(XmlOut& xml, ParagraphStyle style, const std::vector<Placed>& pieces,
                 const LineSetting& setting) {
   if (!pieces.empty())
     style.left = clamp_indent(pieces.front().column * setting.column, setting.width);
   put_paragraph(xml, style, pieces, setting);
 }
 
-void put_cell(std::string& xml, int width, bool spans_both, const std::vector<Placed>& pieces) {
+void put_cell(XmlOut& xml, int width, bool spans_both, const std::vector<Placed>& pieces) {
   xml += "<w:tc><w:tcPr><w:tcW w:w=\"";
   put_number(xml, width);
   xml += "\" w:type=\"dxa\"/>";
@@ -291,7 +337,37 @@ void put_cell(std::string& xml, int width, bool spans_both, const std::vector<Pl
   xml += "</w:tc>";
 }
 
-void put_caption(std::string& xml, const std::vector<CaptionRow>& rows) {
+// A line of the letterhead as one text, its pieces a blank apart, and a
+// blank after each comma that runs into the next word ("Corbel Row,N.W."
+// gives "Corbel Row, N.W.").
+std::string letterhead_text(const std::vector<Placed>& pieces) {
+  std::string text;
+  for (const Placed& piece : pieces) {
+    if (!text.empty()) text += ' ';
+    for (std::size_t i = 0; i < piece.text.size(); ++i) {
+      text += piece.text[i];
+      if (piece.text[i] == ',' && i + 1 < piece.text.size() && piece.text[i + 1] != ' ') text += ' ';
+    }
+  }
+  return text;
+}
+
+// A line of the letterhead, centred in a cell across the table.
+void put_letterhead_cell(XmlOut& xml, const std::vector<Placed>& pieces) {
+  xml += "<w:tc><w:tcPr><w:tcW w:w=\"";
+  put_number(xml, kTextWidth);
+  xml += "\" w:type=\"dxa\"/><w:gridSpan w:val=\"2\"/></w:tcPr>";
+  ParagraphStyle style;
+  style.line_at_least = kCaptionLine;
+  style.centred = true;
+  std::vector<Placed> line;
+  if (!pieces.empty()) line.push_back({0, letterhead_text(pieces)});
+  put_paragraph(xml, style, line, {kCaptionColumn, kTextWidth, false});
+  xml += "</w:tc>";
+}
+
+// The caption's table: its properties and grid, then a row for each line.
+void put_caption_start(XmlOut& xml) {
   xml += "<w:tbl><w:tblPr><w:tblW w:w=\"";
   put_number(xml, kTextWidth);
   // No cell margins, so that the columns of the cells are the text's.
@@ -305,20 +381,22 @@ void put_caption(std::string& xml, const std::vector<CaptionRow>& rows) {
   xml += "\"/><w:gridCol w:w=\"";
   put_number(xml, kTextWidth - kCaptionCell);
   xml += "\"/></w:tblGrid>";
-  for (const CaptionRow& row : rows) {
-    xml += "<w:tr><w:trPr><w:cantSplit/></w:trPr>";
-    if (row.has_bar) {
-      put_cell(xml, kCaptionCell, false, row.left);
-      put_cell(xml, kTextWidth - kCaptionCell, false, row.right);
-    } else {
-      put_cell(xml, kTextWidth, true, row.left);
-    }
-    xml += "</w:tr>";
-  }
-  xml += "</w:tbl>";
 }
 
-void put_body_paragraph(std::string& xml, const Paragraph& paragraph) {
+void put_caption_row(XmlOut& xml, const CaptionRow& row) {
+  xml += "<w:tr><w:trPr><w:cantSplit/></w:trPr>";
+  if (row.letterhead) {
+    put_letterhead_cell(xml, row.left);
+  } else if (row.has_bar) {
+    put_cell(xml, kCaptionCell, false, row.left);
+    put_cell(xml, kTextWidth - kCaptionCell, false, row.right);
+  } else {
+    put_cell(xml, kTextWidth, true, row.left);
+  }
+  xml += "</w:tr>";
+}
+
+void put_body_paragraph(XmlOut& xml, const Paragraph& paragraph) {
   ParagraphStyle style;
   style.keep_with_next = paragraph.keep_with_next;
   style.space_before = paragraph.empty_lines_before * kLineHeight;
@@ -339,36 +417,142 @@ void put_body_paragraph(std::string& xml, const Paragraph& paragraph) {
   }
 }
 
+// A cell of the appendix: a single border, the text a little in from it.
+void put_table_cell(XmlOut& xml, int width, std::string_view text, bool heading) {
+  xml += "<w:tc><w:tcPr><w:tcW w:w=\"";
+  put_number(xml, width);
+  xml += "\" w:type=\"dxa\"/></w:tcPr><w:p><w:pPr><w:spacing w:before=\"40\" w:after=\"40\"/>"
+         "<w:ind w:left=\"80\" w:right=\"80\"/></w:pPr>";
+  put_run(xml, visible_text(text), false, heading ? kTitleRunProperties : std::string_view());
+  xml += "</w:p></w:tc>";
+}
+
+// The appendix: a page break, its title centred and bold, the table with its
+// heading row repeated on every page, then its notes.
+void put_appendix(XmlOut& xml, const DocxTable& table) {
+  xml += "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>";
+  ParagraphStyle title;
+  title.keep_with_next = true;
+  title.centred = true;
+  title.bold = true;
+  put_paragraph(xml, title, {{0, visible_text(table.title)}}, LineSetting{});
+  xml += "<w:p><w:pPr><w:keepNext/></w:pPr></w:p>";
+  int shares = 0;
+  for (const DocxColumn& column : table.columns) shares += std::max(column.share, 1);
+  std::vector<int> widths;
+  for (const DocxColumn& column : table.columns) {
+    widths.push_back(kTextWidth * std::max(column.share, 1) / std::max(shares, 1));
+  }
+  xml += "<w:tbl><w:tblPr><w:tblW w:w=\"";
+  put_number(xml, kTextWidth);
+  xml += "\" w:type=\"dxa\"/><w:tblLayout w:type=\"fixed\"/><w:tblBorders>";
+  for (const std::string_view side : {"top", "left", "bottom", "right", "insideH", "insideV"}) {
+    xml += "<w:";
+    xml += side;
+    xml += " w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"000000\"/>";
+  }
+  xml += "</w:tblBorders></w:tblPr><w:tblGrid>";
+  for (const int width : widths) {
+    xml += "<w:gridCol w:w=\"";
+    put_number(xml, width);
+    xml += "\"/>";
+  }
+  xml += "</w:tblGrid><w:tr><w:trPr><w:tblHeader/><w:cantSplit/></w:trPr>";
+  for (std::size_t i = 0; i < table.columns.size(); ++i) {
+    put_table_cell(xml, widths[i], table.columns[i].heading, true);
+  }
+  xml += "</w:tr>";
+  for (const std::vector<std::string>& row : table.rows) {
+    xml += "<w:tr><w:trPr><w:cantSplit/></w:trPr>";
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+      put_table_cell(xml, widths[i], i < row.size() ? std::string_view(row[i]) : "", false);
+    }
+    xml += "</w:tr>";
+  }
+  xml += "</w:tbl>";
+  if (table.notes.empty()) xml += "<w:p/>";  // the body ends in a paragraph
+  for (const std::string& note : table.notes) {
+    ParagraphStyle style;
+    style.space_before = kLineHeight;
+    put_paragraph(xml, style, {{0, visible_text(note)}}, LineSetting{});
+  }
+}
+
 }  // namespace
 
-std::string decision_document_xml(std::string_view decision_text) {
-  const DecisionLayout layout = read_decision_layout(decision_text);
-  std::string xml;
-  xml.reserve(2 * decision_text.size() + 4096);
+bool write_document_xml(std::string_view decision_text, const DocxTable* appendix,
+                        const ZipSink& put) {
+  XmlOut xml(put);
   xml += kXmlDeclaration;
   xml += "<w:document ";
   xml += kMainNamespace;
   xml += ' ';
   xml += kRelationshipsNamespace;
   xml += "><w:body>";
-  if (!layout.caption.empty()) put_caption(xml, layout.caption);
-  for (const Paragraph& paragraph : layout.body) put_body_paragraph(xml, paragraph);
+  // The caption's rows, then the paragraphs, as the reading hands them on.
+  struct Body : LayoutSink {
+    explicit Body(XmlOut& out) : xml(out) {}
+    void caption_row(const CaptionRow& row) override {
+      if (!in_caption) put_caption_start(xml);
+      in_caption = true;
+      put_caption_row(xml, row);
+    }
+    void paragraph(const Paragraph& paragraph) override {
+      end_caption();
+      put_body_paragraph(xml, paragraph);
+      paragraphs = true;
+    }
+    void end_caption() {
+      if (in_caption) xml += "</w:tbl>";
+      in_caption = false;
+    }
+    XmlOut& xml;
+    bool in_caption = false;
+    bool paragraphs = false;
+  } body(xml);
+  read_decision_layout(decision_text, body);
+  body.end_caption();
   // The body ends in a paragraph, also after a caption alone or of an empty text.
-  if (layout.body.empty()) xml += "<w:p/>";
+  if (!body.paragraphs) xml += "<w:p/>";
+  if (appendix != nullptr) put_appendix(xml, *appendix);
   xml += kSection;
   xml += "</w:body></w:document>";
+  return xml.finish();
+}
+
+std::string decision_document_xml(std::string_view decision_text, const DocxTable* appendix) {
+  std::string xml;
+  write_document_xml(decision_text, appendix, [&](std::string_view piece) {
+    xml.append(piece);
+    return true;
+  });
   return xml;
 }
 
-std::optional<std::string> decision_docx(std::string_view decision_text) {
-  const std::string document = decision_document_xml(decision_text);
-  return zip_stored({{"[Content_Types].xml", kContentTypes},
-                     {"_rels/.rels", kPackageRelationships},
-                     {"word/document.xml", document},
-                     {"word/_rels/document.xml.rels", kDocumentRelationships},
-                     {"word/styles.xml", kStyles},
-                     {"word/settings.xml", kSettings},
-                     {"word/footer1.xml", kFooter}});
+ZipEnd decision_docx_pieces(std::string_view decision_text, const DocxTable* appendix,
+                            const ZipSink& put) {
+  const ZipSource document = [&](const ZipSink& sink) {
+    return write_document_xml(decision_text, appendix, sink);
+  };
+  return zip_stored_pieces({{"[Content_Types].xml", kContentTypes},
+                            {"_rels/.rels", kPackageRelationships},
+                            {"word/document.xml", {}, document},
+                            {"word/_rels/document.xml.rels", kDocumentRelationships},
+                            {"word/styles.xml", kStyles},
+                            {"word/settings.xml", kSettings},
+                            {"word/footer1.xml", kFooter}},
+                           put);
+}
+
+std::optional<std::string> decision_docx(std::string_view decision_text,
+                                         const DocxTable* appendix) {
+  std::string out;
+  const ZipEnd end = decision_docx_pieces(decision_text, appendix, [&](std::string_view piece) {
+    out.append(piece);
+    return true;
+  });
+  if (end != ZipEnd::written) return std::nullopt;
+  return out;
 }
 
 std::string docx_file_name(std::string_view decision_file) {

@@ -11,15 +11,42 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "document/zip.h"
 
 namespace kovi {
 
-// The bytes of the .docx; nullopt only when the decision is too large for a
-// zip archive (4 GiB).
-std::optional<std::string> decision_docx(std::string_view decision_text);
+// A table set after the decision, from a new page (the exhibit list): its
+// title, the headings of its columns with their shares of the width, its
+// rows of cells and lines of notes under it. Cells show as decision text
+// does (visible_text).
+struct DocxColumn {
+  std::string heading;
+  int share = 1;
+};
+struct DocxTable {
+  std::string title;
+  std::vector<DocxColumn> columns;
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> notes;
+};
+
+// The bytes of the .docx, with the appendix after the decision when there
+// is one; nullopt only when the decision is too large for a zip archive
+// (4 GiB).
+std::optional<std::string> decision_docx(std::string_view decision_text,
+                                         const DocxTable* appendix = nullptr);
+
+// The same .docx handed to `put` piece by piece as it is made, so that
+// neither the package nor its document is ever held whole (the decision is
+// laid out twice: once to measure the document, once to write it).
+ZipEnd decision_docx_pieces(std::string_view decision_text, const DocxTable* appendix,
+                            const ZipSink& put);
 
 // The main part of the package, word/document.xml.
-std::string decision_document_xml(std::string_view decision_text);
+std::string decision_document_xml(std::string_view decision_text,
+                                  const DocxTable* appendix = nullptr);
 
 // The name of the .docx beside a decision file: its extension (the last "."
 // of its last path component and what follows, unless that "." begins the

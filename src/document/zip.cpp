@@ -17,7 +17,6 @@ constexpr std::uint16_t kDosTime = 0;                        // 00:00:00
 constexpr std::uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;  // 1980-01-01
 constexpr std::size_t kLocalHeaderSize = 30;
 constexpr std::size_t kCentralHeaderSize = 46;
-constexpr std::size_t kEndSize = 22;
 // 0xFFFFFFFF and 0xFFFF mark the 64-bit extension; a plain archive stays below.
 constexpr std::uint64_t kMax32 = 0xFFFFFFFEu;
 constexpr std::size_t kMax16 = 0xFFFEu;
@@ -69,8 +68,8 @@ void put_common(std::string& out, std::uint32_t crc, std::uint32_t size, std::ui
 
 }  // namespace
 
-std::uint32_t crc32(std::string_view data) {
-  std::uint32_t c = 0xFFFFFFFFu;
+std::uint32_t crc32_extend(std::uint32_t crc, std::string_view data) {
+  std::uint32_t c = crc ^ 0xFFFFFFFFu;
   const auto* p = reinterpret_cast<const unsigned char*>(data.data());
   std::size_t n = data.size();
   for (; n >= 8; n -= 8, p += 8) {
@@ -83,56 +82,137 @@ std::uint32_t crc32(std::string_view data) {
   return c ^ 0xFFFFFFFFu;
 }
 
-std::optional<std::string> zip_stored(const std::vector<ZipEntry>& entries) {
-  if (entries.size() > kMax16) return std::nullopt;
-  std::uint64_t total = 0;
-  std::size_t central_size = 0;
-  for (const ZipEntry& entry : entries) {
-    if (entry.name.size() > kMax16 || entry.content.size() > kMax32) return std::nullopt;
-    total += kLocalHeaderSize + entry.name.size() + entry.content.size();
-    central_size += kCentralHeaderSize + entry.name.size();
-  }
-  if (total > kMax32 || central_size > kMax32) return std::nullopt;
+std::uint32_t crc32(std::string_view data) {
+  return crc32_extend(0, data);
+}
 
-  std::string out;
-  out.reserve(static_cast<std::size_t>(total) + central_size + kEndSize);
-  std::vector<std::uint32_t> crcs;
-  std::vector<std::uint32_t> offsets;
-  for (const ZipEntry& entry : entries) {
-    crcs.push_back(crc32(entry.content));
-    offsets.push_back(static_cast<std::uint32_t>(out.size()));
-    put32(out, kLocalHeader);
-    put_common(out, crcs.back(), static_cast<std::uint32_t>(entry.content.size()),
-               static_cast<std::uint16_t>(entry.name.size()));
-    put16(out, 0);  // extra field length
-    out += entry.name;
-    out += entry.content;
+namespace {
+
+// The size and CRC of each entry, its source run once to measure it.
+struct Measured {
+  std::uint64_t size = 0;
+  std::uint32_t crc = 0;
+};
+
+// An entry too large for the archive stops its source at once and is
+// measured as larger than an entry may be.
+std::optional<Measured> measure(const ZipEntry& entry) {
+  if (!entry.source) return Measured{entry.content.size(), crc32(entry.content)};
+  Measured measured;
+  const bool made = entry.source([&](std::string_view piece) {
+    measured.size += piece.size();
+    if (measured.size > kMax32) return false;
+    measured.crc = crc32_extend(measured.crc, piece);
+    return true;
+  });
+  if (!made && measured.size <= kMax32) return std::nullopt;
+  return measured;
+}
+
+// Headers go out through a small buffer, content straight on.
+class Output {
+ public:
+  explicit Output(const ZipSink& put) : put_(put) {}
+  std::string& header() { return buffer_; }
+  bool flush() {
+    if (!buffer_.empty()) {
+      ok_ = ok_ && put_(buffer_);
+      offset_ += buffer_.size();
+      buffer_.clear();
+    }
+    return ok_;
   }
-  const auto central_offset = static_cast<std::uint32_t>(out.size());
+  bool content(const ZipEntry& entry) {
+    if (!flush()) return false;
+    if (!entry.source) {
+      ok_ = ok_ && (entry.content.empty() || put_(entry.content));
+      offset_ += entry.content.size();
+      return ok_;
+    }
+    const bool made = entry.source([&](std::string_view piece) {
+      ok_ = ok_ && put_(piece);
+      offset_ += piece.size();
+      return ok_;
+    });
+    ok_ = ok_ && made;
+    return ok_;
+  }
+  std::uint64_t offset() const { return offset_ + buffer_.size(); }
+
+ private:
+  const ZipSink& put_;
+  std::string buffer_;
+  std::uint64_t offset_ = 0;
+  bool ok_ = true;
+};
+
+}  // namespace
+
+ZipEnd zip_stored_pieces(const std::vector<ZipEntry>& entries, const ZipSink& put) {
+  if (entries.size() > kMax16) return ZipEnd::too_large;
+  std::vector<Measured> measured;
+  std::uint64_t total = 0;
+  std::uint64_t central_size = 0;
+  for (const ZipEntry& entry : entries) {
+    const std::optional<Measured> m = measure(entry);
+    if (!m) return ZipEnd::stopped;
+    if (entry.name.size() > kMax16 || m->size > kMax32) return ZipEnd::too_large;
+    total += kLocalHeaderSize + entry.name.size() + m->size;
+    central_size += kCentralHeaderSize + entry.name.size();
+    measured.push_back(*m);
+  }
+  if (total > kMax32 || central_size > kMax32) return ZipEnd::too_large;
+
+  Output out(put);
+  std::vector<std::uint32_t> offsets;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const ZipEntry& entry = entries[i];
-    put32(out, kCentralHeader);
-    put16(out, kVersion);  // version made by
-    put_common(out, crcs[i], static_cast<std::uint32_t>(entry.content.size()),
+    offsets.push_back(static_cast<std::uint32_t>(out.offset()));
+    std::string& h = out.header();
+    put32(h, kLocalHeader);
+    put_common(h, measured[i].crc, static_cast<std::uint32_t>(measured[i].size),
                static_cast<std::uint16_t>(entry.name.size()));
-    put16(out, 0);  // extra field length
-    put16(out, 0);  // comment length
-    put16(out, 0);  // disk number
-    put16(out, 0);  // internal attributes
-    put32(out, 0);  // external attributes
-    put32(out, offsets[i]);
-    out += entry.name;
+    put16(h, 0);  // extra field length
+    h += entry.name;
+    if (!out.content(entry)) return ZipEnd::stopped;
   }
-  const auto central_bytes = static_cast<std::uint32_t>(out.size() - central_offset);
+  const auto central_offset = static_cast<std::uint32_t>(out.offset());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const ZipEntry& entry = entries[i];
+    std::string& h = out.header();
+    put32(h, kCentralHeader);
+    put16(h, kVersion);  // version made by
+    put_common(h, measured[i].crc, static_cast<std::uint32_t>(measured[i].size),
+               static_cast<std::uint16_t>(entry.name.size()));
+    put16(h, 0);  // extra field length
+    put16(h, 0);  // comment length
+    put16(h, 0);  // disk number
+    put16(h, 0);  // internal attributes
+    put32(h, 0);  // external attributes
+    put32(h, offsets[i]);
+    h += entry.name;
+  }
+  const auto central_bytes = static_cast<std::uint32_t>(out.offset() - central_offset);
   const auto count = static_cast<std::uint16_t>(entries.size());
-  put32(out, kEndOfCentral);
-  put16(out, 0);  // this disk
-  put16(out, 0);  // the disk of the central directory
-  put16(out, count);
-  put16(out, count);
-  put32(out, central_bytes);
-  put32(out, central_offset);
-  put16(out, 0);  // comment length
+  std::string& h = out.header();
+  put32(h, kEndOfCentral);
+  put16(h, 0);  // this disk
+  put16(h, 0);  // the disk of the central directory
+  put16(h, count);
+  put16(h, count);
+  put32(h, central_bytes);
+  put32(h, central_offset);
+  put16(h, 0);  // comment length
+  return out.flush() ? ZipEnd::written : ZipEnd::stopped;
+}
+
+std::optional<std::string> zip_stored(const std::vector<ZipEntry>& entries) {
+  std::string out;
+  const ZipEnd end = zip_stored_pieces(entries, [&](std::string_view piece) {
+    out.append(piece);
+    return true;
+  });
+  if (end != ZipEnd::written) return std::nullopt;
   return out;
 }
 

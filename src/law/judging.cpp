@@ -8,7 +8,7 @@
 namespace kovi {
 
 bool judge_counts(Inquiry& inquiry, const ExhibitStrings& exhibits, Counts counts,
-                  const JudgingNames& names) {
+                  const JudgingNames& names, const Counts* in_record) {
   inquiry.write(trace::kConsidering);
   inquiry.write(exhibit_labels_term(exhibits));
   inquiry.write("\n");
@@ -20,12 +20,15 @@ bool judge_counts(Inquiry& inquiry, const ExhibitStrings& exhibits, Counts count
 
   const Finding evidence{std::string(names.evidence)};
   if (counts.total > 0 && counts.positive == counts.total) {
-    inquiry.offer_paragraph(evidence, "all");
+    const bool whole_record = in_record == nullptr || in_record->positive == in_record->total;
+    inquiry.offer_paragraph(evidence, whole_record ? "all" : "all_that_count");
     return true;
   }
   if (counts.positive == 0) {
     // Nothing weighed (an empty selection) gives no paragraph at all.
-    if (counts.total > 0) inquiry.offer_paragraph(evidence, "none");
+    const bool whole_record = in_record == nullptr || in_record->positive == 0;
+    if (counts.total > 0)
+      inquiry.offer_paragraph(evidence, whole_record ? "none" : "none_that_count");
     return false;
   }
   // The exhibits conflict: there is no majority rule, the judge decides.

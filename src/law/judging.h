@@ -21,8 +21,11 @@ struct JudgingNames {
 // the "all" paragraph and succeeds; none positive offers the "none"
 // paragraph (only when something was weighed) and fails; a conflict offers
 // the conflict paragraph and succeeds exactly when the judge's finding is
-// established.
+// established. in_record, when given, counts every record of the kind, also
+// those the selection set aside: where they do not bear out "all of the
+// reports in the record" (or "none"), the paragraph offered speaks of the
+// reports that count ("all_that_count", "none_that_count").
 bool judge_counts(Inquiry& inquiry, const ExhibitStrings& exhibits, Counts counts,
-                  const JudgingNames& names);
+                  const JudgingNames& names, const Counts* in_record = nullptr);
 
 }  // namespace kovi

@@ -1,7 +1,8 @@
 // The paragraphs of decision text that the rules build themselves (the
 // stock paragraphs offered for editing are the suggested-text catalogue's).
 // Each is a list of pieces joined with one blank between neighbours, word
-// for word as the decision prints it.
+// for word as the decision prints it; a value of the case record is set
+// into its sentence without the blanks that pad its field.
 #pragma once
 
 #include <string_view>

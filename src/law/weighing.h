@@ -38,7 +38,9 @@ bool weigh_blood_gas_evidence(Inquiry& inquiry);
 // into the conclusion.
 std::optional<ExhibitList> select_x_ray_exhibits(Inquiry& inquiry);
 Counts count_positive_x_rays(const ExhibitList& selected);
-bool judge_x_ray_counts(Inquiry& inquiry, const ExhibitStrings& exhibits, Counts counts);
+// in_record: the counts of every reading in the record (see judge_counts).
+bool judge_x_ray_counts(Inquiry& inquiry, const ExhibitStrings& exhibits, Counts counts,
+                        const Counts* in_record = nullptr);
 
 std::optional<ExhibitList> select_ventilatory_exhibits(Inquiry& inquiry);
 Counts count_positive_ventilatory(const ExhibitList& selected);

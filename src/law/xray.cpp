@@ -60,7 +60,9 @@ bool weigh_x_ray_evidence(Inquiry& inquiry) {
     }
   }
   inquiry.weighed(Evidence::x_ray, &counts);
-  return judge_x_ray_counts(inquiry, selected->labels, counts);
+  // Every reading in the record, those set aside by the selection included.
+  const Counts in_record = count_positive_x_rays(readings(inquiry.fact_base(), all_readings()));
+  return judge_x_ray_counts(inquiry, selected->labels, counts, &in_record);
 }
 
 // A tier is taken when some reading has its qualification; no lower tier is
@@ -218,10 +220,12 @@ std::optional<std::string> reading_not_positive_because(std::string_view reading
   return std::nullopt;
 }
 
-bool judge_x_ray_counts(Inquiry& inquiry, const ExhibitStrings& exhibits, Counts counts) {
+bool judge_x_ray_counts(Inquiry& inquiry, const ExhibitStrings& exhibits, Counts counts,
+                        const Counts* in_record) {
   return judge_counts(
       inquiry, exhibits, counts,
-      {names::positive_x_ray_evidence, names::x_ray_conflict, names::x_ray_evidence_judge});
+      {names::positive_x_ray_evidence, names::x_ray_conflict, names::x_ray_evidence_judge},
+      in_record);
 }
 
 }  // namespace kovi

@@ -55,56 +55,46 @@ bool parse_parameters(std::string_view text, int& n, int& modifier) {
   return digits;
 }
 
-// Scan code of ESC intro parameters final; 0 for a sequence the table does
-// not know.
-int sequence_scan(char intro, std::string_view parameters, char final_byte) {
-  int n = 0;
-  int modifier = 1;
-  if (!parse_parameters(parameters, n, modifier)) return 0;
-  const bool bare = parameters.empty();
-  if (final_byte >= 'P' && final_byte <= 'S') {
-    // F1 to F4: ESC O P..S, with a modifier ESC [ 1 ; m P..S.
-    const int key = final_byte - 'P' + 1;
-    if (bare) return intro == 'O' ? function_key(key, 1) : 0;
-    if (n != 1 || modifier == 1) return 0;
-    return function_key(key, modifier);
+// The keys of sequences without parameters (ESC [ A, ESC O H ...).
+int bare_scan(char intro, char final_byte) {
+  switch (final_byte) {
+    case 'A':
+      return kUp;
+    case 'B':
+      return kDown;
+    case 'C':
+      return kRight;
+    case 'D':
+      return kLeft;
+    case 'H':
+      return kHome;
+    case 'F':
+      return kEnd;
+    case 'Z':
+      return intro == '[' ? kBackTab : 0;
+    default:
+      return 0;
   }
-  if (bare) {
-    switch (final_byte) {
-      case 'A':
-        return kUp;
-      case 'B':
-        return kDown;
-      case 'C':
-        return kRight;
-      case 'D':
-        return kLeft;
-      case 'H':
-        return kHome;
-      case 'F':
-        return kEnd;
-      case 'Z':
-        return intro == '[' ? kBackTab : 0;
-      default:
-        return 0;
-    }
+}
+
+// The Ctrl keys of ESC [ 1 ; 5 C and its like.
+int ctrl_letter_scan(char final_byte) {
+  switch (final_byte) {
+    case 'C':
+      return kCtrlRight;
+    case 'D':
+      return kCtrlLeft;
+    case 'H':
+      return kCtrlHome;
+    case 'F':
+      return kCtrlEnd;
+    default:
+      return 0;
   }
-  if (intro != '[') return 0;
-  if (final_byte != '~') {
-    if (n != 1 || modifier != 5) return 0;
-    switch (final_byte) {
-      case 'C':
-        return kCtrlRight;
-      case 'D':
-        return kCtrlLeft;
-      case 'H':
-        return kCtrlHome;
-      case 'F':
-        return kCtrlEnd;
-      default:
-        return 0;
-    }
-  }
+}
+
+// The keys of ESC [ n ~ and ESC [ n ; m ~.
+int tilde_scan(int n, int modifier) {
   if (n >= 11 && n <= 15) return function_key(n - 10, modifier);  // F1 to F5
   if (n >= 17 && n <= 21) return function_key(n - 11, modifier);  // F6 to F10
   if (modifier == 5) {
@@ -131,6 +121,26 @@ int sequence_scan(char intro, std::string_view parameters, char final_byte) {
     default:
       return 0;
   }
+}
+
+// Scan code of ESC intro parameters final; 0 for a sequence the table does
+// not know.
+int sequence_scan(char intro, std::string_view parameters, char final_byte) {
+  int n = 0;
+  int modifier = 1;
+  if (!parse_parameters(parameters, n, modifier)) return 0;
+  const bool bare = parameters.empty();
+  if (final_byte >= 'P' && final_byte <= 'S') {
+    // F1 to F4: ESC O P..S, with a modifier ESC [ 1 ; m P..S.
+    const int key = final_byte - 'P' + 1;
+    if (bare) return intro == 'O' ? function_key(key, 1) : 0;
+    if (n != 1 || modifier == 1) return 0;
+    return function_key(key, modifier);
+  }
+  if (bare) return bare_scan(intro, final_byte);
+  if (intro != '[') return 0;
+  if (final_byte != '~') return n == 1 && modifier == 5 ? ctrl_letter_scan(final_byte) : 0;
+  return tilde_scan(n, modifier);
 }
 
 void extended(int scan, std::vector<int>& out) {

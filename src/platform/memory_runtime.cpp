@@ -31,6 +31,7 @@ bool MemoryFiles::write_atomic(const std::string& name, std::string_view content
     return false;
   }
   files_[name] = std::string(content);
+  stamp(name);
   return true;
 }
 
@@ -70,6 +71,7 @@ std::optional<std::string> MemoryFiles::write_new(const std::string& base,
     return std::nullopt;
   }
   files_[name] = std::string(content);
+  stamp(name);
   return name;
 }
 
@@ -78,7 +80,22 @@ bool MemoryFiles::remove(const std::string& name, std::string* error) {
     if (error) *error = "No such file or directory";
     return false;
   }
+  times_.erase(name);
   return true;
+}
+
+std::vector<std::string> MemoryFiles::names_starting(const std::string& prefix) {
+  std::vector<std::string> names;
+  for (const auto& [name, content] : files_) {
+    if (name.starts_with(prefix)) names.push_back(name);
+  }
+  return names;
+}
+
+std::optional<FileTime> MemoryFiles::modified(const std::string& name) {
+  if (!exists(name)) return std::nullopt;
+  const auto it = times_.find(name);
+  return it == times_.end() ? FileTime{} : it->second;
 }
 
 std::optional<std::string> MemoryFiles::read_installed(const std::string& name) {

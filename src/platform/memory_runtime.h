@@ -1,7 +1,7 @@
 // The in-memory run time: scripted keys, a screen of cells that can be
 // inspected, files in a map and a clock that can be set. The tests run the
-// program on it; the consultation run again out of sight after a changed
-// answer (consult/replay.h) draws on it so that nothing of it shows.
+// program on it; a consultation tried out of sight (where a case taken up
+// was stopped) draws on it so that nothing of it shows.
 #pragma once
 
 #include <deque>
@@ -35,8 +35,15 @@ class MemoryFiles : public Files {
   bool remove(const std::string& name, std::string* error) override;
   // "/tmp/": the names under it are kept in the same map.
   std::optional<std::string> temporary_folder() override { return std::string("/tmp/"); }
+  std::vector<std::string> names_starting(const std::string& prefix) override;
+  // Each write (and put) stamps the file a second after the one before.
+  std::optional<FileTime> modified(const std::string& name) override;
 
-  void put(const std::string& name, std::string content) { files_[name] = std::move(content); }
+  void put(const std::string& name, std::string content) {
+    files_[name] = std::move(content);
+    stamp(name);
+  }
+  void set_modified(const std::string& name, FileTime time) { times_[name] = time; }
   void put_installed(const std::string& name, std::string content) {
     installed_[name] = std::move(content);
   }
@@ -47,7 +54,11 @@ class MemoryFiles : public Files {
   const std::map<std::string, std::string>& all() const { return files_; }
 
  private:
+  void stamp(const std::string& name) { times_[name] = FileTime{++clock_, 0}; }
+
   std::map<std::string, std::string> files_;
+  std::map<std::string, FileTime> times_;
+  long long clock_ = 1'000'000'000;
   std::map<std::string, std::string> installed_;
   std::set<std::string> failing_;
 };

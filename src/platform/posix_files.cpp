@@ -100,6 +100,18 @@ void start_writeback(int fd, off_t from, off_t to) {
 #endif
 }
 
+// The permissions a replaced file keeps: the read and write bits of the
+// regular file itself at path. nullopt for a new file, and for a name that
+// is a symbolic link (the link is replaced, and the new file must not take
+// the mode of whatever it pointed at); the new file then has 0666 less the
+// umask. Never a setuid, setgid, sticky or execute bit: the files written
+// are text and documents.
+std::optional<mode_t> replaced_mode(const std::string& path) {
+  struct stat old {};
+  if (lstat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return std::nullopt;
+  return old.st_mode & static_cast<mode_t>(0666);
+}
+
 }  // namespace
 
 PosixFiles::SystemCalls PosixFiles::real_calls() {
@@ -259,6 +271,49 @@ std::optional<std::string> PosixFiles::temporary_folder() {
   return folder;
 }
 
+std::vector<std::string> PosixFiles::names_starting(const std::string& prefix) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder_.empty() ? "." : folder_.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name.starts_with(prefix)) names.emplace_back(name);
+  }
+  closedir(dir);
+  return names;
+}
+
+std::optional<FileTime> PosixFiles::modified(const std::string& name) {
+  struct stat info {};
+  if (stat(path_of(name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return FileTime{static_cast<long long>(info.st_mtim.tv_sec), info.st_mtim.tv_nsec};
+}
+
+std::optional<std::string> PosixFiles::rename_new(const std::string& name, const std::string& base,
+                                                  const std::string& extension,
+                                                  std::string* error) {
+  const std::string from = path_of(name);
+  std::string target = base + extension;
+  for (int number = 1; number <= kMaxNames;) {
+    if (link(from.c_str(), path_of(target).c_str()) == 0) {
+      if (unlink(from.c_str()) != 0) {
+        set_error(error, errno);
+        unlink(path_of(target).c_str());
+        return std::nullopt;
+      }
+      sync_folder(folder_of(from));
+      return target;
+    }
+    if (errno == EPERM || errno == ENOTSUP) {
+      return Files::rename_new(name, base, extension, error);
+    }
+    if (errno != EEXIST && errno != EINTR) break;
+    if (errno == EEXIST) target = base + std::to_string(number++) + extension;
+  }
+  set_error(error, errno);
+  return std::nullopt;
+}
+
 int PosixFiles::remove_stale_temporaries() {
   const std::string folder = folder_.empty() ? "." : folder_;
   DIR* dir = opendir(folder.c_str());
@@ -324,9 +379,7 @@ bool PosixFiles::replace_file(const std::string& name,
                               std::string* error) {
   const std::string path = path_of(name);
   const std::string folder = folder_of(path);
-  // A new file gets the usual permissions; a replaced one keeps its own.
-  struct stat old {};
-  const bool replacing = stat(path.c_str(), &old) == 0;
+  const std::optional<mode_t> kept_mode = replaced_mode(path);
 
   std::string temp;
   int fd = -1;
@@ -353,7 +406,7 @@ bool PosixFiles::replace_file(const std::string& name,
     set_error(error, errno);
     return false;
   }
-  if (replacing) fchmod(fd, old.st_mode & 07777);
+  if (kept_mode) fchmod(fd, *kept_mode);
   if (!write(fd, error)) {
     calls_.close(fd);
     unlink(temp.c_str());

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/runtime.h"
 #include "platform/signals.h"
@@ -61,6 +62,12 @@ class PosixFiles : public Files {
   bool name_fits(const std::string& name) override;
   std::string free_name(const std::string& base, const std::string& extension) override;
   std::optional<std::string> temporary_folder() override;
+  std::vector<std::string> names_starting(const std::string& prefix) override;
+  std::optional<FileTime> modified(const std::string& name) override;
+  // A second link under the new name, then the old one removed: the file
+  // itself is not copied. In a folder without hard links, copied.
+  std::optional<std::string> rename_new(const std::string& name, const std::string& base,
+                                        const std::string& extension, std::string* error) override;
 
   // A stop from outside that comes while a file is read ends the read with
   // RunAborted{hangup}, as a key read does. The watch must outlive the files.

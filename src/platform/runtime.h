@@ -51,6 +51,13 @@ using PieceSink = std::function<bool(std::string_view piece)>;
 // it stopped before the end (the sink refused a piece).
 using PieceSource = std::function<bool(const PieceSink& put)>;
 
+// When a file was last changed: seconds and nanoseconds since the epoch.
+struct FileTime {
+  long long seconds = 0;
+  long nanoseconds = 0;
+  auto operator<=>(const FileTime&) const = default;
+};
+
 // Files of the current folder.
 class Files {
  public:
@@ -104,6 +111,34 @@ class Files {
   // The system's folder for temporary files (a last place to save to), as a
   // prefix for names; nullopt when there is none.
   virtual std::optional<std::string> temporary_folder() { return std::nullopt; }
+  // The names of the folder's files that begin with prefix, in no order
+  // (by default none).
+  virtual std::vector<std::string> names_starting(const std::string& prefix) {
+    static_cast<void>(prefix);
+    return {};
+  }
+  // When the regular file of that name was last changed; nullopt when there
+  // is none (by default: never known).
+  virtual std::optional<FileTime> modified(const std::string& name) {
+    static_cast<void>(name);
+    return std::nullopt;
+  }
+  // Gives the file the name base + extension, numbered as write_new numbers
+  // it, never over a file (by default: written anew under that name, then
+  // removed under its own). The name given, or nullopt with the reason (the
+  // file then stays as it was, under its own name).
+  virtual std::optional<std::string> rename_new(const std::string& name, const std::string& base,
+                                                const std::string& extension, std::string* error) {
+    const std::optional<std::string> content = read(name, error);
+    if (!content) return std::nullopt;
+    std::optional<std::string> renamed = write_new(base, extension, *content, error);
+    if (renamed && !remove(name, error)) {
+      std::string ignored;
+      remove(*renamed, &ignored);
+      return std::nullopt;
+    }
+    return renamed;
+  }
 
   // The usual limit of a name in a folder.
   static constexpr std::size_t kMaxNameLength = 255;

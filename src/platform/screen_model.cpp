@@ -21,8 +21,6 @@ constexpr char32_t kBottomRight = U'\u2518';
 constexpr char32_t kHorizontal = U'\u2500';
 constexpr char32_t kVertical = U'\u2502';
 
-constexpr char32_t kReplacement = U'\uFFFD';
-
 std::uint8_t to_attr(int attr) {
   return static_cast<std::uint8_t>(attr & 0xFF);
 }
@@ -53,14 +51,6 @@ std::size_t plain_columns(std::string_view text) {
 }
 
 }  // namespace
-
-char32_t visible_char(char32_t c) {
-  if (c < 0x20) return 0x2400 + c;  // control pictures: NUL to US
-  if (c == 0x7F) return 0x2421;     // DEL
-  // C1 controls, invalid bytes and the marks that turn the direction of text.
-  if (hidden_control(c)) return kReplacement;
-  return c;
-}
 
 ScreenModel::ScreenModel() : cells_(static_cast<std::size_t>(kScreenRows) * kScreenCols) {
   Window screen;

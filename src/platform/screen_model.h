@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/runtime.h"
+#include "platform/visible_text.h"
 
 namespace kovi {
 
@@ -24,12 +25,6 @@ struct Cell {
 
   bool operator==(const Cell&) const = default;
 };
-
-// The character a cell shows for c: c itself, or for a control character its
-// picture (U+2400 to U+241F, U+2421 for DEL), or U+FFFD for a C1 control
-// character, an invalid byte (utf8::kInvalidBase + byte) and a mark or
-// override of the text's direction (see hidden_control).
-char32_t visible_char(char32_t c);
 
 class ScreenModel {
  public:

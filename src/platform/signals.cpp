@@ -132,7 +132,16 @@ void SignalWatch::drain() {
       }
     }
   }
+  // A stop stays in the pipe: every wait that polls it from now on ends at
+  // once, also one that begins after another reader took the signal's byte
+  // (the output's wait while a frame is drawn reads the pipe too, and the
+  // key wait that follows must not then wait for a key).
+  if (stopped_) {
+    const auto byte = static_cast<unsigned char>(SIGTERM);
+    [[maybe_unused]] const ssize_t n = ::write(write_fd_, &byte, 1);
+  }
 }
+
 
 bool SignalWatch::stop_requested() {
   drain();

@@ -4,7 +4,8 @@
 // handlers only write the signal's number to a self-pipe (or, before the
 // pipe is made, mark it for the pipe); whatever waits - a key read, a write
 // to an output nobody reads, a file being read - polls the pipe's fd beside
-// its own and asks what came.
+// its own and asks what came. Once a stop came the pipe stays readable, so
+// that no wait after it can miss it because another wait took its byte.
 //
 // The program entry installs the handlers first of all (install_handlers,
 // which needs no descriptor), then makes sure descriptors 0 to 2 are open,

@@ -76,15 +76,15 @@ void TerminalRuntime::hang_up() {
   throw RunAborted{RunAborted::Reason::hangup, std::nullopt};
 }
 
-void TerminalRuntime::handle_signals() {
+bool TerminalRuntime::handle_signals() {
   const SignalWatch::Events events = signals_.take();
   if (events.stop) hang_up();
   if (events.resumed) modes_.resume();
-  if (events.resize || events.resumed) {
-    drawer_.invalidate();
-    asked_to_enlarge_ = false;
-    fits_ = size_fits();
-  }
+  if (!events.resize && !events.resumed) return false;
+  drawer_.invalidate();
+  asked_to_enlarge_ = false;
+  fits_ = size_fits();
+  return true;
 }
 
 bool TerminalRuntime::size_fits() const {
@@ -155,6 +155,9 @@ int TerminalRuntime::read_char() {
     if (!codes_.empty() && fits_) break;
     show();
     if (!codes_.empty() && fits_) break;
+    // Drawing waits on the signals' pipe too and may have taken a signal out
+    // of it: the wait below would then never see it.
+    if (handle_signals()) continue;
     if (!take_input(fits_ && decoder_.holding() ? kEscTimeoutMs : -1)) hang_up();
   }
   const int code = codes_.front();

@@ -46,7 +46,9 @@ class TerminalRuntime : public ModelRuntime {
   // Reads what the terminal sent; waits at most timeout_ms (-1: no limit).
   // False when the run cannot wait for keys any more.
   bool take_input(int timeout_ms);
-  void handle_signals();
+  // Acts on the signals that came: a stop ends the run; true when a resize
+  // or a return from a suspension asks for the screen to be drawn again.
+  bool handle_signals();
   bool size_fits() const;
   [[noreturn]] void hang_up();
   // Draws the screen, or the request for a larger terminal (fits_ says which).

@@ -4,6 +4,12 @@
 
 namespace kovi {
 
+namespace {
+
+constexpr char32_t kReplacement = U'\uFFFD';
+
+}  // namespace
+
 bool hidden_control(char32_t c) {
   if (c < 0x20 || c == 0x7F) return true;
   if (c >= 0x80 && c < 0xA0) return true;
@@ -37,6 +43,21 @@ std::string visible_message(std::string_view text) {
       utf8::append(out, c);
     }
   }
+  return out;
+}
+
+char32_t visible_char(char32_t c) {
+  if (c < 0x20) return 0x2400 + c;  // control pictures: NUL to US
+  if (c == 0x7F) return 0x2421;     // DEL
+  // C1 controls, invalid bytes and the marks that turn the direction of text.
+  if (hidden_control(c)) return kReplacement;
+  return c;
+}
+
+std::string visible_report(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char32_t c : utf8::decode(text)) utf8::append(out, c == U'\n' ? c : visible_char(c));
   return out;
 }
 

@@ -22,4 +22,17 @@ std::string escaped(char32_t c);
 // The message with each such character escaped; line breaks and tabs stay.
 std::string visible_message(std::string_view text);
 
+// The character a cell of the screen shows for c: c itself, or for a control
+// character its picture (U+2400 to U+241F, U+2421 for DEL), or U+FFFD for a
+// C1 control character, an invalid byte (utf8::kInvalidBase + byte) and a
+// mark or override of the text's direction (see hidden_control). Each takes
+// one column, as the character it stands for is counted.
+char32_t visible_char(char32_t c);
+
+// A report of this program that a person reads on a terminal (cat, less):
+// each such character, the tab included, is given the screen's stand-in, so
+// that nothing in it acts on the terminal and its columns hold; the line
+// breaks stay.
+std::string visible_report(std::string_view text);
+
 }  // namespace kovi

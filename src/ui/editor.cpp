@@ -1,8 +1,8 @@
 #include "ui/editor.h"
 
 #include <algorithm>
-#include <new>
 #include <array>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -132,7 +132,9 @@ class Editor {
         const Key key = read_key(rt_);
         if (key.is_fkey(10)) return result(EditEnd::finished);
         if (key.kind == KeyKind::esc) {
-          if (!changed() || confirm_abandon()) {
+          const bool abandon =
+              request_.abandon ? request_.abandon(buffer_.text()) : !changed() || confirm_abandon();
+          if (abandon) {
             return {request_.text, EditEnd::abandoned, 0, buffer_.cursor_offset(), false};
           }
           continue;
@@ -172,52 +174,71 @@ class Editor {
   }
 
   void apply(const Key& key) {
-    const auto page = static_cast<long>(text_rows_);
-    const auto rows = static_cast<std::size_t>(text_rows_);
+    if (!move(key)) edit(key);
+  }
+
+  // A key that moves the cursor (and the view with a page); false for any
+  // other key.
+  bool move(const Key& key) {
     switch (key.kind) {
       case KeyKind::up:
         buffer_.move_up();
-        break;
+        return true;
       case KeyKind::down:
         buffer_.move_down();
-        break;
+        return true;
       case KeyKind::left:
         buffer_.move_left();
-        break;
+        return true;
       case KeyKind::right:
         buffer_.move_right();
-        break;
+        return true;
       case KeyKind::home:
         buffer_.move_home();
-        break;
+        return true;
       case KeyKind::end:
         buffer_.move_end();
-        break;
+        return true;
       case KeyKind::ctrlhome:
         buffer_.move_text_start();
-        break;
+        return true;
       case KeyKind::ctrlend:
         buffer_.move_text_end();
-        break;
-      // A page moves the cursor and the view by the height of the text
-      // rows, the view no further than to show the last page.
+        return true;
       case KeyKind::pgup:
-        buffer_.move_lines(-page);
-        top_ = top_ > rows ? top_ - rows : 0;
-        break;
-      case KeyKind::pgdn: {
-        buffer_.move_lines(page);
-        const std::size_t count = buffer_.line_count();
-        const std::size_t last_top = count > rows ? count - rows : 0;
-        top_ = std::max(top_, std::min(top_ + rows, last_top));
-        break;
-      }
+      case KeyKind::pgdn:
+        page(key.kind == KeyKind::pgdn);
+        return true;
       case KeyKind::ctrlleft:
         buffer_.word_left();
-        break;
+        return true;
       case KeyKind::ctrlright:
         buffer_.word_right();
-        break;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // A page moves the cursor and the view by the height of the text rows,
+  // the view no further than to show the last page.
+  void page(bool down) {
+    const auto rows = static_cast<std::size_t>(text_rows_);
+    const auto lines = static_cast<long>(text_rows_);
+    if (!down) {
+      buffer_.move_lines(-lines);
+      top_ = top_ > rows ? top_ - rows : 0;
+      return;
+    }
+    buffer_.move_lines(lines);
+    const std::size_t count = buffer_.line_count();
+    const std::size_t last_top = count > rows ? count - rows : 0;
+    top_ = std::max(top_, std::min(top_ + rows, last_top));
+  }
+
+  // A key that changes the text (or the insert mode).
+  void edit(const Key& key) {
+    switch (key.kind) {
       case KeyKind::ins:
         insert_mode_ = !insert_mode_;
         break;
@@ -234,22 +255,27 @@ class Editor {
         buffer_.delete_under();
         break;
       case KeyKind::chr:
-        if (key.ch == kCtrlB) {
-          buffer_.refill_paragraph([](std::string_view text) { return reflow_text(text); });
-        } else if (key.ch == kCtrlY) {
-          buffer_.delete_line();
-        } else if (key.ch == kCtrlZ) {
-          buffer_.undo();
-        } else if (key.ch >= 32 && key.ch != 127) {
-          if (insert_mode_) {
-            buffer_.insert_char(key.ch);
-          } else {
-            buffer_.overwrite_char(key.ch);
-          }
-        }
+        character(key.ch);
         break;
       default:
         break;
+    }
+  }
+
+  // Ctrl-B, Ctrl-Y and Ctrl-Z, or a character typed.
+  void character(char32_t ch) {
+    if (ch == kCtrlB) {
+      buffer_.refill_paragraph([](std::string_view text) { return reflow_text(text); });
+    } else if (ch == kCtrlY) {
+      buffer_.delete_line();
+    } else if (ch == kCtrlZ) {
+      buffer_.undo();
+    } else if (ch >= 32 && ch != 127) {
+      if (insert_mode_) {
+        buffer_.insert_char(ch);
+      } else {
+        buffer_.overwrite_char(ch);
+      }
     }
   }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct EditRequest {
   // Keys the caller gives a meaning of its own (through an interceptor),
   // shown on the bottom line with the editor's keys.
   std::vector<KeyHelp> extra_keys;
+  // When set, Esc asks through it instead of "Abandon your changes? (Y/N)",
+  // changed or not, with the text as it stands: true abandons (the text as
+  // opened is given back), false goes back to editing.
+  std::function<bool(const std::string& text)> abandon;
 };
 
 enum class EditEnd { finished, abandoned, exit_key };

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-namespace kovi {
+#include "ui/windows.h"
 
-class Runtime;
+namespace kovi {
 
 struct LineInputState {
   // The text being edited and the index of its character shown in the first
@@ -27,11 +27,12 @@ struct LineInputState {
   bool insert = false;
 };
 
-// The edited text; nullopt when the user leaves with Esc. length is the inner
-// width of the window, prompt included. The state is kept up to date at
-// every key, also when a RunAborted ends the line input.
-std::optional<std::string> line_input(Runtime& rt, LineInputState& state, int row, int col,
-                                      int length, int window_attr, int frame_attr,
-                                      std::string_view prompt, std::string_view initial_text);
+// The edited text; nullopt when the user leaves with Esc. The window is the
+// spec's: the line's length is its inner width (its width less the frame,
+// when it has one), prompt included. The state is kept up to date at every
+// key, also when a RunAborted ends the line input.
+std::optional<std::string> line_input(Runtime& rt, LineInputState& state,
+                                      const WindowSpec& window, std::string_view prompt,
+                                      std::string_view initial_text);
 
 }  // namespace kovi

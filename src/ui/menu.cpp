@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "base/utf8.h"
 #include "platform/keys.h"
@@ -15,10 +17,28 @@ namespace {
 
 enum class MenuStatus { cont, selection, stop, esc };
 
-// The keys of the two menus for the bottom line of the screen.
+// The keys of the two menus for the bottom line of the screen. A menu of
+// the numbers from 0 on (the dependents) says that a digit picks its row at
+// once and that End goes to the last one.
 constexpr std::array<KeyHelp, 3> kSingleKeys = {{{"Enter", "Pick"}, {"Esc", "Skip"}, kStopKey}};
+constexpr std::string_view kDigitsKey = "0-9";
 constexpr std::array<KeyHelp, 4> kMultipleKeys = {
     {{"Enter", "Mark"}, {"F10", "Done"}, {"Esc", "Skip"}, kStopKey}};
+
+// A marked row of the multiple-selection menu begins with the mark, the
+// others with blanks, so that the highlight of the current row (reversed,
+// as in the single menu) never hides which rows are marked.
+constexpr std::string_view kMark = "\u221A ";
+constexpr std::string_view kNoMark = "  ";
+
+// The items are the numbers 0, 1, 2, ... in order, more than two of them.
+bool numbers_from_zero(const Strings& items) {
+  if (items.size() < 3) return false;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i] != std::to_string(i)) return false;
+  }
+  return true;
+}
 
 struct MenuWindow {
   int width = 0;
@@ -27,8 +47,9 @@ struct MenuWindow {
 
 // Opens the menu window over the screen, moved up and left as far as it must
 // to stay on the screen, with every item written into its row.
-MenuWindow open_menu(Runtime& rt, int row, int col, int window_attr, int frame_attr,
-                     const Strings& items, std::string_view header) {
+MenuWindow open_menu(Runtime& rt, const WindowSpec& window, const Strings& items,
+                     std::string_view header) {
+  const int frame_attr = window.frame_attr;
   MenuWindow menu;
   int longest = 0;
   for (const std::string& item : items) {
@@ -38,9 +59,10 @@ MenuWindow open_menu(Runtime& rt, int row, int col, int window_attr, int frame_a
   menu.count = static_cast<int>(items.size());
   const int height = frame_attr == 0 ? menu.count : menu.count + 2;
   const int width = frame_attr == 0 ? menu.width : menu.width + 2;
-  const int win_row = std::max(0, std::min(row, kScreenRows - height));
-  const int win_col = std::max(0, std::min(col, kScreenCols - width));
-  rt.open_window(windows::kPopUp, window_attr, frame_attr, header, win_row, win_col, height, width);
+  const int win_row = std::max(0, std::min(window.row, kScreenRows - height));
+  const int win_col = std::max(0, std::min(window.col, kScreenCols - width));
+  rt.open_window(windows::kPopUp, window.screen_attr, frame_attr, header, win_row, win_col, height,
+                 width);
   for (int i = 0; i < menu.count; ++i) {
     rt.write_field(i, 0, menu.width, items[static_cast<std::size_t>(i)]);
   }
@@ -72,35 +94,35 @@ std::optional<int> hot_key_row(const Strings& items, char32_t c) {
   return std::nullopt;
 }
 
-// Applies a key to the current row r of a menu of n items.
-MenuStatus apply_key(const Key& key, const Strings& items, int n, int& r) {
+// Applies a key to the current row of a menu of `count` items.
+MenuStatus apply_key(const Key& key, const Strings& items, int count, int& current) {
   switch (key.kind) {
     case KeyKind::esc:
-      r = -1;
+      current = -1;
       return MenuStatus::esc;
     case KeyKind::fkey:
       return key.fkey == 10 ? MenuStatus::stop : MenuStatus::cont;
     case KeyKind::chr:
       if (const std::optional<int> found = hot_key_row(items, key.ch)) {
-        r = *found;
+        current = *found;
         return MenuStatus::selection;
       }
       return MenuStatus::cont;
     case KeyKind::cr:
       return MenuStatus::selection;
     case KeyKind::up:
-      if (r > 0) --r;
+      if (current > 0) --current;
       return MenuStatus::cont;
     case KeyKind::down:
-      if (r + 1 < n) ++r;
+      if (current + 1 < count) ++current;
       return MenuStatus::cont;
     case KeyKind::end:
     case KeyKind::pgdn:
-      r = n - 1;
+      current = count - 1;
       return MenuStatus::cont;
     case KeyKind::home:
     case KeyKind::pgup:
-      r = 0;
+      current = 0;
       return MenuStatus::cont;
     default:
       return MenuStatus::cont;
@@ -113,55 +135,67 @@ int reversed_attribute(int attr) {
   return ((attr & 7) << 4) + ((attr & 112) >> 4) + (attr & 8);
 }
 
-std::optional<int> single_menu(Runtime& rt, int row, int col, int window_attr, int frame_attr,
-                               const Strings& items, std::string_view header, int start_choice) {
+std::optional<int> single_menu(Runtime& rt, const WindowSpec& window, const Strings& items,
+                               std::string_view header, int start_choice) {
   if (items.empty()) return std::nullopt;
-  const MenuWindow menu = open_menu(rt, row, col, window_attr, frame_attr, items, header);
-  const ScopedKeyLine key_line(rt, kSingleKeys);
-  const int n = menu.count;
-  int r = std::clamp(start_choice - 1, 0, n - 1);
+  const int window_attr = window.screen_attr;
+  const MenuWindow menu = open_menu(rt, window, items, header);
+  std::vector<KeyHelp> keys(kSingleKeys.begin(), kSingleKeys.end());
+  if (numbers_from_zero(items)) {
+    keys.insert(keys.begin() + 1, {{kDigitsKey, "Pick"}, {"End", items.back()}});
+  }
+  const ScopedKeyLine key_line(rt, keys);
+  const int count = menu.count;
+  int current = std::clamp(start_choice - 1, 0, count - 1);
   MenuStatus status = MenuStatus::cont;
   while (status == MenuStatus::cont) {
-    rt.set_field_attr(r, 0, menu.width, reversed_attribute(window_attr));
-    rt.set_cursor(r, 0);
+    rt.set_field_attr(current, 0, menu.width, reversed_attribute(window_attr));
+    rt.set_cursor(current, 0);
     const Key key = read_key(rt);
-    rt.set_field_attr(r, 0, menu.width, window_attr);
-    status = apply_key(key, items, n, r);
+    rt.set_field_attr(current, 0, menu.width, window_attr);
+    status = apply_key(key, items, count, current);
   }
   rt.remove_window();
-  return status == MenuStatus::esc ? 0 : r + 1;
+  return status == MenuStatus::esc ? 0 : current + 1;
 }
 
-std::optional<std::vector<int>> multiple_menu(Runtime& rt, int row, int col, int window_attr,
-                                              int frame_attr, const Strings& items,
-                                              std::string_view header,
+std::optional<std::vector<int>> multiple_menu(Runtime& rt, const WindowSpec& window,
+                                              const Strings& items, std::string_view header,
                                               std::vector<int> initial_selection, bool* escaped) {
   if (items.empty()) return std::nullopt;
-  const MenuWindow menu = open_menu(rt, row, col, window_attr, frame_attr, items, header);
-  const ScopedKeyLine key_line(rt, kMultipleKeys);
-  const int n = menu.count;
+  const int window_attr = window.screen_attr;
   std::vector<int> selection = std::move(initial_selection);
-  int r = 0;
+  const auto marked = [&](int item) {
+    return std::find(selection.begin(), selection.end(), item) != selection.end();
+  };
+  const auto shown = [&](int item) {
+    return std::string(marked(item) ? kMark : kNoMark) + items[static_cast<std::size_t>(item - 1)];
+  };
+  Strings rows;
+  for (int item = 1; item <= static_cast<int>(items.size()); ++item) rows.push_back(shown(item));
+  const MenuWindow menu = open_menu(rt, window, rows, header);
+  const ScopedKeyLine key_line(rt, kMultipleKeys);
+  const int count = menu.count;
+  int current = 0;
   MenuStatus status = MenuStatus::cont;
   for (;;) {
-    for (int k : selection) {
-      if (k >= 1 && k <= n)
-        rt.set_field_attr(k - 1, 0, menu.width, reversed_attribute(window_attr));
-    }
-    rt.set_cursor(r, 0);
-    status = apply_key(read_key(rt), items, n, r);
+    rt.set_field_attr(current, 0, menu.width, reversed_attribute(window_attr));
+    rt.set_cursor(current, 0);
+    const Key key = read_key(rt);
+    rt.set_field_attr(current, 0, menu.width, window_attr);
+    status = apply_key(key, items, count, current);
     if (status != MenuStatus::selection) {
       if (status != MenuStatus::cont) break;
       continue;
     }
-    const int k = r + 1;
-    const auto found = std::find(selection.begin(), selection.end(), k);
+    const int item = current + 1;
+    const auto found = std::find(selection.begin(), selection.end(), item);
     if (found != selection.end()) {
       selection.erase(found);
-      rt.set_field_attr(k - 1, 0, menu.width, window_attr);
     } else {
-      selection.insert(selection.begin(), k);
+      selection.insert(selection.begin(), item);
     }
+    rt.write_field(current, 0, menu.width, shown(item));
   }
   rt.remove_window();
   if (escaped != nullptr) *escaped = status == MenuStatus::esc;

@@ -7,26 +7,25 @@
 #include <vector>
 
 #include "base/lists.h"
+#include "ui/windows.h"
 
 namespace kovi {
-
-class Runtime;
 
 // Reversed attribute: foreground and background swapped, the intensity bit
 // kept, the blink bit dropped.
 int reversed_attribute(int attr);
 
 // The chosen item number (from 1), or 0 after Esc. nullopt, opening nothing,
-// when there are no items.
-std::optional<int> single_menu(Runtime& rt, int row, int col, int window_attr, int frame_attr,
-                               const Strings& items, std::string_view header, int start_choice);
+// when there are no items. The window's row, column and attributes are the
+// spec's; its size is the items'.
+std::optional<int> single_menu(Runtime& rt, const WindowSpec& window, const Strings& items,
+                               std::string_view header, int start_choice);
 
 // The selection, the item chosen last first; the empty list after Esc (and
 // *escaped true, when asked for). nullopt, opening nothing, when there are no
 // items.
-std::optional<std::vector<int>> multiple_menu(Runtime& rt, int row, int col, int window_attr,
-                                              int frame_attr, const Strings& items,
-                                              std::string_view header,
+std::optional<std::vector<int>> multiple_menu(Runtime& rt, const WindowSpec& window,
+                                              const Strings& items, std::string_view header,
                                               std::vector<int> initial_selection,
                                               bool* escaped = nullptr);
 

@@ -12,6 +12,9 @@
 
 namespace kovi {
 
+// A window of the table: its number, its attributes and its rectangle. The
+// menus, the line input and the lists take one whole, so that a window is
+// named once, never spelt out again as so many numbers.
 struct WindowSpec {
   int number;
   int screen_attr;

@@ -485,7 +485,8 @@ INSTANTIATE_TEST_SUITE_P(
                    kParagraphOf("not_disabled_due_to_cmp", {"727.204", "727.204"}),
                    kDependents204},
                   {"727.204", "727.204", "727.204", "727.204", "727.204", "", ""},
-                  {"cme1: attached by conclusion 3; not printed: a decision under Sec. 727.204"}},
+                  {"cme1: attached by conclusion 3; printed in the findings.",
+                   "not_disabled_due_to_cmp: attached by conclusion 5; printed in the findings."}},
         RouteCase{
             "sec204_denial",
             kDiedIn1977,
@@ -713,7 +714,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {kF10},
                   false,
-                  {"Route: none. The claim was filed on \"040180  \", not before April 1, 1980"},
+                  {"Route: none. The claim was filed on April 1, 1980, not before April 1, 1980"},
                   {},
                   {},
                   {"***** Sorry, KOVI, in its current version, is only able to"}}),

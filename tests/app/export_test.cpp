@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/program.h"
 #include "document/docx.h"
@@ -80,6 +82,42 @@ TEST(ExportTest, TheCommandLineTakesExportWithOneFile) {
   EXPECT_EQ(parse_arguments({"--export", "a", "b"}), Command::refuse);
   EXPECT_EQ(parse_arguments({"86-123D.KVI", "--export"}), Command::refuse);
   EXPECT_NE(usage_text().find("kovi --export FILE"), std::string_view::npos);
+}
+
+// The exhibit list goes into the .docx when the fact file of the decision's
+// stem lies beside it and shows a weighing; a fact file that cannot be read
+// as one, or none, gives the decision alone.
+TEST(ExportTest, TheFactFileBesideGivesTheExhibitList) {
+  const std::vector<std::pair<std::string, std::string>> names = {
+      {"86-123D.KVI", "86-123F.KVI"}, {"sub/86-123D.SAV", "sub/86-123F.KVI"},
+      {"86-123D", "86-123F.KVI"},     {"86-123D1.SAV", ""},
+      {"edited.KVI", ""},             {"dir.D/edited", ""},
+      {"D.KVI", ""},                  {"sub/D", ""}};
+  for (const auto& [decision, facts] : names) EXPECT_EQ(fact_file_beside(decision), facts) << decision;
+
+  const std::string weighed =
+      "fact([\"x_ray_evidence\",\"DX-12\",\"1/1\",\"1,2     \"])\n"
+      "fact([\"positive_x_ray_evidence\"])\n";
+  MemoryFiles files;
+  files.put("86-123D.KVI", kDecision);
+  files.put("86-123F.KVI", weighed);
+  ASSERT_EQ(export_decision(files, "86-123D.KVI").status, 0);
+  FactBase facts;
+  facts.add_end(Record(Kind::fact, {"x_ray_evidence", "DX-12", "1/1", "1,2     "}));
+  facts.add_end(Record(Kind::fact, {"positive_x_ray_evidence"}));
+  const std::optional<DocxTable> list = exhibit_list(facts);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->rows, (std::vector<std::vector<std::string>>{
+                            {"DX-12", "X-ray reading", "1/1", "Board Certified, B Reader",
+                             "yes, positive"}}));
+  EXPECT_EQ(files.get("86-123D.docx"), decision_docx(kDecision, &*list).value());
+
+  for (const std::string& beside : {std::string("not a fact file"), std::string("")}) {
+    files.put("86-123F.KVI", beside);
+    ASSERT_EQ(export_decision(files, "86-123D.KVI").status, 0);
+    EXPECT_EQ(files.get("86-123D.docx"), decision_docx(kDecision).value());
+  }
+  EXPECT_EQ(exhibit_list(FactBase{}), std::nullopt);
 }
 
 }  // namespace

@@ -1,13 +1,21 @@
 #include "app/program.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "facts/record_text.h"
+#include "platform/batch_runtime.h"
 #include "platform/memory_runtime.h"
+#include "platform/posix_files.h"
 #include "support/examples.h"
 #include "support/key_bytes.h"
 
@@ -191,7 +199,8 @@ TEST_F(StoppedProgramTest, HangUpInTheConsultationSavesTheFactBase) {
   EXPECT_EQ(end.status, kStatusStopped);
   EXPECT_EQ(end.message,
             "kovi: stopped from outside\n"
-            "kovi: the fact base saved to 86-123F.SAV\n");
+            "kovi: the fact base saved to 86-123F.SAV\n"
+            "kovi: run kovi again here to take the case up, or kovi --resume\n");
   EXPECT_TRUE(has_record("86-123F.SAV", make_fact({"cme", "12"})));
   const auto records = records_of("86-123F.SAV");
   ASSERT_TRUE(records);
@@ -213,7 +222,8 @@ TEST_F(StoppedProgramTest, HangUpInTheDecisionEditorSavesTheText) {
   EXPECT_EQ(end.message,
             "kovi: stopped from outside\n"
             "kovi: the fact base saved to 86-123F.SAV\n"
-            "kovi: the decision being edited saved to 86-123D1.SAV\n");
+            "kovi: the decision being edited saved to 86-123D1.SAV\n"
+            "kovi: run kovi again here to take the case up, or kovi --resume\n");
   EXPECT_EQ(rt.memory_files().get("86-123D.SAV"), "an earlier save");
   EXPECT_EQ(rt.memory_files().get("86-123D1.SAV"),
             "Signed: " + rt.memory_files().get("SUGGESTN.KVI"));
@@ -230,7 +240,8 @@ TEST_F(StoppedProgramTest, WithoutAStemKoviNamesTheSavedFiles) {
   EXPECT_EQ(end.status, kStatusStopped);
   EXPECT_EQ(end.message,
             "kovi: stopped from outside\n"
-            "kovi: the fact base saved to KOVIF.SAV\n");
+            "kovi: the fact base saved to KOVIF.SAV\n"
+            "kovi: run kovi again here to take the case up, or kovi --resume\n");
   EXPECT_TRUE(has_record("KOVIF.SAV", make_fact({"case_number", "86-AB"})));
 }
 
@@ -244,10 +255,69 @@ TEST_F(StoppedProgramTest, AFailedSaveIsNamed) {
             "kovi: 86-123F.SAV: No space left on device\n");
 }
 
+// A write fault (EIO) on the first files of the decision, in a real folder
+// whose writes to that one file fail as a failing device's do: the run ends
+// with status 1 naming the file and the system's reason, and the answers
+// and the paragraph typed in the consultation are kept in F.SAV first.
+TEST(WriteFaultTest, AFaultOnTheDraftOrTheFactFileKeepsTheAnswersAndTheParagraphs) {
+  const std::string keys = std::string(kb::enter) + std::string(kb::enter) +
+                           "Typed_in_the_consultation" + std::string(kb::f10) +
+                           std::string(kb::f10) + std::string(kb::f10) + "2" +
+                           std::string(kb::f10);
+  for (const std::string failing : {"SUGGESTN.KVI", "86-123F.KVI"}) {
+    SCOPED_TRACE(failing);
+    char name[] = "/tmp/kovi-fault-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const std::filesystem::path folder = name;
+    std::ofstream(folder / "blcase.kvi", std::ios::binary)
+        << example_file("typical-road", "blcase.kvi");
+    std::ofstream(folder / "keys", std::ios::binary) << keys;
+    // Writes to the temporary file of the failing name fail.
+    PosixFiles::SystemCalls calls = PosixFiles::real_calls();
+    calls.write = [&](int fd, const void* data, std::size_t size) -> ssize_t {
+      char target[4096] = {};
+      const std::string link = "/proc/self/fd/" + std::to_string(fd);
+      const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+      if (n > 0 && std::string(target).find("/." + failing + ".tmp") != std::string::npos) {
+        errno = EIO;
+        return -1;
+      }
+      return ::write(fd, data, size);
+    };
+    PosixFiles files(folder.string(), "", calls);
+    const int in = open((folder / "keys").c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(in, 0);
+    ProgramEnd end;
+    {
+      BatchRuntime rt(in, out, files, nullptr);
+      std::string error;
+      ASSERT_TRUE(rt.start(&error)) << error;
+      end = run_kovi(rt, false);
+    }
+    close(in);
+    close(out);
+    EXPECT_EQ(end.status, kStatusNotWritten);
+    EXPECT_EQ(end.message, "kovi: " + failing +
+                               ": Input/output error\n"
+                               "kovi: the answers are saved in 86-123F.SAV: use it as blcase.kvi "
+                               "to take the case up\n");
+    std::ifstream saved(folder / "86-123F.SAV", std::ios::binary);
+    std::ostringstream content;
+    content << saved.rdbuf();
+    EXPECT_NE(content.str().find("Typed_in_the_consultation"), std::string::npos)
+        << content.str();
+    EXPECT_FALSE(std::filesystem::exists(folder / failing));
+    std::filesystem::remove_all(folder);
+  }
+}
+
 TEST(ArgumentsTest, OnlyHelpAndVersionAreTaken) {
   EXPECT_EQ(parse_arguments({}), Command::consult);
   EXPECT_EQ(parse_arguments({"--help"}), Command::help);
   EXPECT_EQ(parse_arguments({"--version"}), Command::version);
+  EXPECT_EQ(parse_arguments({"--resume"}), Command::resume);
+  EXPECT_EQ(parse_arguments({"--resume", "86-123F.SAV"}), Command::refuse);
   EXPECT_EQ(parse_arguments({"-h"}), Command::refuse);
   EXPECT_EQ(parse_arguments({"blcase.kvi"}), Command::refuse);
   EXPECT_EQ(parse_arguments({"--help", "--version"}), Command::refuse);
@@ -286,7 +356,8 @@ TEST(StopKeyTest, CtrlCAsksWithTheNameTheAnswersWouldBeSavedTo) {
   EXPECT_EQ(end.status, kStatusStopKey);
   EXPECT_EQ(end.message,
             "kovi: stopped with Ctrl-C\n"
-            "kovi: the fact base saved to 86-123F1.SAV\n");
+            "kovi: the fact base saved to 86-123F1.SAV\n"
+            "kovi: run kovi again here to take the case up, or kovi --resume\n");
   EXPECT_NE(rt.screen_text().find("Stop now? Your answers are kept in 86-123F1.SAV (Y/N)"),
             std::string::npos)
       << rt.screen_text();

@@ -18,6 +18,7 @@
 #include "platform/memory_runtime.h"
 #include "support/examples.h"
 #include "support/key_bytes.h"
+#include "ui/windows.h"
 
 namespace kovi {
 namespace {
@@ -370,12 +371,58 @@ TEST(Review, EditsOfTheDraftAreKeptBeforeANewDraftReplacesThem) {
   ASSERT_EQ(end.status, 0) << end.message;
   EXPECT_FALSE(rt.keys_left());
   const std::string decision = rt.memory_files().get("86-123D.KVI");
-  EXPECT_NE(decision.find("augmented by 3 dependents,"), std::string::npos);
+  EXPECT_NE(decision.find("augmented by three dependents,"), std::string::npos);
   EXPECT_EQ(decision.find("EDITED"), std::string::npos);
   EXPECT_EQ(rt.memory_files().get("86-123D.BAK"), "an earlier one");
   const std::string kept = rt.memory_files().get("86-123D1.BAK");
   EXPECT_TRUE(kept.starts_with("EDITED ")) << kept;
-  EXPECT_NE(kept.find("augmented by 2 dependents,"), std::string::npos);
+  EXPECT_NE(kept.find("augmented by two dependents,"), std::string::npos);
+  // The closing lines name it.
+  EXPECT_TRUE(end.message.ends_with("kovi: the draft saved to SUGGESTN.KVI\n"
+                                    "kovi: your edits of the draft kept in 86-123D1.BAK\n"))
+      << end.message;
+}
+
+// The typical road with the years changed to 14 and a sentence added to
+// their paragraph: the review lists the answers, then that paragraph by its
+// heading; Enter on it opens it in the editor, and what is typed there goes
+// into the decision.
+TEST(Review, ListsTheParagraphsChangedAfterTheAnswersAndOpensOne) {
+  class Screen : public MemoryRuntime {
+   public:
+    int read_char() override {
+      if (current_window() == windows::kReview.number && review.empty()) {
+        for (int row = 0; row < kScreenRows; ++row) review.push_back(row_text(row));
+      }
+      return MemoryRuntime::read_char();
+    }
+    std::vector<std::string> review;  // the screen when the review first waits
+  } rt;
+  const std::string f10(kb::f10);
+  rt.memory_files().put("blcase.kvi", example_file("typical-road", "blcase.kvi"));
+  // Years 14, " Added words." in their paragraph, the stock paragraphs, no
+  // rebuttal, two dependents; F4, the last row, " More words." in the
+  // paragraph; F10 on the new draft.
+  rt.push_keys(std::string(kb::ctrl_backspace) + "14" + std::string(kb::enter) + " Added words." +
+               f10 + f10 + f10 + f10 + "2" + std::string(kb::f4) + std::string(kb::end) +
+               std::string(kb::enter) + " More words." + f10 + f10);
+  const ProgramEnd end = run_kovi(rt, false);
+  ASSERT_EQ(end.status, 0) << end.message;
+  EXPECT_FALSE(rt.keys_left());
+  std::vector<std::size_t> rows;  // where each row of the list shows
+  for (const std::string needle :
+       {"Years of coal mine employment", "Which of the following are true?",
+        "Please enter the number of dependents", "Text to be inserted in the Decision"}) {
+    const auto at = std::find_if(rt.review.begin(), rt.review.end(), [&](const std::string& r) {
+      return r.find(needle) != std::string::npos;
+    });
+    ASSERT_NE(at, rt.review.end()) << needle;
+    rows.push_back(static_cast<std::size_t>(at - rt.review.begin()));
+  }
+  EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
+  EXPECT_NE(rt.review[rows.back()].find("paragraph changed"), std::string::npos);
+  const std::string decision = rt.memory_files().get("86-123D.KVI");
+  EXPECT_NE(decision.find("Added words. More words."), std::string::npos) << decision;
 }
 
 // The other kinds of answer: a question left unanswered (Esc), answered in

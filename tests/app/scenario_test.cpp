@@ -156,7 +156,7 @@ TEST_F(Scenario, ChangedYearsOpenTheDiscussionParagraph) {
   EXPECT_EQ(c.rt.titles(5).front(), "Text to be inserted in the Decision");
   const std::vector<std::string> names = logtext_names(c.facts);
   EXPECT_EQ(names.back(), "cme2");
-  EXPECT_NE(c.facts.first_logtext("cme2")->find("had  11  years"), std::string::npos);
+  EXPECT_NE(c.facts.first_logtext("cme2")->find("had 11 years"), std::string::npos);
   EXPECT_TRUE(c.facts.fact({"eligible"}));
 }
 

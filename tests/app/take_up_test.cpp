@@ -132,42 +132,100 @@ TEST(TakeUp, TheFactFileOfAFinishedRunChangesNothing) {
     ASSERT_EQ(again.end.status, 0) << again.end.message;
     EXPECT_EQ(again.questions, 0);
     EXPECT_EQ(again.paragraphs_offered, 0);
-    for (const std::string name : {"SUGGESTN.KVI", "F.KVI", "D.KVI", "D.docx"}) {
+    for (const std::string name : {"SUGGESTN.KVI", "F.KVI", "D.KVI", "D.docx", "R.KVI"}) {
       const std::string file = std::string(name) == "SUGGESTN.KVI" ? name : stem + name;
       EXPECT_EQ(again.files.at(file), first.files.at(file)) << file;
     }
   }
 }
 
-// Cut off at each question in turn (a hang-up while it waits), taken up from
-// the .SAV file with the keys that remained: the same decision, the same fact
-// file, and the questions after the cut each put once.
+// Cut off at each question in turn, by a hang-up while it waits and by
+// Ctrl-C and Y, taken up from the .SAV file with the keys that remained: the
+// same decision, the same fact file, the same reasons (the judge's answers,
+// the weighing, the trace of the whole consultation), and the questions after
+// the cut each put once.
 TEST(TakeUp, ARunCutOffAtAnyQuestionEndsAsIfNeverCutOff) {
+  struct Road {
+    std::string example;
+    std::string keys;
+  };
+  std::vector<Road> roads;
+  for (const std::string& example : kExamples) {
+    roads.push_back({example, example_file(example, "answers.keys")});
+  }
+  // A road with a question left open (Esc) before later ones: cut after
+  // it, it stays open, as in the run never cut off. (A question left open
+  // just before the stop, with nothing recorded between, cannot be told
+  // from the question the run was stopped at: it is asked again.) The X-ray
+  // conflict left open, then Part 410.
+  const std::string f10(kb::f10);
+  roads.push_back({"xray-conflict", std::string(kb::enter) + f10 + std::string(kb::esc) + "n" +
+                                        f10 + "n" + f10 + "y" + f10 + "2" + f10});
+  int cuts = 0;
+  for (const auto& [example, keys] : roads) {
+    const std::string case_file = example_file(example, "blcase.kvi");
+    const RunResult whole = run_case(case_file, keys);
+    ASSERT_FALSE(whole.keys_left) << example;
+    ASSERT_EQ(whole.end.status, 0) << example;
+    const std::string stem = stem_of(whole);
+    for (int cut = 1; cut <= whole.questions; ++cut) {
+      const RunResult hung_up = run_case(case_file, keys, cut);
+      ASSERT_EQ(hung_up.end.status, kStatusStopped) << hung_up.end.message;
+      const std::string rest = keys_after(keys, std::stoi(hung_up.files.at("codes read")));
+      const RunResult stopped =
+          run_case(case_file, keys.substr(0, keys.size() - rest.size()) + "\x03y");
+      ASSERT_EQ(stopped.end.status, kStatusStopKey) << stopped.end.message;
+      for (const RunResult* cut_off : {&hung_up, &stopped}) {
+        SCOPED_TRACE(example + ", cut at question " + std::to_string(cut) +
+                     (cut_off == &hung_up ? " by a hang-up" : " by Ctrl-C and Y"));
+        const RunResult resumed = run_case(cut_off->files.at(stem + "F.SAV"), rest);
+        ASSERT_EQ(resumed.end.status, 0) << resumed.end.message;
+        EXPECT_FALSE(resumed.keys_left);
+        for (const std::string name : {"D.KVI", "F.KVI", "R.KVI", "D.docx"}) {
+          EXPECT_EQ(resumed.files.at(stem + name), whole.files.at(stem + name)) << name;
+        }
+        EXPECT_EQ(resumed.files.at("SUGGESTN.KVI"), whole.files.at("SUGGESTN.KVI"));
+        // Nothing asked twice: the questions from the cut on, in order.
+        EXPECT_EQ(resumed.question_titles,
+                  std::vector<std::string>(whole.question_titles.begin() + (cut - 1),
+                                           whole.question_titles.end()));
+        ++cuts;
+      }
+    }
+  }
+  EXPECT_EQ(cuts, 2 * (17 + 6));  // every question of the roads, two ways
+}
+
+// Stopped, taken up and stopped again at a later question: nothing the
+// first part answered is lost from the second .SAV file, and taken up from
+// it the run ends as the run never stopped.
+TEST(TakeUp, ARunStoppedTwiceLosesNothing) {
+  int cuts = 0;
   for (const std::string& example : kExamples) {
     const std::string case_file = example_file(example, "blcase.kvi");
     const std::string keys = example_file(example, "answers.keys");
     const RunResult whole = run_case(case_file, keys);
-    ASSERT_EQ(whole.end.status, 0) << example;
     const std::string stem = stem_of(whole);
-    for (int cut = 1; cut <= whole.questions; ++cut) {
-      SCOPED_TRACE(example + ", cut at question " + std::to_string(cut));
-      const RunResult stopped = run_case(case_file, keys, cut);
-      ASSERT_EQ(stopped.end.status, kStatusStopped) << stopped.end.message;
-      const std::string saved = stopped.files.at(stem + "F.SAV");
-      const std::string rest = keys_after(keys, std::stoi(stopped.files.at("codes read")));
-
-      const RunResult resumed = run_case(saved, rest);
+    if (whole.questions < 3) continue;
+    const RunResult first = run_case(case_file, keys, 2);
+    ASSERT_EQ(first.end.status, kStatusStopped) << example;
+    const std::string after_first = keys_after(keys, std::stoi(first.files.at("codes read")));
+    for (int cut = 3; cut <= whole.questions; ++cut) {
+      SCOPED_TRACE(example + ", stopped at question 2, then at question " + std::to_string(cut));
+      // The run taken up puts question 2 first.
+      const RunResult second = run_case(first.files.at(stem + "F.SAV"), after_first, cut - 1);
+      ASSERT_EQ(second.end.status, kStatusStopped) << second.end.message;
+      const std::string rest =
+          keys_after(after_first, std::stoi(second.files.at("codes read")));
+      const RunResult resumed = run_case(second.files.at(stem + "F.SAV"), rest);
       ASSERT_EQ(resumed.end.status, 0) << resumed.end.message;
-      EXPECT_FALSE(resumed.keys_left);
-      EXPECT_EQ(resumed.files.at(stem + "D.KVI"), whole.files.at(stem + "D.KVI"));
-      EXPECT_EQ(resumed.files.at("SUGGESTN.KVI"), whole.files.at("SUGGESTN.KVI"));
-      EXPECT_EQ(resumed.files.at(stem + "F.KVI"), whole.files.at(stem + "F.KVI"));
-      // Nothing asked twice: the questions from the cut on, in order.
-      EXPECT_EQ(resumed.question_titles,
-                std::vector<std::string>(whole.question_titles.begin() + (cut - 1),
-                                         whole.question_titles.end()));
+      for (const std::string name : {"D.KVI", "F.KVI", "R.KVI"}) {
+        EXPECT_EQ(resumed.files.at(stem + name), whole.files.at(stem + name)) << name;
+      }
+      ++cuts;
     }
   }
+  EXPECT_EQ(cuts, 7);  // the questions from the third on of the examples
 }
 
 // The conflicting X-rays of xray-conflict, with the judge's question left
@@ -219,7 +277,10 @@ TEST(TakeUp, AQuestionLeftOpenIsAskedAgainAndItsAnswerCarriesThrough) {
   const std::string facts = taken_up.files.at("86-0952F.KVI");
   EXPECT_NE(facts.find("logtext(\"no_727_203a\""), std::string::npos);
   EXPECT_NE(facts.find("logtext(\"eligible_410_subpart_d\""), std::string::npos);
-  // The reasons say so of those paragraphs, and of no other.
+  // The reasons say so of those paragraphs, and of no other: the paragraphs
+  // of the road no longer taken (the biopsy and other medical evidence asked
+  // on the way to Part 410, and the Part 410 paragraphs), which the
+  // decision does not print.
   std::istringstream reasons(taken_up.files.at("86-0952R.KVI"));
   std::vector<std::string> kept_not_printed;
   for (std::string line; std::getline(reasons, line);) {
@@ -227,10 +288,46 @@ TEST(TakeUp, AQuestionLeftOpenIsAskedAgainAndItsAnswerCarriesThrough) {
       kept_not_printed.push_back(line.substr(0, line.find(':')));
     }
   }
-  EXPECT_EQ(kept_not_printed, (std::vector<std::string>{
-                                  "  positive_biopsy_evidence", "  positive_other_medical_evidence",
-                                  "  no_727_203a", "  eligible_410_subpart_d"}));
+  EXPECT_EQ(kept_not_printed,
+            (std::vector<std::string>{"  positive_biopsy_evidence",
+                                      "  positive_other_medical_evidence", "  no_727_203a",
+                                      "  eligible_410_subpart_d"}));
+  ParseError error;
+  for (const Record& r : parse_records(facts, &error).value_or(std::vector<Record>{})) {
+    if (r.kind() != Kind::logtext) continue;
+    const std::string name(r.at(0));
+    if (name != "positive_biopsy_evidence" && name != "positive_other_medical_evidence") continue;
+    const std::string words(r.at(1).substr(1, 40));  // after the leading tab
+    EXPECT_EQ(award.find(words), std::string::npos) << name;
+  }
   EXPECT_EQ(at_once.files.at("86-0952R.KVI").find("kept in the fact file"), std::string::npos);
+}
+
+// A kept paragraph whose conclusion still holds is printed, also when the
+// finding was settled another way than by the rule that attaches it: fewer
+// than 10 years claimed and no miner to name, so the years are settled by
+// the yes/no line, and the fact file (with its line-input records) keeps a
+// paragraph of the years met from an earlier draft.
+TEST(TakeUp, AKeptParagraphWhoseConclusionHoldsIsPrinted) {
+  std::string case_file = example_file("typical-road", "blcase.kvi");
+  const std::size_t miner = case_file.find("fact([\"miner\"");
+  case_file.erase(miner, case_file.find('\n', miner) + 1 - miner);
+  const std::string claimed = "fact([\"years_cme_claimed\",\"12\"])";
+  case_file.replace(case_file.find(claimed), claimed.size(), "fact([\"years_cme_claimed\",\"9\"])");
+  const std::string f10(kb::f10);
+  const RunResult first = run_case(case_file, "\ryes\r" + f10 + f10 + f10 + "2" + f10);
+  ASSERT_EQ(first.end.status, 0) << first.end.message;
+  const std::string fact_file = first.files.at("86-123F.KVI");
+  ASSERT_NE(fact_file.find("lineinpflag"), std::string::npos);
+  ASSERT_EQ(fact_file.find("logtext(\"cme3\""), std::string::npos);
+  const std::string kept = "The Miner has at least 10 years of coal mine employment.";
+  const RunResult taken_up =
+      run_case(fact_file + format_record(make_logtext("cme3", "\t" + kept)) + "\n", f10);
+  ASSERT_EQ(taken_up.end.status, 0) << taken_up.end.message;
+  EXPECT_EQ(taken_up.questions, 0);
+  EXPECT_NE(taken_up.files.at("86-123D.KVI").find(kept), std::string::npos);
+  EXPECT_NE(taken_up.files.at("86-123R.KVI").find("cme3: printed in the findings."),
+            std::string::npos);
 }
 
 // A run stopped while the judge typed in a paragraph: the .SAV file holds

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run.h"
 #include "facts/record_text.h"
 #include "platform/memory_runtime.h"
 #include "support/key_bytes.h"
@@ -55,18 +56,23 @@ TEST(FileStemTest, TakesTheFirstTwoCharactersAndTheSeventhOn) {
 class WriteDecisionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ParseError error;
-    const auto records = parse_records(read_file(kGolden + "typical_road_facts.kvi"), &error);
-    ASSERT_TRUE(records);
-    for (const Record& record : *records) facts.add_end(record);
+    ASSERT_TRUE(load_typical_road(facts));
     rt.set_today({2026, 12, 22});
     draft = read_file(kGolden + "typical_road.txt");
+  }
+  // The typical road's fact base.
+  static bool load_typical_road(FactBase& into) {
+    ParseError error;
+    const auto records = parse_records(read_file(kGolden + "typical_road_facts.kvi"), &error);
+    if (!records) return false;
+    for (const Record& record : *records) into.add_end(record);
+    return true;
   }
   // A case number in front of the case record's own.
   void case_number(const std::string& value) { facts.add_front(make_fact({"case_number", value})); }
   bool run() {
     Context ctx{facts, rt};
-    return write_decision(ctx, &error);
+    return run_decision_desk(ctx, &error);
   }
   const MemoryFiles& files() { return rt.memory_files(); }
 
@@ -165,7 +171,7 @@ TEST_F(WriteDecisionTest, MissingValueKeepsWhatWasComposed) {
   }
   Context ctx{without, rt};
   rt.push_keys(key_bytes::f10);
-  EXPECT_FALSE(write_decision(ctx, &error));
+  EXPECT_FALSE(run_decision_desk(ctx, &error));
   // The answers are kept, as a case file to take up once the value is added.
   EXPECT_EQ(error,
             "blcase.kvi: the case record has no value for date_of_hearing\n"
@@ -223,7 +229,7 @@ TEST_F(WriteDecisionTest, AnswersOfADecisionThatCannotBeComposedAreSaved) {
     if (c.full_disk) fresh.memory_files().fail_writes_to("85-0042F.SAV");
     Context ctx{without, fresh};
     std::string message;
-    EXPECT_FALSE(write_decision(ctx, &message));
+    EXPECT_FALSE(run_decision_desk(ctx, &message));
     EXPECT_TRUE(message.starts_with("blcase.kvi: the case record has no value for judge\n"))
         << message;
     EXPECT_NE(message.find(c.saved_line), std::string::npos) << message;
@@ -240,10 +246,14 @@ TEST_F(WriteDecisionTest, WriteFailureKeepsTheEarlierFile) {
     bool editor_opens;
     std::string message_tail;
   };
-  // When the decision file fails, the edited text is rescued to a new file.
+  // When the draft or the fact file fails, the answers are kept as on a
+  // hang-up; when the decision file fails, the edited text is rescued to a
+  // new file.
+  const std::string answers_kept =
+      "\nkovi: the answers are saved in 85-0042F.SAV: use it as blcase.kvi to take the case up";
   const std::vector<Case> cases = {
-      {"SUGGESTN.KVI", {}, false, ""},
-      {"85-0042F.KVI", {"SUGGESTN.KVI"}, false, ""},
+      {"SUGGESTN.KVI", {"85-0042F.SAV"}, false, answers_kept},
+      {"85-0042F.KVI", {"SUGGESTN.KVI", "85-0042F.SAV"}, false, answers_kept},
       {"85-0042D.KVI",
        {"SUGGESTN.KVI", "85-0042F.KVI", "85-0042D.SAV"},
        true,
@@ -257,7 +267,7 @@ TEST_F(WriteDecisionTest, WriteFailureKeepsTheEarlierFile) {
     fresh.push_keys("new " + std::string(key_bytes::f10));
     Context ctx{facts, fresh};
     std::string message;
-    EXPECT_FALSE(write_decision(ctx, &message));
+    EXPECT_FALSE(run_decision_desk(ctx, &message));
     EXPECT_EQ(message, c.failing + ": No space left on device" + c.message_tail);
     EXPECT_EQ(fresh.memory_files().get(c.failing), "the earlier run's file");
     for (const std::string& name : c.written) EXPECT_TRUE(fresh.memory_files().exists(name));
@@ -274,29 +284,64 @@ TEST_F(WriteDecisionTest, WriteFailureKeepsTheEarlierFile) {
 // cannot be, the run does not end as if all were well: the message names
 // the file and the reason, and says that the decision itself was saved. An
 // earlier run's reasons stay whole.
-TEST_F(WriteDecisionTest, ReasonsThatCannotBeWrittenAreNamedAndTheDecisionStays) {
-  rt.memory_files().put("85-0042R.KVI", "the earlier run's reasons");
-  rt.memory_files().fail_writes_to("85-0042R.KVI");
-  rt.push_keys("new " + std::string(key_bytes::f10));
-  EXPECT_FALSE(run());
-  EXPECT_EQ(error,
-            "85-0042R.KVI: No space left on device; the decision itself was saved to "
-            "85-0042D.KVI");
-  EXPECT_EQ(files().get("85-0042D.KVI"), "new " + draft);
-  EXPECT_EQ(files().get("85-0042R.KVI"), "the earlier run's reasons");
-  EXPECT_EQ(rt.current_window(), 0);
-}
-
-// The decision file is written; the .docx beside it is not, says so, and
-// the .docx of an earlier run is kept whole.
-TEST_F(WriteDecisionTest, ADocxThatCannotBeWrittenIsNamedAndTheDecisionKept) {
-  rt.memory_files().put("85-0042D.docx", "the earlier run's docx");
-  rt.memory_files().fail_writes_to("85-0042D.docx");
-  rt.push_keys("new " + std::string(key_bytes::f10));
-  EXPECT_FALSE(run());
-  EXPECT_EQ(error, "85-0042D.docx: No space left on device");
-  EXPECT_EQ(files().get("85-0042D.KVI"), "new " + draft);
-  EXPECT_EQ(files().get("85-0042D.docx"), "the earlier run's docx");
+// Once the decision file is written the decision is: a companion (the
+// .docx, the reasons) that cannot be written is a warning with the reason,
+// and the file of an earlier decision under its name is removed, so that
+// none is left to contradict the decision; the run succeeds and names every
+// file it wrote.
+TEST_F(WriteDecisionTest, ACompanionThatCannotBeWrittenIsAWarningAndTheEarlierOneGoes) {
+  const std::string docx_fails =
+      "kovi: warning: the decision for a word processor could not be written to "
+      "85-0042D.docx: No space left on device\n";
+  const std::string docx_removed =
+      "kovi: the earlier 85-0042D.docx was removed, so that it does not contradict the "
+      "decision\n";
+  const std::string docx_saved = "kovi: the decision for a word processor saved to 85-0042D.docx\n";
+  const std::string reasons_fails =
+      "kovi: warning: the reasons of the decision could not be written to 85-0042R.KVI: No "
+      "space left on device\n";
+  const std::string reasons_removed =
+      "kovi: the earlier 85-0042R.KVI was removed, so that it does not contradict the "
+      "decision\n";
+  const std::string reasons_saved = "kovi: the reasons of the decision saved to 85-0042R.KVI\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> failing;
+    bool earlier;  // the companions of an earlier run are there
+    std::string companions;
+  };
+  const std::vector<Case> cases = {
+      {"the .docx, an earlier one there", {"85-0042D.docx"}, true,
+       docx_fails + docx_removed + reasons_saved},
+      {"the .docx, none before", {"85-0042D.docx"}, false, docx_fails + reasons_saved},
+      {"the reasons, earlier ones there", {"85-0042R.KVI"}, true,
+       docx_saved + reasons_fails + reasons_removed},
+      {"both", {"85-0042D.docx", "85-0042R.KVI"}, true,
+       docx_fails + docx_removed + reasons_fails + reasons_removed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryRuntime fresh;
+    fresh.set_today({2026, 12, 22});
+    if (c.earlier) {
+      fresh.memory_files().put("85-0042D.docx", "the earlier run's docx");
+      fresh.memory_files().put("85-0042R.KVI", "the earlier run's reasons");
+    }
+    for (const std::string& name : c.failing) fresh.memory_files().fail_writes_to(name);
+    fresh.push_keys("new " + std::string(key_bytes::f10));
+    FactBase own;
+    ASSERT_TRUE(load_typical_road(own));
+    Context ctx{own, fresh};
+    DecisionWriting writing;
+    ASSERT_TRUE(run_decision_desk(ctx, &error, &writing)) << error;
+    EXPECT_EQ(writing.closing, "kovi: the decision saved to 85-0042D.KVI\n" + c.companions +
+                                   "kovi: the fact file saved to 85-0042F.KVI\n"
+                                   "kovi: the draft saved to SUGGESTN.KVI\n");
+    const MemoryFiles& written = fresh.memory_files();
+    EXPECT_EQ(written.get("85-0042D.KVI"), "new " + draft);
+    for (const std::string& name : c.failing) EXPECT_FALSE(written.exists(name)) << name;
+    EXPECT_EQ(fresh.current_window(), 0);
+  }
 }
 
 TEST_F(WriteDecisionTest, SecondRunReplacesTheThreeFiles) {
@@ -335,7 +380,7 @@ TEST_F(WriteDecisionTest, AnEarlierDecisionThatDiffersIsKept) {
     fresh.push_keys("x" + std::string(key_bytes::f10));
     Context ctx{facts, fresh};
     DecisionWriting writing;
-    ASSERT_TRUE(write_decision(ctx, &error, &writing)) << error;
+    ASSERT_TRUE(run_decision_desk(ctx, &error, &writing)) << error;
     EXPECT_EQ(fresh.memory_files().get("85-0042D.KVI"), "x" + draft);
     std::string closing =
         "kovi: the decision saved to 85-0042D.KVI\nkovi: the decision for a word processor "
@@ -367,7 +412,7 @@ TEST_F(WriteDecisionTest, AFullDiskKeepsTheEditedText) {
     DecisionWriting writing;
     writing.interactive = true;
     try {
-      write_decision(ctx, &error, &writing);
+      run_decision_desk(ctx, &error, &writing);
       ADD_FAILURE() << "the editor was left";
     } catch (const RunAborted& aborted) {
       ASSERT_TRUE(aborted.edited_text);
@@ -384,11 +429,129 @@ TEST_F(WriteDecisionTest, AFullDiskKeepsTheEditedText) {
     fresh.memory_files().fail_writes_to("85-0042D.SAV");
     fresh.push_keys("first " + std::string(key_bytes::f10));
     Context ctx{facts, fresh};
-    EXPECT_FALSE(write_decision(ctx, &error));
+    EXPECT_FALSE(run_decision_desk(ctx, &error));
     EXPECT_EQ(error,
               "85-0042D.KVI: No space left on device; the edited decision could not be saved "
               "elsewhere either: No space left on device; it was saved to /tmp/85-0042D.SAV");
     EXPECT_EQ(fresh.memory_files().get("/tmp/85-0042D.SAV"), "first " + draft);
+  }
+}
+
+// Once the decision editor has opened, a run that ends anywhere in F4's
+// review carries the editor's text out, for the program to keep.
+TEST_F(WriteDecisionTest, AStopInTheReviewCarriesTheEditedText) {
+  const std::string f4(key_bytes::f4);
+  for (const std::string& keys : {f4, f4 + "y", f4 + "y\r"}) {
+    SCOPED_TRACE(keys);
+    MemoryRuntime fresh;
+    fresh.set_today({2026, 12, 22});
+    fresh.push_keys("MY EDITS " + keys);
+    FactBase copy(facts);
+    Context ctx{copy, fresh};
+    try {
+      run_decision_desk(ctx, &error);
+      ADD_FAILURE() << "the keys ended in the review";
+    } catch (const RunAborted& aborted) {
+      EXPECT_EQ(aborted.reason, RunAborted::Reason::input_ended);
+      EXPECT_EQ(aborted.edited_text, "MY EDITS " + draft);
+    }
+  }
+}
+
+// Esc on an edited draft in the decision editor: Y keeps the edits in a new
+// D.SAV (numbered, never over a file) before the draft as composed is saved
+// as the decision; any other key goes back to editing; when the edits
+// cannot be kept the judge is told so and goes on editing. A draft that was
+// not edited is saved at once, with nothing kept.
+TEST_F(WriteDecisionTest, EscInTheDecisionEditorKeepsTheEdits) {
+  const std::string esc(key_bytes::esc), f10(key_bytes::f10), f4(key_bytes::f4);
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::vector<std::string> taken;  // names already there
+    bool sav_fails;
+    std::string decision;                // what D.KVI holds
+    std::optional<std::string> kept_in;  // the file the edits went to
+    std::optional<std::string> kept;     // and what it holds
+  };
+  const std::vector<Case> cases = {
+      {"Y", "MY EDITS " + esc + "y", {}, false, draft, "85-0042D.SAV", "MY EDITS " + draft},
+      {"numbered",
+       "MY EDITS " + esc + "Y",
+       {"85-0042D.SAV"},
+       false,
+       draft,
+       "85-0042D1.SAV",
+       "MY EDITS " + draft},
+      {"another key",
+       "MY EDITS " + esc + "n" + "MORE " + f10,
+       {},
+       false,
+       "MY EDITS MORE " + draft,
+       std::nullopt,
+       std::nullopt},
+      {"not edited", esc, {}, false, draft, std::nullopt, std::nullopt},
+      {"cannot be kept",
+       "MY EDITS " + esc + "y" + "x" + f10,
+       {},
+       true,
+       "MY EDITS " + draft,
+       std::nullopt,
+       std::nullopt},
+      // The editor opened again after F4 (N at the review's question) still
+      // abandons to the draft as composed.
+      {"after F4",
+       "MY EDITS " + f4 + "n" + esc + "y",
+       {},
+       false,
+       draft,
+       "85-0042D.SAV",
+       "MY EDITS " + draft},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryRuntime fresh;
+    fresh.set_today({2026, 12, 22});
+    for (const std::string& name : c.taken) fresh.memory_files().put(name, "taken");
+    if (c.sav_fails) fresh.memory_files().fail_writes_to("85-0042D.SAV");
+    fresh.push_keys(c.keys);
+    FactBase copy(facts);
+    Context ctx{copy, fresh};
+    DecisionWriting writing;
+    ASSERT_TRUE(run_decision_desk(ctx, &error, &writing)) << error;
+    EXPECT_FALSE(fresh.keys_left());
+    EXPECT_EQ(fresh.memory_files().get("85-0042D.KVI"), c.decision);
+    for (const std::string& name : c.taken) EXPECT_EQ(fresh.memory_files().get(name), "taken");
+    const bool kept_line =
+        writing.closing.find("kovi: your edits of the draft kept in ") != std::string::npos;
+    EXPECT_EQ(kept_line, c.kept_in.has_value()) << writing.closing;
+    if (c.kept_in) {
+      EXPECT_EQ(fresh.memory_files().get(*c.kept_in), *c.kept);
+      EXPECT_TRUE(
+          writing.closing.ends_with("kovi: your edits of the draft kept in " + *c.kept_in + "\n"))
+          << writing.closing;
+    } else if (c.taken.empty()) {
+      EXPECT_FALSE(fresh.memory_files().exists("85-0042D.SAV"));
+    }
+  }
+}
+
+// The question names the file the edits would go to, whole, in the window
+// over the editor.
+TEST_F(WriteDecisionTest, EscAsksWithTheNameOfTheFileTheEditsGoTo) {
+  rt.memory_files().put("85-0042D.SAV", "taken");
+  rt.push_keys("MY EDITS " + std::string(key_bytes::esc));
+  try {
+    run();
+    ADD_FAILURE() << "the question should still be waiting for a key";
+  } catch (const RunAborted& aborted) {
+    EXPECT_EQ(aborted.edited_text, "MY EDITS " + draft);
+  }
+  std::string screen;
+  for (int row = 0; row < kScreenRows; ++row) screen += rt.row_text(row) + "\n";
+  for (const char* line : {"Abandon your edits and save the draft as composed? Your edits are",
+                           "kept in 85-0042D1.SAV (Y/N)"}) {
+    EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << screen;
   }
 }
 

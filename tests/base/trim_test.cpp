@@ -20,5 +20,18 @@ TEST(TrimTrailingBlanks, DropsOnlyTheBlanksAtTheEnd) {
   }
 }
 
+TEST(TrimBlanks, DropsTheBlanksOnBothSidesOnly) {
+  struct Case {
+    std::string_view text;
+    std::string_view trimmed;
+  };
+  const Case cases[] = {
+      {"  12  ", "12"}, {"   ", ""}, {"", ""}, {"JOHN  R. DOE   ", "JOHN  R. DOE"}, {"\t7 ", "\t7"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(trim_blanks(c.text), c.trimmed) << "[" << c.text << "]";
+  }
+}
+
 }  // namespace
 }  // namespace kovi

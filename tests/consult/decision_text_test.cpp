@@ -22,9 +22,9 @@ constexpr std::string_view kIncluded = ">> Your input will be included in the De
 // The catalogue paragraph for ("not_disabled_due_to_cmp", "yes"), filled.
 constexpr std::string_view kNotDisabledYes =
     "\tThe respondent established that the miner at the time of death was \n"
-    "neither partially nor totally disabled due to pneumoconiosis, and therefore, \n"
-    "the Claimant is not entitled to benefits under the so-called \n"
-    "25-year-presumption at Sec. 727.204 of the regulations.";
+    "neither partially nor totally disabled due to pneumoconiosis, and, therefore, \n"
+    "the Claimant is not entitled to benefits under the so-called 25-year \n"
+    "presumption at Sec. 727.204 of the regulations.";
 
 TEST(AddDecisionText, NoPromptStoresUnseenAndExtendsTheNewestParagraph) {
   Consultation c;

@@ -321,14 +321,5 @@ TEST(RecordAnswer, YesIsTheFindingItselfAnyOtherAnswerItsValue) {
             "fact([\"part_410_490\"])\n");
 }
 
-TEST(RecordSelection, TheValueRecordStandsInFrontOfTheFinding) {
-  Consultation c;
-  record_selection(c.ctx, "rebuttal_dead", {"2", "1"});
-  record_selection(c.ctx, "rebuttal_alive", {});
-  EXPECT_EQ(kind_text(c.facts, Kind::fact),
-            "fact([\"rebuttal_dead\",\"2\",\"1\"])\nfact([\"rebuttal_dead\"])\n");
-  EXPECT_EQ(kind_text(c.facts, Kind::nofact), "nofact([\"rebuttal_alive\"])\n");
-}
-
 }  // namespace
 }  // namespace kovi

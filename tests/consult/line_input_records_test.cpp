@@ -38,7 +38,7 @@ Outcome run(MemoryRuntime& rt, FactBase& facts, const std::string& script,
   rt.push_keys(script);
   Outcome out;
   try {
-    out.result = line_input(rt, facts, 18, 20, 25, 2, 14, kPrompt, initial);
+    out.result = line_input(rt, facts, windows::kYearsInput, kPrompt, initial);
   } catch (const RunAborted&) {
     out.aborted = true;
     // The field's five cells, each one byte here.
@@ -157,7 +157,7 @@ TEST(LineInput, FieldAndCursor) {
 TEST(LineInput, WindowIsPlacedOnTheScreenWithThePrompt) {
   MemoryRuntime rt;
   FactBase facts;
-  EXPECT_THROW(line_input(rt, facts, 24, 70, 25, 2, 14, kPrompt, "12"), RunAborted);
+  EXPECT_THROW(line_input(rt, facts, WindowSpec{windows::kPopUp, 2, 14, 24, 70, 3, 27}, kPrompt, "12"), RunAborted);
   EXPECT_EQ(rt.current_window(), 81);
   // Height 3 and width 27 move it to row 22, column 53.
   EXPECT_EQ(rt.row_text(22).substr(0, 53), std::string(53, ' '));
@@ -168,7 +168,7 @@ TEST(LineInput, WindowIsPlacedOnTheScreenWithThePrompt) {
   EXPECT_EQ(rt.screen().screen_cursor().col, 54 + 20);
 
   MemoryRuntime bare;
-  EXPECT_THROW(line_input(bare, facts, 24, 70, 10, 7, 0, "N: ", "1"), RunAborted);
+  EXPECT_THROW(line_input(bare, facts, WindowSpec{windows::kPopUp, 7, 0, 24, 70, 1, 10}, "N: ", "1"), RunAborted);
   EXPECT_EQ(bare.row_text(24).substr(70, 10), "N: 1      ");
 }
 
@@ -176,20 +176,20 @@ TEST(LineInput, InsertModeCarriesOverAndTheFlagIsResetAtTheStart) {
   MemoryRuntime rt;
   FactBase facts;
   rt.push_keys(keys({kb::ins, kb::enter}));
-  EXPECT_EQ(line_input(rt, facts, 18, 20, 25, 2, 14, kPrompt, "12"), "12");
+  EXPECT_EQ(line_input(rt, facts, windows::kYearsInput, kPrompt, "12"), "12");
   EXPECT_TRUE(facts.has(Kind::insmode));
   EXPECT_TRUE(facts.has(Kind::lineinpflag));
 
   // The flag of the last line input is gone: the first character replaces
   // the text again, and later ones are inserted.
   rt.push_keys(keys({"4", kb::home, "9", kb::enter}));
-  EXPECT_EQ(line_input(rt, facts, 18, 20, 25, 2, 14, kPrompt, "12"), "94");
+  EXPECT_EQ(line_input(rt, facts, windows::kYearsInput, kPrompt, "12"), "94");
   EXPECT_TRUE(facts.has(Kind::insmode));
   EXPECT_EQ(facts.records(Kind::lineinpflag).size(), 1u);
   EXPECT_EQ(state_of(facts), state("94", 0));
 
   rt.push_keys(keys({kb::ins, kb::enter}));
-  EXPECT_EQ(line_input(rt, facts, 18, 20, 25, 2, 14, kPrompt, "12"), "12");
+  EXPECT_EQ(line_input(rt, facts, windows::kYearsInput, kPrompt, "12"), "12");
   EXPECT_FALSE(facts.has(Kind::insmode));
 }
 
@@ -207,7 +207,7 @@ TEST(LineInput, TypedAheadKeysAreHandledWithoutDrawing) {
   CountingRuntime rt;
   FactBase facts;
   rt.push_keys("abc");
-  EXPECT_THROW(line_input(rt, facts, 18, 20, 25, 2, 14, kPrompt, "12"), RunAborted);
+  EXPECT_THROW(line_input(rt, facts, windows::kYearsInput, kPrompt, "12"), RunAborted);
   EXPECT_EQ(rt.field_writes, 1);  // once, when the keys had all been handled
   EXPECT_EQ(state_of(facts), state("abc", 0));
 }

@@ -17,7 +17,7 @@ namespace kb = key_bytes;
 using testing::Consultation;
 
 std::string report(const Consultation& c) {
-  return reasons_report(c.ctx.record, c.facts, c.ctx.trace.text());
+  return reasons_report(c.ctx.record(), c.facts, c.ctx.trace().text());
 }
 
 // No line of the report is wider than 78 characters.
@@ -116,7 +116,7 @@ TEST(Reasons, RecordedFindingsParagraphsOfTheCaseFileAndYearsLeftWithEsc) {
   EXPECT_EQ(has(text, "Case 79-BLA-0001, JOHN Q. MINER\n"), "");
   EXPECT_EQ(has(text, "the years found: 12 (the 12 claimed: the judge left the figure with Esc)"),
             "");
-  EXPECT_EQ(has(text, "Settled by the case file, which records fact([\"eligible_410\"])."), "");
+  EXPECT_EQ(has(text, "Settled by the case file, which records it as established."), "");
   EXPECT_EQ(has(text,
                 "! The years of coal-mine employment (claimed: 12) were left with Esc: the "
                 "years claimed stand as found."),
@@ -124,6 +124,123 @@ TEST(Reasons, RecordedFindingsParagraphsOfTheCaseFileAndYearsLeftWithEsc) {
   EXPECT_EQ(has(text, "  part_410_490: from the case file; printed in the findings.\n"), "");
   EXPECT_EQ(has(text, "1. The years of coal-mine employment (claimed: 12): left unanswered (Esc)."),
             "");
+  expect_within_width(text);
+}
+
+// The report speaks of the case file's values in words: dates as the
+// decision writes them, a blank field as a value the case file leaves
+// unset; only a value that cannot be read is quoted.
+TEST(Reasons, ValuesOfTheCaseFileAreSaidInWords) {
+  struct Case {
+    const char* name;
+    std::vector<Strings> records;
+    std::string finding;  // established before the report; empty: none
+    std::string said;
+    std::string not_said;
+  };
+  const Case cases[] = {
+      {"a late claim",
+       {{"date_claim_filed", "060580  "}},
+       "",
+       "Route: none. The claim was filed on June 5, 1980, not before April 1, 1980:",
+       "060580"},
+      {"no filing date",
+       {{"date_claim_filed", "        "}},
+       "",
+       "Route: none. There is no filing date in the case file, so it is not shown to be filed "
+       "before April 1, 1980:",
+       "\""},
+      {"no filing date record",
+       {},
+       "",
+       "Route: none. There is no filing date in the case file, so it is not shown to be filed",
+       "\""},
+      {"a filing date that cannot be read",
+       {{"date_claim_filed", "13xx80  "}},
+       "",
+       "The filing date in the case file, \"13xx80  \", cannot be read, so\n       it is not "
+       "shown to be filed before April 1, 1980",
+       "filed on \"13xx80"},
+      {"a living miner",
+       {{"date_of_death", "        "}},
+       "miner_dead",
+       "No alternative of its rule held; no date of death in the case file.",
+       "\"        \""},
+      {"no date of death record",
+       {},
+       "miner_dead",
+       "No alternative of its rule held; no date of death in the case file.",
+       "the case record: date_of_death"},
+      {"a miner who died",
+       {{"date_of_death", "021077  "}},
+       "miner_dead",
+       "the case file gives the date of death as February 10, 1977.",
+       "021077"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Consultation run;
+    run.case_facts(c.records);
+    if (!c.finding.empty()) run.ctx.establish({c.finding});
+    const std::string text = report(run);
+    EXPECT_EQ(has(text, c.said), "");
+    EXPECT_EQ(text.find(c.not_said), std::string::npos) << text;
+    expect_within_width(text);
+  }
+}
+
+// Control bytes of the case file's values reach the report only as the
+// screen's stand-ins: "cat 86-123R.KVI" cannot retitle or clear the
+// terminal, and the rows keep their 78 columns.
+TEST(Reasons, ControlCharactersOfCaseValuesGetTheScreensStandIns) {
+  Consultation c;
+  const std::string osc = "\x1b]0;pwned\x07";  // sets the terminal's title
+  const std::string clear = "\x1b[2J";         // clears the screen
+  const std::string csi =
+      "\xc2\x9b"
+      "2J";  // the same by a C1 CSI
+  c.case_facts({{"case_number", "86-ABC-123" + osc},
+                {"claimant", "JANE" + clear + " SAMPLE\t\xe2\x80\xae" + csi},
+                {"x_ray_evidence", "DX-1" + clear, "1/1", "1,2     "},
+                // A classification followed by a control character.
+                {"x_ray_evidence", "DX-2" + csi, "2/1 \x7f", "1,2     "}});
+  c.keys({kb::f10});  // the "all" paragraph
+  EXPECT_TRUE(c.ctx.establish({"positive_x_ray_evidence"}));
+  const std::string text = report(c);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    EXPECT_TRUE(b >= 0x20 || b == '\n') << "byte " << int(b) << " at " << i;
+    EXPECT_NE(b, 0x7F) << "at " << i;
+    if (b == 0xC2 && i + 1 < text.size()) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      EXPECT_FALSE(next >= 0x80 && next < 0xA0) << "a C1 control at " << i;
+    }
+  }
+  EXPECT_EQ(text.find("\xe2\x80\xae"), std::string::npos) << "the right-to-left override";
+  // ESC and BEL as their control pictures, the C1 CSI as the replacement
+  // character: one column each.
+  EXPECT_EQ(
+      has(text, "Case 86-ABC-123\u241b]0;pwned\u2407, JANE\u241b[2J SAMPLE\u2409\ufffd\ufffd2J"),
+      "");
+  EXPECT_EQ(
+      has(text, "  DX-1\u241b[2J     1/1            Board Certified, B Reader    yes       yes\n"),
+      "");
+  EXPECT_EQ(has(text, ">> Considering following exhibits : [\"DX-1\u241b[2J\",\"DX-2\ufffd2J\"]"),
+            "");
+  expect_within_width(text);
+}
+
+// A finding the case file settles is said in words, not as its record.
+TEST(Reasons, FindingsOfTheCaseFileAreSaidInWords) {
+  Consultation c;
+  c.case_facts({{"part_410_490", "no"}});
+  c.facts.add_end(make_nofact({"eligible_410_judge"}));
+  EXPECT_FALSE(c.ctx.establish({"part_410_490"}));
+  EXPECT_FALSE(c.ctx.establish({"eligible_410_judge"}));
+  const std::string text = report(c);
+  EXPECT_EQ(has(text, "Settled by the case file, which records the answer no."), "");
+  EXPECT_EQ(has(text, "Settled by the case file, which records it as not established."), "");
+  EXPECT_EQ(text.find("fact(["), std::string::npos) << text;
   expect_within_width(text);
 }
 

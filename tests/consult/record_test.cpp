@@ -50,7 +50,7 @@ TEST(ConsultationRecord, EveryGoalWithWhatItServesHowItWasSettledAndItsParagraph
   // paragraph, two dependents.
   c.keys({kb::enter, kb::f10, kb::f10, kb::f10, "2"});
   EXPECT_TRUE(c.ctx.establish({"eligible"}));
-  const ConsultationRecord& r = c.ctx.record;
+  const ConsultationRecord& r = c.ctx.record();
   EXPECT_TRUE(r.stack().empty());
 
   const Goal& claim = goal_of(r, "eligible");
@@ -217,7 +217,7 @@ TEST(ConsultationRecord, EachWayAFindingIsSettled) {
     consultation.rt.push_keys(c.keys);
     EXPECT_EQ(consultation.ctx.establish(c.finding), c.holds) << c.name;
     EXPECT_FALSE(consultation.rt.keys_left()) << c.name;
-    const Goal& g = consultation.ctx.record.goals().front();
+    const Goal& g = consultation.ctx.record().goals().front();
     EXPECT_EQ(g.settled, c.settled) << c.name;
     EXPECT_EQ(g.holds, c.holds) << c.name;
     EXPECT_EQ(g.recorded_as, c.recorded_as) << c.name;
@@ -231,7 +231,7 @@ TEST(ConsultationRecord, TheRebuttalMenuTellsEscFromNothingSelected) {
     // Then the paragraph for no rebuttal, accepted.
     c.rt.push_keys(std::string(esc ? kb::esc : kb::f10) + std::string(kb::f10));
     EXPECT_FALSE(c.ctx.establish({"rebuttal_alive"}));
-    const std::vector<Answer>& answers = c.ctx.record.answers();
+    const std::vector<Answer>& answers = c.ctx.record().answers();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].unanswered, esc);
     EXPECT_EQ(answers[0].question, "Which of the following are true?");
@@ -243,13 +243,13 @@ TEST(ConsultationRecord, AGoalLeftByTheEndOfTheRunIsTakenOffTheStack) {
   c.case_facts({{"years_cme_claimed", "12"}, {"miner", testing::field30("A")}});
   // The keys end in the years dialogue.
   EXPECT_THROW(c.ctx.establish({"cme_10_or_more"}), RunAborted);
-  EXPECT_TRUE(c.ctx.record.stack().empty());
-  EXPECT_EQ(c.ctx.record.goals().front().settled, Settled::open);
-  EXPECT_EQ(c.ctx.record.prompt(), nullptr) << "the years prompt is gone with it";
+  EXPECT_TRUE(c.ctx.record().stack().empty());
+  EXPECT_EQ(c.ctx.record().goals().front().settled, Settled::open);
+  EXPECT_EQ(c.ctx.record().prompt(), nullptr) << "the years prompt is gone with it";
   // The record goes on: a later goal has no parent.
   c.case_facts({{"date_of_death", "021077  "}});
   EXPECT_TRUE(c.ctx.establish({"miner_dead"}));
-  EXPECT_EQ(c.ctx.record.goals().back().parent, -1);
+  EXPECT_EQ(c.ctx.record().goals().back().parent, -1);
 }
 
 TEST(ConsultationRecord, RulesAppliedOutsideAGoalAndParagraphsOfTheCaseFile) {
@@ -259,10 +259,10 @@ TEST(ConsultationRecord, RulesAppliedOutsideAGoalAndParagraphsOfTheCaseFile) {
   // The rules alone, as a test of the rule base calls them: nothing is
   // recorded.
   EXPECT_TRUE(apply_rules(c.ctx, {"miner_dead"}));
-  EXPECT_TRUE(c.ctx.record.goals().empty());
+  EXPECT_TRUE(c.ctx.record().goals().empty());
   EXPECT_TRUE(c.ctx.establish({"miner_dead"}));
-  EXPECT_EQ(c.ctx.record.case_file_paragraphs(), (Strings{"cme1"}));
-  EXPECT_TRUE(c.ctx.record.goals().front().paragraphs.empty());
+  EXPECT_EQ(c.ctx.record().case_file_paragraphs(), (Strings{"cme1"}));
+  EXPECT_TRUE(c.ctx.record().goals().front().paragraphs.empty());
 }
 
 }  // namespace

@@ -210,7 +210,7 @@ TEST(Trace, TheWholeTraceWrappedAtBlanksFromItsEnd) {
   EXPECT_EQ(rows[20], ">> " + std::string(40, 'a'));
   EXPECT_EQ(rows[21], "   " + std::string(40, 'b'));
   EXPECT_EQ(e.rt.transcript(), written) << "written as it was";
-  EXPECT_EQ(e.ctx.trace.text(), written);
+  EXPECT_EQ(e.ctx.trace().text(), written);
 }
 
 TEST(Trace, WithNothingWrittenYet) {

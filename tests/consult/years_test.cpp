@@ -20,12 +20,12 @@ const WindowCall kLineInputWindow = {81, 2, 14, "", 18, 20, 3, 27};
 // The uncontested paragraph for 12 years (the joins of the lines give the
 // double blanks around the figures and the name).
 constexpr std::string_view kCme1For12 =
-    "\tThe Claimant claimed 12  years of coal mine employment, which was not \n"
-    "contested in this case.  Therefore, it is found that  JOHN R. SAMPLE had  12  \n"
+    "\tThe Claimant claimed 12 years of coal mine employment, which was not \n"
+    "contested in this case.  Therefore, it is found that JOHN R. SAMPLE had 12 \n"
     "years of coal mine employment.";
 constexpr std::string_view kCme2For11 =
-    "\tThe evidence in this case supports the finding that  JOHN R. SAMPLE \n"
-    "had  11  years of coal mine employment.  However, the subject requires \n"
+    "\tThe evidence in this case supports the finding that JOHN R. SAMPLE \n"
+    "had 11 years of coal mine employment.  However, the subject requires \n"
     "discussion.";
 
 class CoalMineYears : public ::testing::Test {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include "facts/record_text.h"
 #include "platform/memory_runtime.h"
+#include "support/golden.h"
 
 namespace kovi {
 namespace {
@@ -60,9 +62,9 @@ class ComposeTest : public ::testing::Test {
   // Findings of the consultation, added at the front as it adds them.
   void found(const Finding& finding) { facts.add_front(make_fact(finding)); }
 
-  std::string compose(bool expect_ok = true) {
+  std::string compose(bool expect_ok = true, const std::set<std::string>& left_out = {}) {
     for (const auto& [name, value] : fields) facts.add_end(make_fact({name, value}));
-    Composition composition = compose_decision(facts, rt.today());
+    Composition composition = compose_decision(facts, rt.today(), left_out);
     ok = composition.complete;
     missing = composition.missing;
     EXPECT_EQ(ok, expect_ok) << missing;
@@ -109,7 +111,7 @@ TEST(ComposeGoldenTest, TypicalRoadDocument) {
   rt.set_today({2026, 12, 22});
   const Composition composition = compose_decision(facts, rt.today());
   ASSERT_TRUE(composition.complete) << composition.missing;
-  EXPECT_EQ(composition.text, read_file(dir + "typical_road.txt"));
+  EXPECT_EQ(composition.text, golden::expected(dir + "typical_road.txt", composition.text));
 }
 
 TEST_F(ComposeTest, CaptionAndOrderFollowTheEmployer) {
@@ -133,7 +135,7 @@ TEST_F(ComposeTest, CaptionAndOrderFollowTheEmployer) {
       "\tThe Director, Office of Workers' Compensation Programs, is ordered to \n"
       "arrange for the payment from the Black Lung Disability Trust Fund to the \n"
       "Claimant of all benefits, including medical benefits, to which the Claimant \n"
-      "is entitled under the Act,  commencing with the Month of June , 1979 .\n\n\n\n";
+      "is entitled under the Act, commencing with the Month of June, 1979.\n\n\n\n";
   const std::vector<Case> cases = {
       {"blank employer", true, kBlank30, claimant_line + director_blank, counsel_blank, trust_fund},
       // Without any employer record the Director is the respondent and the
@@ -148,10 +150,10 @@ TEST_F(ComposeTest, CaptionAndOrderFollowTheEmployer) {
        "A. B. ADVOCATE, ESQ.\n\t\tFor the Claimant\n\n"
        "E. F. DEFENDER, ESQ.\n\t\tFor the Employer\n\n"
        "C. D. SOLICITOR, ESQ.\n\t\tFor the Party-In-Interest\n\n",
-       "\tThe  EXAMPLE COAL COMPANY is ordered to pay the Claimant all \n"
-       "benefits, including medical benefits, to which the Claimant is entitled under \n"
-       "the Act,  together with all interest required by the Act, commencing with the \n"
-       "Month of June , 1979 .\n\n\n\n"},
+       "\tThe EXAMPLE COAL COMPANY is ordered to pay the Claimant all benefits, \n"
+       "including medical benefits, to which the Claimant is entitled under the Act, \n"
+       "together with all interest required by the Act, commencing with the Month of \n"
+       "June, 1979.\n\n\n\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,20 +185,21 @@ TEST_F(ComposeTest, NamedEmployerWithoutCounselHasNoEmployerCounselLine) {
 
 TEST_F(ComposeTest, DenialOfALivingMinerWithCounsel) {
   const std::string draft = compose();
-  // Empty parts 11 and 12 leave three blanks between "that" and "he".
+  // A living miner is not named as the Miner: one blank between "that" and
+  // "he", and one on either side of "all".
   EXPECT_EQ(between(draft, "\t\tDECISION AND ORDER -- ", "\t\t\t\tORDER\n\n"),
             "DENIAL OF BENEFITS\n\n\n"
             "\tThis Decision and Order denies the claim of JANE Q. SAMPLE to \n"
             "benefits under the Black Lung Benefits Act, 30 U.S.C. 901 et seq., \n"
             "hereinafter referred to as the Act, and the regulations promulgated \n"
             "thereunder and found at Title 20, Code of Federal Regulations on the ground \n"
-            "that the evidence in this record is insufficient to support a finding that   \n"
-            "he is totally disabled due to pneumoconiosis.  Pneumoconiosis is defined in \n"
-            "the Act as a chronic dust disease of the lung and its sequelae, including \n"
+            "that the evidence in this record is insufficient to support a finding that he \n"
+            "is totally disabled due to pneumoconiosis.  Pneumoconiosis is defined in the \n"
+            "Act as a chronic dust disease of the lung and its sequelae, including \n"
             "pulmonary and respiratory impairments, arising out of coal mine employment, \n"
             "and commonly is known as black lung. \n\n"
             "\tA hearing in this matter was held at SAMPLETOWN, STATE on October 15, \n"
-            "1984 at which the Claimant was present and  all  parties were represented by \n"
+            "1984 at which the Claimant was present and all parties were represented by \n"
             "counsel. \n\n"
             "\tThe claim in this matter was filed on June 15, 1979 and, thus, is \n"
             "subject to Parts 410 and 727 of the regulations.\n\n");
@@ -217,18 +220,19 @@ TEST_F(ComposeTest, AwardOfASurvivorsClaim) {
             "hereinafter referred to as the Act, and the regulations promulgated \n"
             "thereunder and found at Title 20, Code of Federal Regulations on the ground \n"
             "that the evidence in this record is sufficient to support a finding that the \n"
-            "Miner JOHN R. SAMPLE hereafter referred to as the Miner,  was totally \n"
-            "disabled due to pneumoconiosis at the time of his death or that his death was \n"
-            "due to pneumoconiosis.  Pneumoconiosis is defined in the Act as a chronic \n"
-            "dust disease of the lung and its sequelae, including pulmonary and \n"
-            "respiratory impairments, arising out of coal mine employment, and commonly is \n"
-            "known as black lung. \n\n");
-  // No medical benefits: two blanks between "all benefits," and "to which".
+            "Miner JOHN R. SAMPLE hereafter referred to as the Miner, was totally disabled \n"
+            "due to pneumoconiosis at the time of his death or that his death was due to \n"
+            "pneumoconiosis.  Pneumoconiosis is defined in the Act as a chronic dust \n"
+            "disease of the lung and its sequelae, including pulmonary and respiratory \n"
+            "impairments, arising out of coal mine employment, and commonly is known as \n"
+            "black lung. \n\n");
+  // No medical benefits: one blank between "all benefits," and "to which";
+  // the dependents in words.
   EXPECT_EQ(between(draft, "\t\t\t\tORDER\n\n", "\t\t\t\t\t\t____"),
             "\tThe Director, Office of Workers' Compensation Programs, is ordered to \n"
             "arrange for the payment from the Black Lung Disability Trust Fund to the \n"
-            "Claimant of all benefits,  to which the Claimant is entitled under the Act, \n"
-            "augmented by 2 dependents, commencing with the Month of February , 1977 .\n\n\n\n");
+            "Claimant of all benefits, to which the Claimant is entitled under the Act, \n"
+            "augmented by two dependents, commencing with the Month of February, 1977.\n\n\n\n");
 }
 
 TEST_F(ComposeTest, SurvivorsClaimWithoutMinerNameLeavesThatPartEmpty) {
@@ -236,7 +240,7 @@ TEST_F(ComposeTest, SurvivorsClaimWithoutMinerNameLeavesThatPartEmpty) {
   found({"miner_dead"});
   std::string draft = compose();
   std::erase(draft, '\n');  // the reflow only adds line breaks
-  EXPECT_NE(draft.find("finding that the Miner  was totally disabled"), std::string::npos) << draft;
+  EXPECT_NE(draft.find("finding that the Miner was totally disabled"), std::string::npos) << draft;
 }
 
 TEST_F(ComposeTest, DependentsPart) {
@@ -245,12 +249,22 @@ TEST_F(ComposeTest, DependentsPart) {
     std::string phrase;            // between "entitled under the Act," and "commencing"
   };
   const std::vector<Case> cases = {
-      {{{"no_of_dependents", "0"}}, " augmented by no dependents, "},
-      {{{"no_of_dependents", "3"}}, " augmented by 3 dependents, "},
-      {{{"no_of_dependents", "10"}}, " augmented by 10 dependents, "},
-      {{}, "  "},
+      // No dependents augment nothing: the clause is left out.
+      {{{"no_of_dependents", "0"}}, " "},
+      {{{"no_of_dependents", "00"}}, " "},
+      {{}, " "},
+      // One to ten in words, the noun agreeing with the number.
+      {{{"no_of_dependents", "1"}}, " augmented by one dependent, "},
+      {{{"no_of_dependents", "2"}}, " augmented by two dependents, "},
+      {{{"no_of_dependents", "3"}}, " augmented by three dependents, "},
+      {{{"no_of_dependents", "10"}}, " augmented by ten dependents, "},
+      {{{"no_of_dependents", " 2  "}}, " augmented by two dependents, "},
+      // Above ten, or a value that is no number, in figures as it stands.
+      {{{"no_of_dependents", "11"}}, " augmented by 11 dependents, "},
+      {{{"no_of_dependents", "1001"}}, " augmented by 1001 dependents, "},
+      {{{"no_of_dependents", "2a"}}, " augmented by 2a dependents, "},
       // The newest record gives the number.
-      {{{"no_of_dependents", "1"}, {"no_of_dependents", "4"}}, " augmented by 4 dependents, "},
+      {{{"no_of_dependents", "1"}, {"no_of_dependents", "4"}}, " augmented by four dependents, "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.phrase);
@@ -270,8 +284,8 @@ TEST_F(ComposeTest, ClaimantWithoutCounselIsUnrepresented) {
   EXPECT_EQ(between(draft, "Counsel:\n\n", "\t\tFor the Claimant"), "\n");
   EXPECT_EQ(between(draft, "\tA hearing", "\tThe claim"),
             " in this matter was held at SAMPLETOWN, STATE on October 15, \n"
-            "1984 at which the Claimant was present and  unrepresented.  All other  \n"
-            "parties were represented by counsel. \n\n");
+            "1984 at which the Claimant was present and unrepresented.  All other parties \n"
+            "were represented by counsel. \n\n");
 }
 
 // The judge who signs is the judge the caption names, and the reference
@@ -319,7 +333,10 @@ TEST_F(ComposeTest, SignatureCaptionAndInitialsNameTheJudge) {
   EXPECT_TRUE(draft.ends_with("denied. \n\n\n\n")) << draft;
 }
 
-TEST_F(ComposeTest, Sec204ParagraphTakesThePlaceOfTheFindings) {
+// The 25-year route states its presumption after the filing paragraph, and
+// its findings follow it: the years found and the judge's paragraph on the
+// rebuttal the route's own finding rests on.
+TEST_F(ComposeTest, Sec204ParagraphOpensTheFindingsOfItsRoute) {
   set("date_of_death", "021077  ");
   found({"miner_dead"});
   found({"eligible"});
@@ -332,7 +349,13 @@ TEST_F(ComposeTest, Sec204ParagraphTakesThePlaceOfTheFindings) {
             "of coal mine employment prior to June 30, 1971, and, thus, is entitled to \n"
             "benefits under the Act unless the evidence in this case is sufficient to \n"
             "establish that at the time of his death the Miner was not partially or \n"
-            "totally disabled due to pneumoconiosis.\n\n");
+            "totally disabled due to pneumoconiosis.\n\n"
+            "\tThe Claimant claimed 27 years.\n\n"
+            "\tNot disabled.\n\n");
+  // A paragraph of a road the consultation no longer takes stays out.
+  const std::string without = compose(true, {"cme1"});
+  EXPECT_EQ(without.find("27 years."), std::string::npos);
+  EXPECT_NE(without.find("\tNot disabled.\n\n\t\t\t\tORDER"), std::string::npos);
 }
 
 TEST_F(ComposeTest, FindingsPrintTheNewestParagraphOfEachKeyInOrder) {
@@ -349,6 +372,49 @@ TEST_F(ComposeTest, FindingsPrintTheNewestParagraphOfEachKeyInOrder) {
             "CME\n\nSELECTION\n\nNEW X-RAY\n\nNO CWP\n\nP410\n\n");
 }
 
+// Once the claim was considered under Part 410, the findings end with the
+// finding made there; the left-out rule of the Part 410 paragraphs holds for
+// it too.
+TEST_F(ComposeTest, APart410OutcomeEndsTheFindingsWithItsFinding) {
+  struct Case {
+    const char* name;
+    std::vector<Finding> records;
+    std::string paragraph;  // between the Part 410 paragraph and the ORDER
+  };
+  const std::string opening =
+      "\tUpon consideration of the evidence under Part 410 of the regulations";
+  const Case cases[] = {
+      {"entitled, Sec. 410.490 included",
+       {{"part_410_490"}, {"eligible_410_judge"}, {"eligible_410"}, {"eligible"}},
+       opening +
+           ", \nincluding Sec. 410.490, it is found that the Claimant is entitled to benefits \n"
+           "under Part 410 of the regulations.\n\n"},
+      {"entitled, Sec. 410.490 excepted",
+       {{"part_410_490", "no"}, {"eligible_410_judge"}, {"eligible_410"}, {"eligible"}},
+       opening + ", \nexcept for Sec. 410.490, it is found that the Claimant is entitled to \n"
+                 "benefits under Part 410 of the regulations.\n\n"},
+      {"not entitled",
+       {{"part_410_490"}, {"eligible_410_judge", "no"}},
+       opening + ", \nincluding Sec. 410.490, it is found that the Claimant is not entitled to \n"
+                 "benefits under Part 410 of the regulations.\n\n"},
+      {"the judge's finding not made (left with Esc)", {{"part_410_490"}}, ""},
+      {"no Part 410 at all", {{"eligible"}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    facts.clear();
+    for (const Finding& record : c.records) found(record);
+    facts.add_front(make_logtext("part_410_490", "\tP410"));
+    EXPECT_EQ(between(compose(), "\tP410\n\n", "\t\t\t\tORDER"), c.paragraph);
+  }
+  // Left out with the Part 410 paragraphs.
+  SetUp();
+  facts.clear();
+  for (const Finding& record : cases[0].records) found(record);
+  EXPECT_EQ(compose(true, {"part_410_490"}).find(opening), std::string::npos);
+}
+
 // The date of issue is today; benefits are paid from the month Sec. 725.503
 // gives, whatever the day the draft is composed.
 TEST_F(ComposeTest, TheDateOfIssueIsTodayAndBenefitsRunFromTheMonthTheRegulationGives) {
@@ -356,9 +422,9 @@ TEST_F(ComposeTest, TheDateOfIssueIsTodayAndBenefitsRunFromTheMonthTheRegulation
   found({"eligible"});
   const std::string draft = compose();
   EXPECT_EQ(between(draft, "\t\t\t\t\t| DATE ISSUED: ", "\n"), "March 1, 2027");
-  EXPECT_NE(draft.find("Month of June , 1979 .\n"), std::string::npos) << draft;
+  EXPECT_NE(draft.find("Month of June, 1979.\n"), std::string::npos) << draft;
   set("date_of_onset", "110279  ");
-  EXPECT_NE(compose().find("Month of November , 1979 .\n"), std::string::npos);
+  EXPECT_NE(compose().find("Month of November, 1979.\n"), std::string::npos);
 }
 
 // A missing required value stops the draft at the step that needs it; what

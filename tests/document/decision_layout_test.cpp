@@ -112,7 +112,7 @@ TEST(DecisionLayoutTest, TheComposedDecisionReadsAsCaptionTitlesParagraphsAndSig
           "under the Black Lung Benefits Act, 30 U.S.C. 901 et seq., hereinafter referred to "
           "as the Act, and the regulations promulgated thereunder and found at Title 20, Code "
           "of Federal Regulations on the ground that the evidence in this record is "
-          "sufficient to support a finding that   he is totally disabled due to "
+          "sufficient to support a finding that he is totally disabled due to "
           "pneumoconiosis.  Pneumoconiosis is defined in the Act as a chronic dust disease "
           "of the lung and its sequelae, including pulmonary and respiratory impairments, "
           "arising out of coal mine employment, and commonly is known as black lung.",
@@ -127,8 +127,8 @@ TEST(DecisionLayoutTest, TheComposedDecisionReadsAsCaptionTitlesParagraphsAndSig
           "F8 ^1 8:The Director, Office of Workers' Compensation Programs, is ordered to "
           "arrange for the payment from the Black Lung Disability Trust Fund to the Claimant "
           "of all benefits, including medical benefits, to which the Claimant is entitled "
-          "under the Act, augmented by 2 dependents, commencing with the Month of June , "
-          "1979 .",
+          "under the Act, augmented by two dependents, commencing with the Month of June, "
+          "1979.",
           "P48k ^3 48:______________________________",
           "P48k 48:ANSEL V. MORROWAY",
           "P48 48:Administrative Law Judge",
@@ -222,7 +222,41 @@ INSTANTIATE_TEST_SUITE_P(
             "\tOne line that is long enough to make a paragraph flow\r\n"
             "on.\r\n\r\nAVM:\r\n",
             {"F8 8:One line that is long enough to make a paragraph flow on.", "F0 ^1 0:AVM:"}},
+        BodyCase{"a heading of capitals stays with the paragraph after it",
+                 "NOTICE OF APPEAL RIGHTS\n\n\tAny party may appeal.\n\nFINDINGS:\n"
+                 "\tThe claim.\n\nNOTICE, too long to be a heading: "
+                 "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX\n\nNot a Heading\n",
+                 {"F0k 0:NOTICE OF APPEAL RIGHTS", "F8 ^1 8:Any party may appeal.",
+                  "F0k ^1 0:FINDINGS:", "F8 8:The claim.",
+                  "F0 ^1 0:NOTICE, too long to be a heading: XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+                  "F0 ^1 0:Not a Heading"}},
+        BodyCase{"a party without counsel: its line takes the place of the empty name",
+                 "Counsel:\n\n\n\t\tFor the Claimant\n\nPAUL R. VENNER, ESQ.\n"
+                 "\t\tFor the Respondent\n\n\n\t\tFor the Director\n",
+                 {"F0 0:Counsel:", "P16 ^1 16:For the Claimant", "F0k ^1 0:PAUL R. VENNER, ESQ.",
+                  "P16 16:For the Respondent", "P16 ^1 16:For the Director"}},
+        BodyCase{"other lines keep the empty lines before them",
+                 "Counsel:\n\n\n\t\tAdministrative Law Judge\n",
+                 {"F0 0:Counsel:", "P16 ^2 16:Administrative Law Judge"}},
         BodyCase{"an empty text", "", {}}, BodyCase{"only empty lines", "\n\n \n\t\n", {}}));
+
+TEST(DecisionLayoutTest, TheLetterheadIsTheLinesWithoutABarAboveTheFirstLineOfDots) {
+  const auto letterhead = [](std::string_view text) {
+    std::vector<bool> rows;
+    for (const CaptionRow& row : read_decision_layout(text).caption) rows.push_back(row.letterhead);
+    return rows;
+  };
+  EXPECT_EQ(letterhead(golden_decision()),
+            (std::vector<bool>{true, true, true, true, true, true, true, true, false, false,
+                               false, false, false, false, false, false, false, false, false,
+                               false, false}));
+  // Without a line of dots before the caption's last, there is none.
+  EXPECT_EQ(letterhead("LETTERHEAD\nIn the matter of | Case\n....|\n"),
+            (std::vector<bool>{false, false, false}));
+  // A line with a bar above the dots is the caption's, not the letterhead's.
+  EXPECT_EQ(letterhead("TOP\nSide | bar\n....\n....|\n"),
+            (std::vector<bool>{true, false, false, false}));
+}
 
 TEST(DecisionLayoutTest, TheCaptionRunsThroughTheFirstLineOfDotsAndABar) {
   const DecisionLayout layout = read_decision_layout(
@@ -273,7 +307,16 @@ TEST(DecisionLayoutTest, VisibleTextKeepsWhatAWordProcessorShowsAndStandsInForTh
       {"\xE2\x80\xAE"
        "evil\xE2\x80\xAC \xE2\x81\xA6x\xE2\x81\xA9 \xE2\x80\x8F",
        "\xEF\xBF\xBD"
-       "evil\xEF\xBF\xBD \xEF\xBF\xBDx\xEF\xBF\xBD \xE2\x80\x8F"},
+       "evil\xEF\xBF\xBD \xEF\xBF\xBDx\xEF\xBF\xBD \xEF\xBF\xBD"},
+      // The marks that turn the direction: left-to-right, right-to-left, Arabic.
+      {"a\xE2\x80\x8E"
+       "b\xE2\x80\x8F"
+       "c\xD8\x9C"
+       "d \xE2\x80\x8D joiner kept",
+       "a\xEF\xBF\xBD"
+       "b\xEF\xBF\xBD"
+       "c\xEF\xBF\xBD"
+       "d \xE2\x80\x8D joiner kept"},
   };
   for (const auto& [line, shown] : cases) EXPECT_EQ(visible_text(line), shown) << line;
 }

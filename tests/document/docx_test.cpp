@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -285,6 +286,51 @@ TEST(DocxTest, TheDocxNameTakesThePlaceOfTheExtension) {
        "D.docx"},
   };
   for (const auto& [file, docx] : cases) EXPECT_EQ(docx_file_name(file), docx) << file;
+}
+
+// The .docx in pieces is the .docx whole, and the pieces stay small however
+// large the decision.
+TEST(DocxTest, TheDocxInPiecesIsTheDocxWholeInSmallPieces) {
+  std::string text = golden_decision();
+  for (int i = 0; i < 2000; ++i) text += "\tA paragraph & <more> of the decision, number " + std::to_string(i) + ".\n\n";
+  text += "\t" + std::string(400000, 'w') + "\n";
+  std::string pieces;
+  std::size_t largest = 0;
+  EXPECT_EQ(decision_docx_pieces(text, nullptr,
+                                 [&](std::string_view piece) {
+                                   pieces.append(piece);
+                                   largest = std::max(largest, piece.size());
+                                   return true;
+                                 }),
+            ZipEnd::written);
+  EXPECT_EQ(pieces, decision_docx(text));
+  EXPECT_LE(largest, std::size_t{70000});
+}
+
+// The appendix: after a page break, its title, a table with borders whose
+// heading row repeats on each page, its cells as decision text shows, its
+// notes; well-formed whatever its cells hold.
+TEST(DocxTest, TheAppendixIsATableOnAPageOfItsOwn) {
+  DocxTable table;
+  table.title = "EXHIBIT LIST";
+  table.columns = {{"Exhibit", 1}, {"Reading", 3}};
+  table.rows = {{"DX-1 & <2>", "1/1"}, {"DX-\x1b[2J", "\xE2\x80\x8F" "0/0"}, {"short row"}};
+  table.notes = {"... and 3 more, not listed."};
+  const std::string xml = decision_document_xml("\tThe decision.\n", &table);
+  EXPECT_EQ(xml_fault(xml), "");
+  const std::vector<std::string> parts = {
+      "The decision.", "<w:br w:type=\"page\"/>", "EXHIBIT LIST", "<w:tblBorders>",
+      "<w:gridCol w:w=\"2340\"/><w:gridCol w:w=\"7020\"/>", "<w:tblHeader/>", "Exhibit",
+      "DX-1 &amp; &lt;2&gt;", "DX-\xEF\xBF\xBD[2J", "\xEF\xBF\xBD" "0/0", "short row",
+      "</w:tbl>", "... and 3 more, not listed."};
+  std::size_t at = 0;
+  for (const std::string& wanted : parts) {
+    const std::size_t found = xml.find(wanted, at);
+    EXPECT_NE(found, std::string::npos) << wanted;
+    if (found != std::string::npos) at = found + wanted.size();
+  }
+  // Without one, no page break.
+  EXPECT_EQ(decision_document_xml("\tThe decision.\n").find("w:br"), std::string::npos);
 }
 
 }  // namespace

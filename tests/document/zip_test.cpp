@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -73,6 +74,50 @@ TEST(ZipTest, RefusesWhatAPlainArchiveCannotHold) {
   EXPECT_FALSE(zip_stored(too_many));
   const std::vector<ZipEntry> most(0xFFFE, ZipEntry{"e", ""});
   EXPECT_TRUE(zip_stored(most));
+}
+
+// An entry made by a source is measured, then written: the archive is the
+// one of the same content given whole, handed on in pieces; a source or a
+// sink that stops ends it, and an archive too large is refused before a
+// byte of it is handed on.
+TEST(ZipTest, EntriesMadeInPiecesGiveTheSameArchiveNeverHeldWhole) {
+  const std::string big(300000, 'y');
+  int calls = 0;
+  const ZipSource source = [&](const ZipSink& put) {
+    ++calls;
+    for (std::size_t at = 0; at < big.size(); at += 7000) {
+      if (!put(std::string_view(big).substr(at, 7000))) return false;
+    }
+    return true;
+  };
+  const std::optional<std::string> whole = zip_stored({{"a", "first"}, {"big", big}, {"z", ""}});
+  ASSERT_TRUE(whole);
+  std::string pieces;
+  std::size_t largest = 0;
+  EXPECT_EQ(zip_stored_pieces({{"a", "first"}, {"big", {}, source}, {"z", ""}},
+                              [&](std::string_view piece) {
+                                pieces.append(piece);
+                                largest = std::max(largest, piece.size());
+                                return true;
+                              }),
+            ZipEnd::written);
+  EXPECT_EQ(pieces, *whole);
+  EXPECT_EQ(calls, 2);
+  EXPECT_LT(largest, big.size());
+  EXPECT_EQ(crc32_extend(crc32("12345"), "6789"), crc32("123456789"));
+
+  // The sink refuses: stopped, nothing more is handed on.
+  int handed = 0;
+  EXPECT_EQ(zip_stored_pieces({{"big", {}, source}},
+                              [&](std::string_view) { return ++handed < 3; }),
+            ZipEnd::stopped);
+  EXPECT_EQ(handed, 3);
+  // The source stops: nothing is written at all.
+  handed = 0;
+  EXPECT_EQ(zip_stored_pieces({{"a", "x"}, {"bad", {}, [](const ZipSink&) { return false; }}},
+                              [&](std::string_view) { return ++handed > 0; }),
+            ZipEnd::stopped);
+  EXPECT_EQ(handed, 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "document/docx.h"
 #include "e2e/e2e_support.h"
 #include "facts/record_text.h"
+#include "support/golden.h"
 #include "support/key_bytes.h"
 #include "support/key_script.h"
 
@@ -39,17 +40,28 @@ TEST_P(ExampleTest, AnswersGiveTheTranscriptAndTheThreeFiles) {
   const Outcome run = run_kovi(scratch, read_file(example_dir(example.name) / "answers.keys"));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, closing(example.stem));
-  EXPECT_EQ(run.out, read_file(golden(example.name + ".out")));
+  EXPECT_EQ(run.out, golden::expected(golden(example.name + ".out"), run.out));
 
   const std::string d_file = example.stem + "D.KVI", f_file = example.stem + "F.KVI";
   EXPECT_EQ(scratch.files(), decision_files(example.stem));
   const std::string r_file = example.stem + "R.KVI";
   // The reasons beside the decision, whole.
-  EXPECT_EQ(scratch.file(r_file), read_file(golden(example.name + ".reasons")));
+  EXPECT_EQ(scratch.file(r_file),
+            golden::expected(golden(example.name + ".reasons"), scratch.file(r_file)));
   const std::string decision = scratch.file("SUGGESTN.KVI");
   EXPECT_EQ(scratch.file(d_file), decision) << "the editor was left with F10 at once";
-  // The decision for a word processor is made from the decision file.
-  EXPECT_EQ(scratch.file(example.stem + "D.docx"), decision_docx(scratch.file(d_file)));
+  // The decision for a word processor is made from the decision file, with
+  // the exhibit list of the fact file beside it: `--export` makes the same.
+  const std::string docx = scratch.file(example.stem + "D.docx");
+  // A list when the reasons weigh evidence (not the late claim, not the
+  // survivor's 25-year route).
+  const bool weighed =
+      scratch.file(r_file).find("THE WEIGHING OF THE EVIDENCE") != std::string::npos;
+  EXPECT_EQ(docx.find("EXHIBIT LIST") != std::string::npos, weighed);
+  const Outcome exported = run_kovi(scratch, "", {"--export", d_file});
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(scratch.file(example.stem + "D.docx"), docx);
+  EXPECT_EQ(docx == decision_docx(scratch.file(d_file)), !weighed);
   std::size_t at = 0;
   for (const std::string& text : example.decision) {
     const std::size_t found = decision.find(text, at);
@@ -84,7 +96,7 @@ TEST_P(ExampleTest, WhyAndTraceWindowsBeforeEveryKeyChangeNothing) {
   const Outcome second = run_kovi(explained, key_script::before_each_key(keys, before));
   EXPECT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(second.out, first.out);
-  EXPECT_EQ(second.out, read_file(golden(example.name + ".out")));
+  EXPECT_EQ(second.out, golden::expected(golden(example.name + ".out"), second.out));
   EXPECT_EQ(explained.files(), plain.files());
   for (const std::string& name : plain.files()) {
     EXPECT_EQ(explained.file(name), plain.file(name)) << name;
@@ -96,20 +108,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Example{"typical-road",
                 "86-123",
-                {"DECISION AND ORDER -- AWARDING BENEFITS", "finding that   he",
-                 "X-ray evidence by Board Certified Radiologists", "\t\t\t\tORDER",
+                {"DECISION AND ORDER -- AWARDING BENEFITS", "finding that he",
+                 "X-ray evidence by Board Certified Radiologists",
+                 "\tAll of the X-ray reports in the record are positive for", "\t\t\t\tORDER",
                  "\tThe Director, Office of Workers' Compensation Programs, is ordered",
-                 "augmented by 2 dependents,", "ANSEL V. MORROWAY\n"}},
+                 "augmented by two dependents,", "ANSEL V. MORROWAY\n"}},
         Example{"survivor-204",
                 "86-0417",
                 {"Before:  CAROLINE P. DUMAS\n", "DECISION AND ORDER -- AWARDING BENEFITS",
-                 "the \nMiner RAYMOND J. HOLLOWAY hereafter referred to as the Miner,  was",
-                 "\tThe Miner died on or before March 1, 1978 and had", "\t\t\t\tORDER",
-                 "Claimant of all benefits,  to which", "augmented by 1 dependents,",
+                 "the \nMiner RAYMOND J. HOLLOWAY hereafter referred to as the Miner, was",
+                 "\tThe Miner died on or before March 1, 1978 and had",
+                 // The route's findings: the years and the judge's paragraph.
+                 "\tThe Claimant claimed 27 years of coal mine employment",
+                 "\tThe respondent failed to establish that the miner", "\t\t\t\tORDER",
+                 "Claimant of all benefits, to which", "augmented by one dependent,",
                  "CAROLINE P. DUMAS             \n", "Pellmarsh\nCPD:\n"}},
         Example{"rebuttal-410",
                 "87-0733",
-                {"DECISION AND ORDER -- DENIAL OF BENEFITS", "present and  unrepresented.",
+                {"DECISION AND ORDER -- DENIAL OF BENEFITS", "present and unrepresented.",
+                 // DX-32, 0/0, was set aside by the selection of the readers.
+                 "\tAll of the X-ray reports that count are positive for",
                  "has succeeded in rebutting the interim presumption",
                  "under Part 410, subpart D, of the regulations", "\t\t\t\tORDER",
                  "for benefits under the Act is denied."}},
@@ -122,14 +140,14 @@ INSTANTIATE_TEST_SUITE_P(
         Example{"xray-conflict",
                 "86-0952",
                 {"DECISION AND ORDER -- AWARDING BENEFITS", "\t\t\t\tORDER",
-                 "augmented by 1 dependents,"}},
+                 "augmented by one dependent,"}},
         Example{
             "named-employer",
             "87-0288",
             {"BLUE HOLLOW MINING COMPANY              |\n\t\tEmployer,", "\t\tParty-In-Interest\t|",
              "GORDON F. ASHBY, ESQ.\n\t\tFor the Employer\n\n", "For the Party-In-Interest\n\n",
-             "\t\t\t\tORDER", "\tThe  BLUE HOLLOW MINING COMPANY is ordered to pay",
-             "augmented by 3 dependents,", "together with all interest"}}),
+             "\t\t\t\tORDER", "\tThe BLUE HOLLOW MINING COMPANY is ordered to pay",
+             "augmented by three dependents,", "together with all interest"}}),
     [](const auto& info) {
       std::string name = info.param.name;
       std::replace(name.begin(), name.end(), '-', '_');
@@ -141,7 +159,9 @@ TEST(TypicalRoadTest, DecisionIsTheExpectedDocument) {
   scratch.copy_case("typical-road");
   const Outcome run = run_kovi(scratch, read_file(example_dir("typical-road") / "answers.keys"));
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(scratch.file("86-123D.KVI"), with_today(read_file(golden("typical-road.decision"))));
+  const std::string decision = scratch.file("86-123D.KVI");
+  EXPECT_EQ(decision, with_today(golden::expected(golden("typical-road.decision"),
+                                                  without_today(decision))));
 }
 
 TEST(TypicalRoadTest, TypedTextGoesIntoTheDecisionFile) {
@@ -152,6 +172,24 @@ TEST(TypicalRoadTest, TypedTextGoesIntoTheDecisionFile) {
   const Outcome run = run_kovi(scratch, keys);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(scratch.file("86-123D.KVI"), "Draft for review. " + scratch.file("SUGGESTN.KVI"));
+}
+
+// Esc and Y in the decision editor save the draft as composed and keep the
+// edits in a new D.SAV (never over a file); the end says where they went.
+TEST(TypicalRoadTest, EscInTheDecisionEditorKeepsTheEditsBesideTheDraft) {
+  Scratch scratch;
+  scratch.copy_case("typical-road");
+  write_file(scratch.dir / "86-123D.SAV", "an earlier save");
+  std::string keys = read_file(example_dir("typical-road") / "answers.keys");
+  keys.replace(keys.size() - kb::f10.size(), kb::f10.size(),
+               "MY EDITS " + std::string(kb::esc) + "y");
+  const Outcome run = run_kovi(scratch, keys);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string draft = scratch.file("SUGGESTN.KVI");
+  EXPECT_EQ(scratch.file("86-123D.KVI"), draft);
+  EXPECT_EQ(scratch.file("86-123D1.SAV"), "MY EDITS " + draft);
+  EXPECT_EQ(scratch.file("86-123D.SAV"), "an earlier save");
+  EXPECT_EQ(run.err, closing("86-123") + "kovi: your edits of the draft kept in 86-123D1.SAV\n");
 }
 
 TEST(TypicalRoadTest, FactFileServesAsTheCaseFileOfALaterRun) {
@@ -334,6 +372,108 @@ TEST(FullDiskTest, DecisionFileThatDoesNotFitKeepsTheEarlierOne) {
       << "no temporary file is left behind";
 }
 
+// A disk with no room left once the case file is on it (0 KiB free: the
+// draft cannot be written) or once the draft is (4 KiB free: the fact file
+// cannot): the answers cannot go beside the case either; they go to the
+// system's temporary folder, with the paragraph typed, and the message
+// says where.
+TEST(FullDiskTest, ADraftOrFactFileThatDoesNotFitKeepsTheAnswersInTheTemporaryFolder) {
+  const std::string keys = std::string(kb::enter) + std::string(kb::enter) + "Typed_words" +
+                           std::string(kb::f10) + std::string(kb::f10) + std::string(kb::f10) +
+                           "2" + std::string(kb::f10);
+  // The pages the case file and the draft take, from a run with room.
+  Scratch roomy;
+  roomy.copy_case("typical-road");
+  ASSERT_EQ(run_kovi(roomy, keys).status, 0);
+  const auto pages = [&](const std::string& name) {
+    return (fs::file_size(roomy.dir / name) + 4095) / 4096;
+  };
+  struct Case {
+    std::uintmax_t pages;
+    std::string failing;
+    std::set<std::string> left;
+  };
+  const std::vector<Case> cases = {
+      {pages("blcase.kvi"), "SUGGESTN.KVI", {"blcase.kvi"}},
+      {pages("blcase.kvi") + pages("SUGGESTN.KVI"), "86-123F.KVI", {"blcase.kvi", "SUGGESTN.KVI"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    Scratch scratch;
+    const std::string size = "size=" + std::to_string(c.pages * 4) + "k";
+    if (geteuid() != 0 || mount("tmpfs", scratch.dir.c_str(), "tmpfs", 0, size.c_str()) != 0) {
+      GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root); the write faults are "
+                      "covered by the program's tests with failing writes";
+    }
+    struct Unmount {
+      const fs::path& dir;
+      ~Unmount() { umount2(dir.c_str(), MNT_DETACH); }
+    } unmount{scratch.dir};
+    scratch.copy_case("typical-road");
+    const Outcome run = run_kovi(scratch, keys);
+    EXPECT_EQ(run.status, 1);
+    const std::string rescue = (scratch.tmp / "86-123F.SAV").string();
+    EXPECT_EQ(run.err,
+              "kovi: " + c.failing +
+                  ": No space left on device\n"
+                  "kovi: 86-123F.SAV: No space left on device; the answers are saved in " +
+                  rescue + ": use it as blcase.kvi to take the case up\n");
+    EXPECT_NE(read_file(rescue).find("Typed_words"), std::string::npos);
+    EXPECT_EQ(scratch.files(), c.left) << "nothing cut is left";
+  }
+}
+
+// A disk with room for the decision but not for its .docx: the decision
+// is written (status 0), the .docx is a warning with the reason, and the
+// .docx of the earlier decision is removed so that it cannot be taken for
+// this one; every file written is named.
+TEST(FullDiskTest, ADocxThatDoesNotFitIsAWarningAndTheEarlierOneGoes) {
+  Scratch first;
+  first.copy_case("typical-road");
+  const std::string keys = read_file(example_dir("typical-road") / "answers.keys");
+  ASSERT_EQ(run_kovi(first, keys).status, 0);
+  const auto pages = [&](const std::string& name) {
+    return (fs::file_size(first.dir / name) + 4095) / 4096;
+  };
+  std::uintmax_t total = 0;
+  for (const std::string& name : first.files()) total += pages(name);
+  // Room for the earlier decision kept as D.BAK and for any one new file
+  // but the .docx.
+  const std::uintmax_t room = pages("86-123D.docx") - 1;
+  ASSERT_GE(room, std::max({pages("SUGGESTN.KVI"), pages("86-123F.KVI"), pages("86-123R.KVI")}));
+  const std::string size = "size=" + std::to_string((total + pages("86-123D.KVI") + room) * 4) + "k";
+  Scratch scratch;
+  if (geteuid() != 0 || mount("tmpfs", scratch.dir.c_str(), "tmpfs", 0, size.c_str()) != 0) {
+    GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root); the companions that "
+                    "cannot be written are covered by the decision writer's tests";
+  }
+  struct Unmount {
+    const fs::path& dir;
+    ~Unmount() { umount2(dir.c_str(), MNT_DETACH); }
+  } unmount{scratch.dir};
+  for (const std::string& name : first.files()) {
+    fs::copy_file(first.dir / name, scratch.dir / name);
+  }
+  const std::string edited = keys.substr(0, keys.size() - kb::f10.size()) + "Signed " +
+                             std::string(kb::f10);
+  const Outcome run = run_kovi(scratch, edited);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "kovi: the decision saved to 86-123D.KVI\n"
+            "kovi: warning: the decision for a word processor could not be written to "
+            "86-123D.docx: No space left on device\n"
+            "kovi: the earlier 86-123D.docx was removed, so that it does not contradict the "
+            "decision\n"
+            "kovi: the reasons of the decision saved to 86-123R.KVI\n"
+            "kovi: the fact file saved to 86-123F.KVI\n"
+            "kovi: the draft saved to SUGGESTN.KVI\n"
+            "kovi: the earlier decision kept as 86-123D.BAK\n");
+  EXPECT_EQ(scratch.file("86-123D.KVI"), "Signed " + scratch.file("SUGGESTN.KVI"));
+  EXPECT_EQ(scratch.file("86-123D.BAK"), first.file("86-123D.KVI"));
+  EXPECT_EQ(scratch.files(), (std::set<std::string>{"blcase.kvi", "SUGGESTN.KVI", "86-123F.KVI",
+                                                    "86-123D.KVI", "86-123R.KVI", "86-123D.BAK"}));
+}
+
 TEST(CommandLineTest, HelpVersionAndRefusal) {
   Scratch scratch;
   scratch.copy_case("typical-road");
@@ -346,12 +486,28 @@ TEST(CommandLineTest, HelpVersionAndRefusal) {
   const Outcome version = run_kovi(scratch, "", {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(version.out.starts_with("kovi ")) << version.out;
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"-x"}, {"blcase.kvi"}, {"--help", "--version"}}) {
-    const Outcome refused = run_kovi(scratch, "", args);
+  // A wrong use gets what is wrong and one line on where the usage is, not
+  // the whole usage.
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } wrong_uses[] = {
+      {{"-x"}, "kovi: unknown argument \"-x\""},
+      {{"blcase.kvi"},
+       "kovi: unknown argument \"blcase.kvi\" (kovi is run without arguments in the folder of "
+       "blcase.kvi)"},
+      {{"--help", "--version"}, "kovi: --help takes no other argument"},
+      {{"--export"}, "kovi: --export needs the decision file to write as a .docx: kovi --export FILE"},
+      {{"--export", ""},
+       "kovi: --export needs the decision file to write as a .docx: kovi --export FILE"},
+      {{"--export", "a", "b"}, "kovi: --export takes one FILE, not 2: kovi --export FILE"},
+      {{"-\x1b]0;x\a"}, "kovi: unknown argument \"-\\x1b]0;x\\x07\""},
+  };
+  for (const auto& use : wrong_uses) {
+    const Outcome refused = run_kovi(scratch, "", use.args);
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.out, "");
-    EXPECT_NE(refused.err.find("Usage: kovi"), std::string::npos);
+    EXPECT_EQ(refused.err, use.err + "\nkovi --help shows the usage\n");
   }
   EXPECT_EQ(scratch.files(), (std::set<std::string>{"blcase.kvi"})) << "nothing was written";
 }

@@ -7,6 +7,7 @@
 #include "document/docx.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +17,14 @@
 #include "document/decision_layout.h"
 #include "e2e/consumers.h"
 #include "e2e/e2e_support.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KOVI_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KOVI_ASAN 1
+#endif
+#endif
 
 namespace kovi::e2e {
 namespace {
@@ -41,7 +50,8 @@ std::string long_word() {
 const std::string kControls =
     "JOHN\x01"
     "DOE\x1B[1m bold\x7F \xFF\xFE bytes \xC2\x9B C1 \xE2\x80\xAE"
-    "override\r\n";
+    "override \xE2\x80\x8F"
+    "mark\r\n";
 const std::string kMarkup = "Smith & Sons <Ltd> ]]> \"quoted\" 'single' &amp;\n";
 
 // Decisions as a judge might leave them after editing; the name is the file's.
@@ -69,12 +79,34 @@ std::vector<EdgeCase> edge_cases(const std::string& typical_decision) {
   };
 }
 
+bool dots_only(std::string_view line) {
+  return line.size() >= 3 && line.find_first_not_of('.') == std::string_view::npos;
+}
+
 // The words of the decision as a reader must find them: line ends (with a
-// carriage return before one) gone, stand-ins for what cannot be shown.
+// carriage return before one) gone, stand-ins for what cannot be shown, and
+// in the letterhead (above the caption's first line of dots) a blank after
+// each comma that runs into a word.
 std::vector<std::string> expected_words(std::string_view text) {
   std::string visible;
-  for (std::string line : split(text, '\n')) {
+  std::vector<std::string> lines = split(text, '\n');
+  for (std::string& line : lines) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
+  }
+  const bool caption = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.starts_with("...") && line.find('|') != std::string::npos;
+  });
+  bool letterhead =
+      caption && std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return dots_only(line);
+      });
+  for (std::string line : lines) {
+    if (dots_only(line)) letterhead = false;
+    if (letterhead) {
+      for (std::size_t at = line.find(','); at != std::string::npos; at = line.find(',', at + 1)) {
+        if (at + 1 < line.size() && line[at + 1] != ' ') line.insert(at + 1, " ");
+      }
+    }
     visible += visible_text(line) + "\n";
   }
   return words_of(visible);
@@ -177,7 +209,9 @@ TEST(ExportCommandTest, WhatCannotBeReadOrWrittenIsNamedWithTheReasonAndStatus2)
        {std::vector<std::string>{"--export"}, {"--export", ""}, {"--export", "a", "b"}}) {
     run = run_kovi(scratch, "", args);
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("Usage: kovi"), std::string::npos);
+    // What is wrong and where the usage is, not the whole usage.
+    EXPECT_TRUE(run.err.ends_with("\nkovi --help shows the usage\n")) << run.err;
+    EXPECT_EQ(run.err.find("Usage: kovi"), std::string::npos);
     EXPECT_NE(run.err.find("kovi --export FILE"), std::string::npos);
   }
 }
@@ -299,6 +333,110 @@ TEST(LibreOfficeTest, OpensEveryDocxWithEveryWordInOrderOnLetterPagesWithOneInch
   }
 }
 
+// A decision whose heading "NOTICE OF APPEAL RIGHTS" comes after a
+// paragraph of `lines` lines, so that over a range of lengths the heading
+// falls at the foot of the first page.
+std::string heading_after(int lines) {
+  std::string text = "\tThe opening paragraph";
+  for (int i = 0; i < lines; ++i) text += "\nruns on over a line of its own, as long as the lines of a decision are";
+  return text + ".\n\nNOTICE OF APPEAL RIGHTS\n\n\tAnyone dissatisfied with this Decision may "
+                "appeal it to the Board within 30 days from the date of this Decision, by "
+                "filing a Notice of Appeal with the Board.\n";
+}
+
+// The PDF words of each file, converted in one run of LibreOffice.
+std::map<std::string, std::vector<PdfWord>> pdf_words_of(const std::string& soffice,
+                                                         const std::string& pdftotext,
+                                                         const std::vector<fs::path>& files,
+                                                         const Scratch& scratch) {
+  const fs::path out = scratch.io / "converted";
+  fs::create_directories(out);
+  const Outcome converted = libreoffice_convert(soffice, files, "pdf", out, scratch.io);
+  EXPECT_EQ(converted.status, 0) << converted.out << converted.err;
+  std::map<std::string, std::vector<PdfWord>> words;
+  for (const fs::path& file : files) {
+    const fs::path pdf = out / (file.stem().string() + ".pdf");
+    const Outcome boxes = run_program({pdftotext, "-bbox", pdf.string(), "-"}, scratch.io, scratch.io);
+    EXPECT_EQ(boxes.status, 0) << boxes.err;
+    words[file.stem().string()] = pdf_words(boxes.out);
+  }
+  return words;
+}
+
+const PdfWord* find_word(const std::vector<PdfWord>& words, std::string_view text, int nth = 1) {
+  for (const PdfWord& word : words) {
+    if (word.text == text && --nth == 0) return &word;
+  }
+  return nullptr;
+}
+
+TEST(LibreOfficeTest, TheLetterheadIsCentredAHeadingStaysWithItsParagraphAndNoNameLineIsEmpty) {
+  const std::optional<std::string> soffice = find_program("soffice");
+  const std::optional<std::string> pdftotext = find_program("pdftotext");
+  if (!soffice) GTEST_SKIP() << "LibreOffice (soffice) is missing";
+  if (!pdftotext) GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+  Scratch scratch;
+  // The unrepresented claimant of rebuttal-410, and headings about the foot
+  // of a page.
+  {
+    Scratch run;
+    run.copy_case("rebuttal-410");
+    ASSERT_EQ(run_kovi(run, read_file(example_dir("rebuttal-410") / "answers.keys")).status, 0);
+    write_file(scratch.dir / "unrepresented.KVI", run.file("87-0733D.KVI"));
+  }
+  std::vector<fs::path> files = {scratch.dir / "unrepresented.docx"};
+  constexpr int kFirst = 30, kLast = 60;
+  for (int lines = kFirst; lines <= kLast; ++lines) {
+    const std::string name = "heading-" + std::to_string(lines);
+    write_file(scratch.dir / (name + ".KVI"), heading_after(lines));
+    files.push_back(scratch.dir / (name + ".docx"));
+  }
+  for (const fs::path& file : files) {
+    const std::string decision = file.stem().string() + ".KVI";
+    ASSERT_EQ(run_kovi(scratch, "", {"--export", decision}).status, 0) << decision;
+  }
+  const auto words = pdf_words_of(*soffice, *pdftotext, files, scratch);
+
+  const std::vector<PdfWord>& decision = words.at("unrepresented");
+  // Each line of the letterhead stands about the middle of the page.
+  for (const auto& [left, right] : std::vector<std::pair<std::string, std::string>>{
+           {"Varnholm", "Quillbury"}, {"Corbel", "N.W."}, {"Pellmarsh", "47110"}}) {
+    const PdfWord* first = find_word(decision, left);
+    const PdfWord* last = find_word(decision, right);
+    ASSERT_TRUE(first && last) << left;
+    EXPECT_NEAR((first->x_min + last->x_max) / 2, 612.0 / 2, 2.0) << left;
+  }
+  EXPECT_NE(find_word(decision, "Row,"), nullptr);
+  // "For the Claimant" stands where the name would: under "Counsel:" by one
+  // empty line of the text (12 points of space) and its own line, as the
+  // respondent's counsel stands under it; the name line left empty would
+  // put 12 points more between them.
+  const PdfWord* counsel = find_word(decision, "Counsel:");
+  const PdfWord* claimant = find_word(decision, "Claimant", 1);
+  const PdfWord* name = find_word(decision, "PAUL");
+  const PdfWord* respondent = find_word(decision, "Respondent", 2);
+  ASSERT_TRUE(counsel && claimant && name && respondent);
+  const double line = respondent->y_min - name->y_min;
+  EXPECT_GT(line, 10);
+  EXPECT_NEAR(claimant->y_min - counsel->y_min, line + 12, 1.0);
+  EXPECT_NEAR(name->y_min - claimant->y_min, line + 12, 1.0);
+
+  // The heading is never the last line of a page: it goes over with the
+  // first lines of its paragraph.
+  int moved = 0;
+  for (int lines = kFirst; lines <= kLast; ++lines) {
+    SCOPED_TRACE(lines);
+    const std::vector<PdfWord>& page = words.at("heading-" + std::to_string(lines));
+    const PdfWord* heading = find_word(page, "NOTICE");
+    const PdfWord* next = find_word(page, "Anyone");
+    ASSERT_TRUE(heading && next);
+    EXPECT_EQ(heading->page, next->page);
+    if (heading->page == 2 && heading->y_min < kInch + 3) ++moved;
+  }
+  // Some of the lengths put the heading at the head of the second page.
+  EXPECT_GT(moved, 0);
+}
+
 // What docx_read.py prints for each file, by file name.
 std::map<std::string, std::vector<std::string>> read_with_python_docx(
     const std::string& python, const std::vector<Document>& documents, const Scratch& scratch) {
@@ -361,10 +499,12 @@ TEST(PythonDocxTest, ReadsTheParagraphsTheirAlignmentAndIndentsAndTheCaptionAsLa
 
   const std::string typical = docx_file_name("typical-road-86-123D.KVI");
   const std::vector<std::string> caption = {
-      "ROW\tVarnholm\\tQuillbury",
-      "CELL\tleft\t0\t0\t2691\tVarnholm\\tQuillbury",
-      "ROW\tCorbel Row,N.W.",
-      "CELL\tleft\t4563\t0\t-\tCorbel Row,N.W.",
+      // The letterhead, centred.
+      "ROW\tVarnholm Quillbury",
+      "CELL\tcenter\t0\t0\t-\tVarnholm Quillbury",
+      "ROW\tCorbel Row, N.W.",
+      "CELL\tcenter\t0\t0\t-\tCorbel Row, N.W.",
+      "CELL\tcenter\t0\t0\t-\tPellmarsh 47110",
       "ROW\t.........................................",
       "ROW\tIn the matter of\t| Case No: 86-ABC-123",
       "ROW\t\t| OWCP No: 123-45-6789",
@@ -415,7 +555,8 @@ TEST(PythonDocxTest, ReadsTheParagraphsTheirAlignmentAndIndentsAndTheCaptionAsLa
        {"PARA\tleft\t0\t0\t-\t-\tJOHN\xEF\xBF\xBD"
         "DOE\xEF\xBF\xBD[1m bold\xEF\xBF\xBD "
         "\xEF\xBF\xBD\xEF\xBF\xBD bytes \xEF\xBF\xBD C1 \xEF\xBF\xBD"
-        "override"}},
+        "override \xEF\xBF\xBD"
+        "mark"}},
       {"markup.docx", {"PARA\tleft\t0\t0\t-\t-\t" + kMarkup.substr(0, kMarkup.size() - 1)}},
       {"empty.docx", {"PARA\tleft\t0\t0\t-\t-\t"}},
       {"blank-lines.docx", {"PARA\tleft\t0\t0\t-\t-\t"}},
@@ -427,7 +568,7 @@ TEST(PythonDocxTest, ReadsTheParagraphsTheirAlignmentAndIndentsAndTheCaptionAsLa
         "EZ-\xC3\x85STR\xC3\x96M to benefits under the Black Lung "
         "Benefits Act, 30 U.S.C. 901 et seq., hereinafter referred to as the Act, and the "
         "regulations promulgated thereunder and found at Title 20, Code of Federal Regulations on "
-        "the ground that the evidence in this record is sufficient to support a finding that   he "
+        "the ground that the evidence in this record is sufficient to support a finding that he "
         "is totally disabled due to pneumoconiosis.  Pneumoconiosis is defined in the Act as a "
         "chronic dust disease of the lung and its sequelae, including pulmonary and respiratory "
         "impairments, arising out of coal mine employment, and commonly is known as black lung."}},
@@ -443,6 +584,146 @@ TEST(PythonDocxTest, ReadsTheParagraphsTheirAlignmentAndIndentsAndTheCaptionAsLa
                             [](const std::string& line) { return line.starts_with("PARA"); }),
               1);
   }
+}
+
+// The exhibit list: written with the decision, and by `--export` when the
+// fact file of the decision's stem lies beside it, as python-docx and
+// LibreOffice read it; the same exhibits as the reasons' tables.
+TEST(PythonDocxTest, TheExhibitListIsAnAppendixWhenTheFactFileLiesBeside) {
+  Scratch scratch;
+  const std::optional<std::string> python = python_with_docx(scratch.io);
+  if (!python) GTEST_SKIP() << "python-docx (Debian's python3-docx) is missing";
+  Scratch run;
+  run.copy_case("rebuttal-410");
+  ASSERT_EQ(run_kovi(run, read_file(example_dir("rebuttal-410") / "answers.keys")).status, 0);
+  // Beside its fact file; alone, under another stem; and a copy of the
+  // written .docx.
+  for (const std::string name : {"87-0733D.KVI", "87-0733F.KVI"}) {
+    write_file(scratch.dir / name, run.file(name));
+  }
+  write_file(scratch.dir / "alone-D.KVI", run.file("87-0733D.KVI"));
+  write_file(scratch.dir / "written.docx", run.file("87-0733D.docx"));
+  for (const std::string name : {"87-0733D.KVI", "alone-D.KVI"}) {
+    ASSERT_EQ(run_kovi(scratch, "", {"--export", name}).status, 0) << name;
+  }
+  EXPECT_EQ(scratch.file("87-0733D.docx"), run.file("87-0733D.docx"));
+  const std::vector<Document> documents = {
+      {"exported", run.file("87-0733D.KVI"), scratch.dir / "87-0733D.docx", true},
+      {"alone", run.file("87-0733D.KVI"), scratch.dir / "alone-D.docx", true}};
+  const auto records = read_with_python_docx(*python, documents, scratch);
+  const std::vector<std::string>& listed = records.at("87-0733D.docx");
+  expect_in_order(listed, {"PARA\tcenter\t0\t0\t-\tbold\tEXHIBIT LIST",
+                           "ROW\tExhibit\tKind\tReading or values\tReader, or ratings and "
+                           "validity\tCounted",
+                           "ROW\tDX-30\tX-ray reading\t1/2\tBoard Certified Radiologist\tyes, positive",
+                           "ROW\tDX-31\tX-ray reading\t2/2\tCertified B Reader\tyes, positive",
+                           "ROW\tDX-32\tX-ray reading\t0/0\tneither\tno"});
+  const std::vector<std::string>& alone = records.at("alone-D.docx");
+  EXPECT_EQ(std::count(alone.begin(), alone.end(), "PARA\tcenter\t0\t0\t-\tbold\tEXHIBIT LIST"), 0);
+  // Every exhibit of the reasons' tables is a row of the list, in order.
+  std::vector<std::string> in_reasons, in_list;
+  for (const std::string& line : split(run.file("87-0733R.KVI"), '\n')) {
+    if (line.starts_with("  DX-")) in_reasons.push_back(words_of(line).front());
+  }
+  for (const std::string& line : listed) {
+    if (line.starts_with("ROW\tDX-")) in_list.push_back(split(line, '\t')[1]);
+  }
+  EXPECT_FALSE(in_reasons.empty());
+  EXPECT_EQ(in_list, in_reasons);
+
+  // LibreOffice opens it and finds the list on a page after the decision.
+  const std::optional<std::string> soffice = find_program("soffice");
+  const std::optional<std::string> pdftotext = find_program("pdftotext");
+  if (!soffice || !pdftotext) GTEST_SKIP() << "LibreOffice or pdftotext is missing";
+  const auto words = pdf_words_of(*soffice, *pdftotext, {scratch.dir / "87-0733D.docx"}, scratch);
+  const std::vector<PdfWord>& page = words.at("87-0733D");
+  const PdfWord* list = find_word(page, "LIST");
+  const PdfWord* appeal = find_word(page, "APPEAL");
+  ASSERT_TRUE(list && appeal);
+  EXPECT_GT(list->page, appeal->page);
+  EXPECT_NE(find_word(page, "DX-32"), nullptr);
+}
+
+// `kovi --export FILE` with its address space limited (ulimit -v).
+Outcome export_within(const Scratch& scratch, const std::string& file, rlim_t bytes) {
+  const fs::path out = scratch.io / "out", err = scratch.io / "err";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out_fd < 0 || err_fd < 0 || chdir(scratch.dir.c_str()) != 0) _exit(120);
+    dup2(out_fd, 1);
+    dup2(err_fd, 2);
+    const rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_AS, &limit);
+    execl(KOVI_BINARY, KOVI_BINARY, "--export", file.c_str(), static_cast<char*>(nullptr));
+    _exit(121);
+  }
+  Outcome run;
+  int wstatus = 0;
+  if (pid > 0 && waitpid(pid, &wstatus, 0) == pid) {
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  }
+  run.out = read_file(out);
+  run.err = read_file(err);
+  return run;
+}
+
+// The largest decision file `--export` reads (16 MB), in the shapes that
+// cost the most to lay out, is exported within four times its size and a
+// constant for the program itself; with less, it says it ran out of memory.
+TEST(ExportMemoryTest, ALargestDecisionExportsWithinFourTimesItsSize) {
+#ifdef KOVI_ASAN
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit";
+#else
+  constexpr std::size_t kSize = 16 * 1024 * 1024;
+  constexpr rlim_t kProgram = 24 * 1024 * 1024;  // the program and its libraries
+  // The unit again and again after the start, as much as fits.
+  const auto filled = [&](std::string_view unit, std::string_view start = "") {
+    std::string units(unit);
+    while (units.size() * 2 <= kSize) units += units;
+    std::string text(start);
+    text += units;
+    while (text.size() + unit.size() <= kSize) text += unit;
+    return text;
+  };
+  struct Shape {
+    std::string name;
+    std::string text;
+  };
+  const std::vector<Shape> shapes = {
+      {"short-lines", filled("x\n")},
+      {"one-line", filled("x", "\t").substr(0, kSize - 1) + "\n"},
+      {"markup", filled("&<")},
+      {"gaps", filled("a\tb\t")},
+      {"not-utf8", filled("\xFF")},
+      {"caption", filled("a | b\n").substr(0, kSize - 7) + "....|\n"},
+  };
+  Scratch scratch;
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    ASSERT_LE(shape.text.size(), kSize);
+    write_file(scratch.dir / (shape.name + ".KVI"), shape.text);
+    const Outcome run = export_within(scratch, shape.name + ".KVI", kProgram + 4 * kSize);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string docx = scratch.file(shape.name + ".docx");
+    EXPECT_TRUE(docx.starts_with("PK\x03\x04"));
+    if (shape.name == "short-lines") {
+      EXPECT_EQ(docx, decision_docx(shape.text));
+    }
+  }
+  // Too little memory: the message and status 2, and no .docx, not even a
+  // temporary one.
+  fs::remove(scratch.dir / "short-lines.docx");
+  const Outcome starved = export_within(scratch, "short-lines.KVI", kProgram);
+  EXPECT_EQ(starved.status, 2);
+  EXPECT_EQ(starved.err, "kovi: out of memory\n");
+  for (const std::string& name : scratch.files()) {
+    EXPECT_FALSE(name.starts_with(".short-lines.docx")) << name;
+  }
+  EXPECT_FALSE(fs::exists(scratch.dir / "short-lines.docx"));
+#endif
 }
 
 }  // namespace

@@ -182,4 +182,21 @@ inline std::string with_today(std::string text) {
   return text;
 }
 
+// The inverse of with_today: a decision of today with @TODAY@, @MONTH@ and
+// @YEAR@ put back where the date of issue and the order's commencing month
+// stand, as the golden decision keeps them.
+inline std::string without_today(std::string text) {
+  const Date today = local_today();
+  const auto put = [&](const std::string& value, std::string_view mark) {
+    for (std::size_t at = text.find(value); at != std::string::npos; at = text.find(value, at)) {
+      text.replace(at, value.size(), mark);
+      at += mark.size();
+    }
+  };
+  put("DATE ISSUED: " + date_words(today).value_or("?"), "DATE ISSUED: @TODAY@");
+  put("Month of " + std::string(month_name(today.month)) + " , " + std::to_string(today.year),
+      "Month of @MONTH@ , @YEAR@");
+  return text;
+}
+
 }  // namespace kovi::e2e

@@ -210,7 +210,59 @@ TEST(HangupTest, SigIntIsAStopFromOutsideLikeTheOthers) {
   EXPECT_EQ(kovi.wait_exit(), 129);
   EXPECT_TRUE(fs::exists(scratch.dir / "86-123F.SAV"));
   EXPECT_NE(kovi.output().find("kovi: stopped from outside"), std::string::npos);
+  // Never taken for the Ctrl-C key, which asks first.
+  EXPECT_EQ(kovi.output().find("Stop now?"), std::string::npos);
   EXPECT_TRUE(kovi.canonical_with_echo());
+}
+
+// A stop that comes while a frame is being drawn, to a terminal that takes
+// nothing for the moment (the output waits): the wait for the output notices
+// it first, and the key wait that follows must still end the run, not wait
+// for a key. Full redraws (SIGWINCH) fill the terminal's buffer while the
+// test reads nothing; then SIGINT.
+TEST(HangupTest, AStopThatComesWhileAFrameIsDrawnIsHonoured) {
+  for (const int stop : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(stop);
+    Scratch scratch;
+    scratch.copy_case("typical-road");
+    PtyKovi kovi(scratch.dir);
+    ASSERT_TRUE(kovi.started());
+    ASSERT_TRUE(kovi.wait_for("Enter correct CME")) << kovi.output();
+    for (int i = 0; i < 300; ++i) {
+      kovi.signal(SIGWINCH);
+      usleep(2000);
+    }
+    kovi.signal(stop);
+    usleep(300000);
+    EXPECT_EQ(kovi.wait_exit(), 129);
+    EXPECT_TRUE(fs::exists(scratch.dir / "86-123F.SAV"));
+    EXPECT_EQ(kovi.output().find("Stop now?"), std::string::npos);
+  }
+}
+
+// A second kovi started on a terminal in a folder whose case is open in
+// another: the message comes at once in the shell, the screen is never
+// taken, and the first run goes on undisturbed.
+TEST(HangupTest, ASecondRunOnATerminalSaysWhoHasTheCaseAndLeavesTheScreenAlone) {
+  Scratch scratch;
+  scratch.copy_case("typical-road");
+  PtyKovi first(scratch.dir);
+  ASSERT_TRUE(first.started());
+  ASSERT_TRUE(first.wait_for("Enter correct CME")) << first.output();
+  PtyKovi second(scratch.dir);
+  ASSERT_TRUE(second.started());
+  EXPECT_EQ(second.wait_exit(), 4);
+  EXPECT_NE(second.output().find("kovi: blcase.kvi is open in another kovi (process "),
+            std::string::npos)
+      << second.output();
+  EXPECT_EQ(second.output().find("\x1b[?1049h"), std::string::npos) << "the screen was taken";
+  EXPECT_TRUE(second.canonical_with_echo());
+  first.send(std::string(kb::enter) + std::string(kb::f10) + std::string(kb::f10) +
+             std::string(kb::f10) + "2");
+  ASSERT_TRUE(first.wait_for("Edit the decision before saving")) << first.output();
+  first.send(kb::f10);
+  EXPECT_EQ(first.wait_exit(), 0);
+  EXPECT_EQ(scratch.files(), decision_files("86-123"));
 }
 
 // Ctrl-C asks, with the name the answers would be saved to; another key
@@ -354,6 +406,62 @@ TEST(HangupTest, AFullDiskKeepsTheDecisionEditorOpenUntilThereIsRoom) {
   kovi.send(kb::f10);
   EXPECT_EQ(kovi.wait_exit(), 0);
   EXPECT_EQ(scratch.file("86-123D.KVI"), "Signed_by_hand " + scratch.file("SUGGESTN.KVI"));
+}
+
+// A stop after the decision editor first opened keeps the text typed in it,
+// wherever the stop comes: at the review's question, in the review's list,
+// in a question put again before any answer changed. Ctrl-C and Y, and each
+// signal from outside.
+TEST(HangupTest, AStopDuringTheReviewKeepsTheEditsOfTheDraft) {
+  struct Place {
+    const char* name;
+    std::string keys;        // after F4 in the decision editor
+    std::string_view shown;  // what the screen shows once they are taken
+  };
+  const std::vector<Place> places = {
+      {"the review's question", "", "Review answers?"},
+      {"the review's list", "y", "Review your answers"},
+      {"a question put again", "y\r", "Enter correct CME"},
+  };
+  struct Stop {
+    const char* name;
+    int signal;  // 0: Ctrl-C, then Y
+    int status;
+  };
+  const std::vector<Stop> stops = {{"Ctrl-C", 0, 130},
+                                   {"SIGTERM", SIGTERM, 129},
+                                   {"SIGHUP", SIGHUP, 129},
+                                   {"SIGINT", SIGINT, 129}};
+  for (const Place& place : places) {
+    for (const Stop& stop : stops) {
+      SCOPED_TRACE(std::string(place.name) + ", " + stop.name);
+      Scratch scratch;
+      scratch.copy_case("typical-road");
+      PtyKovi kovi(scratch.dir);
+      ASSERT_TRUE(kovi.started());
+      ASSERT_TRUE(kovi.wait_for("Enter correct CME")) << kovi.output();
+      kovi.send(std::string(kb::enter) + std::string(kb::f10) + std::string(kb::f10) +
+                std::string(kb::f10) + "2");
+      ASSERT_TRUE(kovi.wait_for("Edit the decision before saving")) << kovi.output();
+      kovi.send("MY EDITS ");
+      ASSERT_TRUE(kovi.wait_for("MY EDITS")) << kovi.output();
+      kovi.send(std::string(kb::f4) + place.keys);
+      ASSERT_TRUE(kovi.wait_for(place.shown)) << kovi.output();
+      if (stop.signal == 0) {
+        kovi.send(kb::ctrl_c);
+        ASSERT_TRUE(kovi.wait_for("Stop now?")) << kovi.output();
+        kovi.send("y");
+      } else {
+        kovi.signal(stop.signal);
+      }
+      EXPECT_EQ(kovi.wait_exit(), stop.status);
+      EXPECT_EQ(scratch.file("86-123D.SAV"), "MY EDITS " + scratch.file("SUGGESTN.KVI"));
+      EXPECT_TRUE(fs::exists(scratch.dir / "86-123F.SAV"));
+      EXPECT_FALSE(fs::exists(scratch.dir / "86-123D.KVI"));
+      EXPECT_NE(kovi.output().find("kovi: the decision being edited saved to 86-123D.SAV"),
+                std::string::npos);
+    }
+  }
 }
 
 }  // namespace

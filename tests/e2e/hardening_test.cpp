@@ -21,6 +21,7 @@
 
 #include "e2e/e2e_support.h"
 #include "facts/record_text.h"
+#include "support/golden.h"
 #include "support/key_bytes.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -127,6 +128,7 @@ class Running {
     }
   }
   void signal(int number) { kill(pid_, number); }
+  pid_t pid() const { return pid_; }
   // True once the program catches SIGTERM: its handlers are in.
   bool wait_for_handlers() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -253,7 +255,8 @@ TEST(HardeningTest, OutOfMemorySavesWhatTheRunHoldsAndEndsWithStatusOne) {
   EXPECT_EQ(kovi.err(),
             "kovi: out of memory\n"
             "kovi: the fact base saved to 86-123F.SAV\n"
-            "kovi: the decision being edited saved to 86-123D.SAV\n");
+            "kovi: the decision being edited saved to 86-123D.SAV\n"
+            "kovi: run kovi again here to take the case up, or kovi --resume\n");
   EXPECT_EQ(scratch.file("86-123D.SAV"), "Signed " + scratch.file("SUGGESTN.KVI"));
   EXPECT_EQ(scratch.file("86-123F.SAV"), scratch.file("86-123F.KVI"));
 #endif
@@ -346,7 +349,8 @@ TEST(HardeningTest, ACaseNumberTooLongForFileNamesUsesTheKoviStem) {
     EXPECT_EQ(kovi.err(),
               "kovi: stopped from outside\n"
               "kovi: the fact base saved to KOVIF.SAV\n"
-              "kovi: the decision being edited saved to KOVID.SAV\n");
+              "kovi: the decision being edited saved to KOVID.SAV\n"
+              "kovi: run kovi again here to take the case up, or kovi --resume\n");
     EXPECT_EQ(stopped.file("KOVID.SAV"), "Typed " + stopped.file("SUGGESTN.KVI"));
   }
 }
@@ -399,6 +403,167 @@ TEST(HardeningTest, TemporaryFilesOfARunThatIsGoneAreRemoved) {
   EXPECT_TRUE(fs::exists(scratch.dir / "x.tmp1-0"));
 }
 
+// --- files and permissions ----------------------------------------------------------------
+
+mode_t mode_of(const fs::path& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 07777;
+  return st.st_mode & 07777;
+}
+
+// An output whose name is a symbolic link is replaced by a file of its own
+// with 0666 less the umask, whatever the link pointed at (a setuid program,
+// a world-writable file); the files pointed at stay as they were.
+TEST(HardeningTest, AnOutputNamedByALinkNeverTakesTheModeOfItsTarget) {
+  Scratch scratch;
+  scratch.copy_case("typical-road");
+  const fs::path setuid = scratch.io / "setuid-program";
+  const fs::path open_file = scratch.io / "world-writable";
+  write_file(setuid, "a program");
+  write_file(open_file, "a file");
+  chmod(setuid.c_str(), 04755);
+  chmod(open_file.c_str(), 0777);
+  fs::create_symlink(setuid, scratch.dir / "86-123D.KVI");
+  fs::create_symlink(setuid, scratch.dir / "86-123D.docx");
+  fs::create_symlink(open_file, scratch.dir / "86-123R.KVI");
+  fs::create_symlink(open_file, scratch.dir / "SUGGESTN.KVI");
+  const mode_t mask = umask(022);
+  const Outcome run = run_kovi(scratch, answers("typical-road"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  for (const char* name : {"86-123D.KVI", "86-123D.docx", "86-123R.KVI", "SUGGESTN.KVI",
+                           "86-123F.KVI", "86-123D.BAK"}) {
+    EXPECT_EQ(mode_of(scratch.dir / name), 0644u) << name;
+  }
+  // The same for the .docx of --export.
+  fs::remove(scratch.dir / "86-123D.docx");
+  fs::create_symlink(setuid, scratch.dir / "86-123D.docx");
+  const Outcome exported = run_kovi(scratch, "", {"--export", "86-123D.KVI"});
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(mode_of(scratch.dir / "86-123D.docx"), 0644u);
+  umask(mask);
+  EXPECT_EQ(mode_of(setuid), 04755u);
+  EXPECT_EQ(mode_of(open_file), 0777u);
+  EXPECT_EQ(read_file(setuid), "a program");
+  EXPECT_EQ(read_file(open_file), "a file");
+}
+
+// --- one run at a time in a case folder ------------------------------------------------------
+
+constexpr const char* kLockFile = ".blcase.kvi.lock";
+
+// Waits until the run holds the lock of its folder and waits for a key.
+bool holds_the_lock(Running& kovi, const Scratch& scratch) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!fs::exists(scratch.dir / kLockFile)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  kovi.settle();
+  return true;
+}
+
+// Two runs at once in one folder: the second says which run has the case
+// open and ends with status 4, having read and written nothing; the first
+// goes on as if alone, and at its end no lock file is left.
+TEST(HardeningTest, ASecondRunInTheFolderEndsWithStatusFourAndWritesNothing) {
+  Scratch scratch;
+  scratch.copy_case("typical-road");
+  write_file(scratch.dir / "86-123D.KVI", "the decision of an earlier run\n");
+  Launch launch;
+  launch.input = Launch::Input::pipe;
+  Running first(scratch, launch);
+  ASSERT_TRUE(holds_the_lock(first, scratch));
+  const std::set<std::string> before = scratch.files();
+  const Outcome second = run_kovi(scratch, answers("typical-road"));
+  EXPECT_EQ(second.status, 4);
+  EXPECT_EQ(second.err, "kovi: blcase.kvi is open in another kovi (process " +
+                            std::to_string(first.pid()) + ")\n");
+  EXPECT_EQ(second.out, "");
+  EXPECT_EQ(scratch.files(), before);
+  EXPECT_EQ(scratch.file("86-123D.KVI"), "the decision of an earlier run\n");
+  // --help and --export take no lock: they read no case file.
+  EXPECT_EQ(run_kovi(scratch, "", {"--help"}).status, 0);
+
+  first.send(answers("typical-road"));
+  EXPECT_EQ(first.wait(), 0) << first.err();
+  std::set<std::string> written = decision_files("86-123");
+  written.insert("86-123D.BAK");
+  EXPECT_EQ(scratch.files(), written) << "the lock file goes with the run";
+  // The next run is alone again.
+  const Outcome next = run_kovi(scratch, answers("typical-road"));
+  EXPECT_EQ(next.status, 0) << next.err;
+  EXPECT_EQ(scratch.files(), written);
+}
+
+// A run killed outright leaves its lock file, but no lock: the kernel freed
+// it with the process, and the next run takes it and removes the file.
+TEST(HardeningTest, TheLockFileOfAKilledRunHoldsNoLock) {
+  Scratch scratch;
+  scratch.copy_case("typical-road");
+  {
+    Launch launch;
+    launch.input = Launch::Input::pipe;
+    Running killed(scratch, launch);
+    ASSERT_TRUE(holds_the_lock(killed, scratch));
+    killed.signal(SIGKILL);
+    EXPECT_EQ(killed.wait(), 128 + SIGKILL);
+  }
+  ASSERT_TRUE(fs::exists(scratch.dir / kLockFile));
+  const Outcome run = run_kovi(scratch, answers("typical-road"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(scratch.files(), decision_files("86-123"));
+}
+
+// The decision being replaced is kept as it is when it is replaced, not as
+// it was when the run began: a decision written meanwhile by another means
+// (another editor, or another run once the lock file was taken away) is
+// kept as D.BAK, never lost.
+TEST(HardeningTest, TheDecisionReplacedIsKeptAsItIsAtThatMoment) {
+  const std::string all = answers("typical-road");
+  {
+    SCOPED_TRACE("written by another editor while the decision editor waits");
+    Scratch scratch;
+    scratch.copy_case("typical-road");
+    write_file(scratch.dir / "86-123D.KVI", "the decision when the run began\n");
+    Launch launch;
+    launch.input = Launch::Input::pipe;
+    launch.keys = to_the_decision_editor();
+    Running run(scratch, launch);
+    ASSERT_TRUE(holds_the_lock(run, scratch));
+    write_file(scratch.dir / "86-123D.KVI", "the decision written meanwhile\n");
+    run.send(kb::f10);
+    EXPECT_EQ(run.wait(), 0) << run.err();
+    EXPECT_EQ(scratch.file("86-123D.BAK"), "the decision written meanwhile\n");
+    EXPECT_EQ(scratch.file("86-123D.KVI"), scratch.file("SUGGESTN.KVI"));
+    EXPECT_NE(run.err().find("kovi: the earlier decision kept as 86-123D.BAK\n"),
+              std::string::npos);
+  }
+  {
+    SCOPED_TRACE("another run, the lock file taken away");
+    Scratch scratch;
+    scratch.copy_case("typical-road");
+    Launch launch;
+    launch.input = Launch::Input::pipe;
+    launch.keys = to_the_decision_editor();  // two dependents
+    Running waiting(scratch, launch);
+    ASSERT_TRUE(holds_the_lock(waiting, scratch));
+    fs::remove(scratch.dir / kLockFile);
+    std::string three = all;
+    three.replace(three.size() - kb::f10.size() - 1, 1, "3");  // the dependents
+    const Outcome other = run_kovi(scratch, three);
+    ASSERT_EQ(other.status, 0) << other.err;
+    const std::string others_decision = scratch.file("86-123D.KVI");
+    ASSERT_NE(others_decision.find("augmented by three dependents"), std::string::npos);
+    waiting.send(kb::f10);
+    EXPECT_EQ(waiting.wait(), 0) << waiting.err();
+    EXPECT_EQ(scratch.file("86-123D.BAK"), others_decision) << "the other run's decision is kept";
+    EXPECT_NE(scratch.file("86-123D.KVI").find("augmented by two dependents"), std::string::npos);
+    std::set<std::string> written = decision_files("86-123");
+    written.insert("86-123D.BAK");
+    EXPECT_EQ(scratch.files(), written);
+  }
+}
+
 // --- Ctrl-C in batch mode ------------------------------------------------------------------
 
 TEST(HardeningTest, ByteThreeAsksToStopAndYStopsWithStatus130) {
@@ -415,13 +580,15 @@ TEST(HardeningTest, ByteThreeAsksToStopAndYStopsWithStatus130) {
       {"Y in the years dialogue",
        std::string(kb::ctrl_c) + "Y",
        130,
-       "kovi: stopped with Ctrl-C\nkovi: the fact base saved to 86-123F.SAV\n",
+       "kovi: stopped with Ctrl-C\nkovi: the fact base saved to 86-123F.SAV\n"
+       "kovi: run kovi again here to take the case up, or kovi --resume\n",
        {"blcase.kvi", "86-123F.SAV"}},
       {"y in the decision editor",
        to_the_decision_editor() + "Typed " + std::string(kb::ctrl_c) + "y",
        130,
        "kovi: stopped with Ctrl-C\nkovi: the fact base saved to 86-123F.SAV\n"
-       "kovi: the decision being edited saved to 86-123D.SAV\n",
+       "kovi: the decision being edited saved to 86-123D.SAV\n"
+       "kovi: run kovi again here to take the case up, or kovi --resume\n",
        {"blcase.kvi", "SUGGESTN.KVI", "86-123F.KVI", "86-123F.SAV", "86-123D.SAV"}},
       // Any other key goes on where it was: the same decision as without.
       {"n in a menu",
@@ -440,7 +607,8 @@ TEST(HardeningTest, ByteThreeAsksToStopAndYStopsWithStatus130) {
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(scratch.files(), c.files);
     if (c.status == 0) {
-      EXPECT_EQ(run.out, read_file(golden("typical-road.out"))) << "the question writes nothing";
+      EXPECT_EQ(run.out, golden::expected(golden("typical-road.out"), run.out))
+          << "the question writes nothing";
       EXPECT_EQ(scratch.file("86-123D.KVI"), scratch.file("SUGGESTN.KVI"));
     } else {
       EXPECT_TRUE(

@@ -124,7 +124,7 @@ TEST(BenefitsMonthTest, TheOrderNamesTheMonthAndTheReasonsTheRule) {
   write_case(scratch, "survivor-204", {{kDiedIn1977, R"(["date_of_death","021072  "])"}});
   const Outcome run = run_kovi(scratch, read_file(example_dir("survivor-204") / "answers.keys"));
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(scratch.file("86-0417D.KVI").find("commencing with the Month of January , 1974 ."),
+  EXPECT_NE(scratch.file("86-0417D.KVI").find("commencing with the Month of January, 1974."),
             std::string::npos)
       << scratch.file("86-0417D.KVI");
   EXPECT_NE(scratch.file("86-0417R.KVI")

@@ -46,7 +46,10 @@ TEST(ManPage, ManShowsTheKeysTheFilesAndTheExitStatuses) {
   ASSERT_TRUE(run.ok) << run.out;
   for (const char* text : {"KOVI(1)", "NAME", "kovi - draft a Decision and Order", "SYNOPSIS",
                            "KEYS", "FILES", "EXIT STATUS", "blcase.kvi", "SUGGESTN.KVI",
-                           "stemR.KVI", "F2", "F3", "Ctrl-C", "129", "Sec. 727.203(a)"}) {
+                           "stemR.KVI", "F2", "F3", "Ctrl-C", "129", "Sec. 727.203(a)",
+                           // the lock and its status; what the environment gives
+                           ".blcase.kvi.lock", "open in another kovi", "ENVIRONMENT", "TMPDIR",
+                           "kovi --help shows the usage"}) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
   }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,7 +115,7 @@ std::vector<Prompt> prompts_of(const std::string& example) {
 
 // On the real program: stopped with Ctrl-C and Y at each question of each
 // example, the .SAV file taken up with the keys that remained writes the
-// decision of the run that was never stopped.
+// decision and the reasons of the run that was never stopped.
 TEST(TakeUpTest, StoppedAtAnyQuestionAndTakenUpGivesTheSameDecision) {
   int cuts = 0;
   for (const char* example :
@@ -143,10 +144,71 @@ TEST(TakeUpTest, StoppedAtAnyQuestionAndTakenUpGivesTheSameDecision) {
       ASSERT_EQ(again.status, 0) << again.err;
       EXPECT_EQ(scratch.file(stem + "D.KVI"), whole.file(stem + "D.KVI"));
       EXPECT_EQ(scratch.file(stem + "F.KVI"), whole.file(stem + "F.KVI"));
+      // The reasons too: the answers given before the stop, the weighing and
+      // the trace of the whole consultation.
+      EXPECT_EQ(scratch.file(stem + "R.KVI"), whole.file(stem + "R.KVI"));
       ++cuts;
     }
   }
   EXPECT_EQ(cuts, 17);  // every question of the five examples
+}
+
+// kovi --resume on the real program: the newest .SAV of the case is taken up
+// without asking, without touching blcase.kvi, and gives the decision of the
+// run that was never stopped; the D.SAV of a stop in the decision editor
+// opens there in place of the draft. Once the decision is written the files
+// taken up are renamed, so a second --resume finds nothing to take up.
+TEST(TakeUpTest, ResumeTakesTheNewestSaveUpAndRenamesItOnceTheDecisionIsWritten) {
+  const std::string f10(kb::f10), stop = std::string(kb::ctrl_c) + "y";
+  const std::string case_file = read_file(example_dir("typical-road") / "blcase.kvi");
+  {
+    SCOPED_TRACE("stopped in a paragraph");
+    const std::string before = std::string(kb::enter) + "Typed ", after = f10 + f10 + "2" + f10;
+    Scratch whole;
+    whole.copy_case("typical-road");
+    ASSERT_EQ(run_kovi(whole, before + f10 + after).status, 0);
+    Scratch scratch;
+    scratch.copy_case("typical-road");
+    const Outcome stopped = run_kovi(scratch, before + stop);
+    ASSERT_EQ(stopped.status, 130) << stopped.err;
+    EXPECT_TRUE(
+        stopped.err.ends_with("kovi: run kovi again here to take the case up, or kovi --resume\n"))
+        << stopped.err;
+    const Outcome again = run_kovi(scratch, after, {"--resume"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(scratch.file("86-123D.KVI"), whole.file("86-123D.KVI"));
+    EXPECT_EQ(scratch.file("86-123F.KVI"), whole.file("86-123F.KVI"));
+    EXPECT_EQ(scratch.file("blcase.kvi"), case_file);
+    EXPECT_EQ(again.err,
+              closing("86-123") + "kovi: 86-123F.SAV, taken up, renamed 86-123F.SAV.DONE\n");
+    EXPECT_EQ(scratch.files(), [] {
+      std::set<std::string> names = decision_files("86-123");
+      names.insert("86-123F.SAV.DONE");
+      return names;
+    }());
+    const Outcome none = run_kovi(scratch, after, {"--resume"});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(none.err,
+              "kovi: --resume: no stopped consultation of 86-ABC-123 is saved in this folder "
+              "(86-123F.SAV)\n");
+  }
+  {
+    SCOPED_TRACE("stopped in the decision editor");
+    Scratch scratch;
+    scratch.copy_case("typical-road");
+    const std::string to_the_decision = std::string(kb::enter) + f10 + f10 + f10 + "2";
+    ASSERT_EQ(run_kovi(scratch, to_the_decision + "Signed: " + stop).status, 130);
+    const std::string typed = scratch.file("86-123D.SAV");
+    ASSERT_EQ(typed, "Signed: " + scratch.file("SUGGESTN.KVI"));
+    const Outcome again = run_kovi(scratch, "and sealed. " + f10, {"--resume"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(scratch.file("86-123D.KVI"), "and sealed. " + typed);
+    EXPECT_EQ(scratch.file("86-123D.SAV.DONE"), typed);
+    EXPECT_TRUE(
+        again.err.ends_with("kovi: 86-123F.SAV, taken up, renamed 86-123F.SAV.DONE\n"
+                            "kovi: 86-123D.SAV, taken up, renamed 86-123D.SAV.DONE\n"))
+        << again.err;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "e2e/e2e_support.h"
+#include "support/golden.h"
 
 namespace kovi::e2e {
 namespace {
@@ -48,6 +49,8 @@ class Tmux {
   void type(const std::string& text) { shell(tmux() + " send-keys -t main -l '" + text + "'"); }
   void key(const std::string& name) { shell(tmux() + " send-keys -t main " + name); }
   std::string screen() { return shell(tmux() + " capture-pane -p -t main").out; }
+  // The screen with its attributes, as escape sequences.
+  std::string screen_with_attributes() { return shell(tmux() + " capture-pane -e -p -t main").out; }
 
   // Waits until the screen shows the text; false after a few seconds.
   bool wait_for(const std::string& text) {
@@ -151,7 +154,7 @@ TEST(TmuxTest, ReviewOfTheAnswersChangesTheDependents) {
   ASSERT_TRUE(tmux.wait_for("Edit the decision before saving")) << tmux.screen();
   tmux.key("F10");
   ASSERT_TRUE(tmux.wait_for("e2e-prompt$")) << tmux.screen();
-  EXPECT_NE(scratch.file("86-123D.KVI").find("augmented by 3 dependents,"), std::string::npos);
+  EXPECT_NE(scratch.file("86-123D.KVI").find("augmented by three dependents,"), std::string::npos);
 }
 
 // The keys that explain the consultation, on the terminal: the bottom line
@@ -229,6 +232,8 @@ TEST(TmuxTest, WhyTheTraceTheReasonsAndTheKeyLine) {
       << tmux.screen();
   EXPECT_TRUE(tmux.wait_for("REASONS FOR THE DECISION"));
   EXPECT_TRUE(tmux.wait_for("Outcome: benefits are awarded."));
+  // The case file's values in words, not as stored.
+  EXPECT_TRUE(tmux.wait_for("no date of death in the case file.")) << tmux.screen();
   tmux.key("PageDown");
   ASSERT_TRUE(tmux.wait_for("4. Established: a chest X-ray establishes pneumoconiosis"))
       << tmux.screen();
@@ -239,7 +244,191 @@ TEST(TmuxTest, WhyTheTraceTheReasonsAndTheKeyLine) {
   tmux.key("F10");
   ASSERT_TRUE(tmux.wait_for("e2e-prompt$")) << tmux.screen();
   EXPECT_TRUE(fs::exists(scratch.dir / "86-0952R.KVI"));
-  EXPECT_EQ(scratch.file("86-0952R.KVI"), read_file(golden("xray-conflict.reasons")));
+  EXPECT_EQ(scratch.file("86-0952R.KVI"),
+            golden::expected(golden("xray-conflict.reasons"), scratch.file("86-0952R.KVI")));
+}
+
+// The line of the screen that holds the text, with its attributes.
+std::string line_with(const std::string& screen, const std::string& text) {
+  const std::size_t at = screen.find(text);
+  if (at == std::string::npos) return "";
+  const std::size_t start = screen.rfind('\n', at);
+  const std::size_t end = screen.find('\n', at);
+  return screen.substr(start == std::string::npos ? 0 : start + 1,
+                       end == std::string::npos ? end : end - start - 1);
+}
+
+// The escape sequences in front of the text on its line: how it is drawn.
+std::string attributes_before(const std::string& screen, const std::string& text) {
+  const std::string line = line_with(screen, text);
+  const std::size_t at = line.find(text);
+  if (at == std::string::npos) return "?";
+  const std::size_t esc = line.rfind('\x1b', at);
+  return esc == std::string::npos ? "" : line.substr(esc, at - esc);
+}
+
+// The rebuttal menu shows the row under the cursor as the other menus do
+// and the marked rows with their mark; the dependents' menu says that a
+// digit picks its row.
+TEST(TmuxTest, TheRebuttalMenuHighlightsItsRowAndTheDependentsMenuNamesItsKeys) {
+  if (!shell("tmux -V").ok) GTEST_SKIP() << "tmux is not installed";
+  Scratch scratch;
+  scratch.copy_case("typical-road");
+  Tmux tmux(scratch.dir);
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.wait_for("e2e-prompt$")) << tmux.screen();
+  tmux.type(KOVI_BINARY);
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.wait_for("Enter correct CME : 12")) << tmux.screen();
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.wait_for("Provide text for X-ray evidence")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("When completed press the F10 key")) << tmux.screen();
+  const std::string first = "Claimant is doing usual CME";
+  const std::string second = "Claimant is able to do usual CME";
+  // The first row is current: drawn otherwise than the second.
+  ASSERT_TRUE(tmux.wait_for(first)) << tmux.screen();
+  std::string shown = tmux.screen_with_attributes();
+  EXPECT_NE(attributes_before(shown, first), attributes_before(shown, second)) << shown;
+  // Down, then Enter marks the second row; Down again leaves it marked.
+  tmux.key("Down");
+  tmux.key("Enter");
+  tmux.key("Down");
+  ASSERT_TRUE(tmux.wait_for("\u221A " + second)) << tmux.screen();
+  const std::string third = "Claimant's disability did not arise";
+  const std::string fourth = "Claimant does not have CWP";
+  EXPECT_TRUE(tmux.wait_for("  " + third));
+  shown = tmux.screen_with_attributes();
+  // The third row is current; the first and the fourth look alike.
+  EXPECT_NE(attributes_before(shown, third), attributes_before(shown, fourth)) << shown;
+  EXPECT_EQ(attributes_before(shown, first), attributes_before(shown, fourth)) << shown;
+  // Up and Enter unmark it: the selection is empty again.
+  tmux.key("Up");
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.wait_for("  " + second)) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("Provide text for rebuttal")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("Please enter the number of dependents")) << tmux.screen();
+  EXPECT_TRUE(tmux.wait_for("Enter Pick  0-9 Pick  End 10  F2 Why  F3 Trace  Esc Skip  Ctrl-C Stop"))
+      << tmux.screen();
+  tmux.type("2");
+  ASSERT_TRUE(tmux.wait_for("Edit the decision before saving")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("e2e-prompt$")) << tmux.screen();
+  EXPECT_NE(scratch.file("86-123D.KVI").find("augmented by two dependents,"), std::string::npos);
+  EXPECT_EQ(scratch.file("86-123D.KVI"), scratch.file("SUGGESTN.KVI"));
+}
+
+// Esc in the decision editor on the terminal: the question says what Y
+// does and where the edits go, whole; N goes back to editing with the text
+// as it was, Y saves the draft as composed and keeps the edits.
+TEST(TmuxTest, EscInTheDecisionEditorSaysWhatItDoesAndLosesNothing) {
+  if (!shell("tmux -V").ok) GTEST_SKIP() << "tmux is not installed";
+  Scratch scratch;
+  scratch.copy_case("typical-road");
+  Tmux tmux(scratch.dir);
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.wait_for("e2e-prompt$")) << tmux.screen();
+  tmux.type(KOVI_BINARY);
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.wait_for("Enter correct CME : 12")) << tmux.screen();
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.wait_for("Provide text for X-ray evidence")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("When completed press the F10 key")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("Provide text for rebuttal")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("Please enter the number of dependents")) << tmux.screen();
+  tmux.type("2");
+  ASSERT_TRUE(tmux.wait_for("Edit the decision before saving")) << tmux.screen();
+  tmux.type("MY EDITS ");
+  ASSERT_TRUE(tmux.wait_for("MY EDITS")) << tmux.screen();
+
+  tmux.key("Escape");
+  ASSERT_TRUE(tmux.wait_for("Abandon your edits and save the draft as composed? Your edits are"))
+      << tmux.screen();
+  EXPECT_TRUE(tmux.wait_for("kept in 86-123D.SAV (Y/N)")) << tmux.screen();
+  tmux.type("n");
+  ASSERT_TRUE(tmux.wait_for("Edit this decision and then press F10")) << tmux.screen();
+  EXPECT_EQ(tmux.screen().find("Abandon your edits"), std::string::npos) << tmux.screen();
+  EXPECT_FALSE(fs::exists(scratch.dir / "86-123D.SAV"));
+  tmux.type("MORE ");
+  ASSERT_TRUE(tmux.wait_for("MY EDITS MORE")) << tmux.screen();
+
+  tmux.key("Escape");
+  ASSERT_TRUE(tmux.wait_for("kept in 86-123D.SAV (Y/N)")) << tmux.screen();
+  tmux.type("y");
+  ASSERT_TRUE(tmux.wait_for("e2e-prompt$")) << tmux.screen();
+  EXPECT_TRUE(tmux.wait_for("kovi: your edits of the draft kept in 86-123D.SAV")) << tmux.screen();
+  EXPECT_EQ(scratch.file("86-123D.KVI"), scratch.file("SUGGESTN.KVI"));
+  EXPECT_EQ(scratch.file("86-123D.SAV"), "MY EDITS MORE " + scratch.file("SUGGESTN.KVI"));
+}
+
+// A consultation stopped on the terminal is offered to the next kovi in the
+// folder: N goes on with the case file (and asks nothing more), Y takes the
+// stopped one up where it stood, without touching blcase.kvi.
+TEST(TmuxTest, AStoppedConsultationIsOfferedAtTheNextStart) {
+  if (!shell("tmux -V").ok) GTEST_SKIP() << "tmux is not installed";
+  Scratch scratch;
+  scratch.copy_case("typical-road");
+  const std::string case_file = scratch.file("blcase.kvi");
+  Tmux tmux(scratch.dir);
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.wait_for("e2e-prompt$")) << tmux.screen();
+  const auto start = [&] {
+    tmux.type("clear; " + std::string(KOVI_BINARY));
+    tmux.key("Enter");
+  };
+  start();
+  ASSERT_TRUE(tmux.wait_for("Enter correct CME : 12")) << tmux.screen();
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.wait_for("Provide text for X-ray evidence")) << tmux.screen();
+  tmux.type("Typed before the stop. ");
+  ASSERT_TRUE(tmux.wait_for("Typed before the stop.")) << tmux.screen();
+  tmux.key("C-c");
+  ASSERT_TRUE(tmux.wait_for("Stop now?")) << tmux.screen();
+  tmux.type("y");
+  ASSERT_TRUE(tmux.wait_for("run kovi again here to take the case up, or kovi --resume"))
+      << tmux.screen();
+
+  // N: the case file's consultation, from its first question.
+  start();
+  ASSERT_TRUE(tmux.wait_for("A stopped consultation of 86-ABC-123 was saved in 86-123F.SAV on"))
+      << tmux.screen();
+  EXPECT_TRUE(tmux.wait_for("take it up? (Y/N)")) << tmux.screen();
+  tmux.type("n");
+  ASSERT_TRUE(tmux.wait_for("Enter correct CME : 12")) << tmux.screen();
+  EXPECT_EQ(tmux.screen().find("take it up?"), std::string::npos) << tmux.screen();
+  tmux.key("Escape");
+  ASSERT_TRUE(tmux.wait_for("Provide text for X-ray evidence")) << tmux.screen();
+  EXPECT_EQ(tmux.screen().find("Typed before the stop."), std::string::npos) << tmux.screen();
+  tmux.type("Typed in the second run. ");
+  ASSERT_TRUE(tmux.wait_for("Typed in the second run.")) << tmux.screen();
+  tmux.key("C-c");
+  ASSERT_TRUE(tmux.wait_for("Stop now?")) << tmux.screen();
+  tmux.type("y");
+  ASSERT_TRUE(tmux.wait_for("kovi: the fact base saved to 86-123F1.SAV")) << tmux.screen();
+
+  // Y: the newest save taken up; the paragraph typed in it is kept.
+  start();
+  ASSERT_TRUE(tmux.wait_for("was saved in 86-123F1.SAV on")) << tmux.screen();
+  tmux.type("y");
+  ASSERT_TRUE(tmux.wait_for("Which of the following are true?")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("Provide text for rebuttal")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("Please enter the number of dependents")) << tmux.screen();
+  tmux.type("2");
+  ASSERT_TRUE(tmux.wait_for("Edit the decision before saving")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("renamed 86-123F1.SAV.DONE")) << tmux.screen();
+  EXPECT_EQ(scratch.file("blcase.kvi"), case_file);
+  EXPECT_TRUE(fs::exists(scratch.dir / "86-123F.SAV"));
+  EXPECT_FALSE(fs::exists(scratch.dir / "86-123F1.SAV"));
+  EXPECT_NE(scratch.file("86-123D.KVI").find("Typed in the second run."), std::string::npos);
+  EXPECT_EQ(scratch.file("86-123D.KVI").find("Typed before the stop."), std::string::npos);
 }
 
 }  // namespace

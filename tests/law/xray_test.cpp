@@ -242,5 +242,45 @@ TEST(XRayReading, IsPositiveOnlyByItsClassification) {
   }
 }
 
+// "All of the X-ray reports in the record" (and "none") only when every
+// reading in the record bears it out; when the selection set aside readings
+// that do not, the paragraph speaks of the reports that count.
+TEST(XRayParagraph, SpeaksOfTheRecordOnlyWhenEveryReadingBearsItOut) {
+  struct Case {
+    const char* name;
+    std::vector<Strings> records;
+    std::string opening;  // the paragraph of positive_x_ray_evidence up to "positive"
+  };
+  const Case cases[] = {
+      {"every reading selected, all positive",
+       {reading("DX-12", "1/1", "1,2     "), reading("DX-13", "2/1", "1,2     ")},
+       "\tAll of the X-ray reports in the record are positive"},
+      {"a negative reading set aside (rebuttal-410)",
+       {reading("DX-30", "1/2", "1       "), reading("DX-31", "2/2", "2       "),
+        reading("DX-32", "0/0", "        ")},
+       "\tAll of the X-ray reports that count are positive"},
+      {"a positive reading set aside, all positive",
+       {reading("DX-1", "1/1", "1,2     "), reading("DX-2", "2/2", "        ")},
+       "\tAll of the X-ray reports in the record are positive"},
+      {"every reading selected, none positive",
+       {reading("DX-1", "0/0", "1,2     "), reading("DX-2", "0/1", "1,2     ")},
+       "\tNone of the X-ray reports in the record are positive"},
+      {"a positive reading set aside, none positive",
+       {reading("DX-5", "0/0", "1,2     "), reading("DX-5", "1/0", "        ")},
+       "\tNone of the X-ray reports that count are positive"},
+      {"a negative reading set aside, none positive",
+       {reading("DX-5", "0/0", "1,2     "), reading("DX-6", "0/1", "        ")},
+       "\tNone of the X-ray reports in the record are positive"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const evidence_test::WeighingRun run =
+        evidence_test::run_weighing(c.records, kAccept, positive_x_ray_evidence_rule);
+    const std::optional<std::string> text = run.facts.first_logtext("positive_x_ray_evidence");
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->starts_with(c.opening)) << *text;
+  }
+}
+
 }  // namespace
 }  // namespace kovi

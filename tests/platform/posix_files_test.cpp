@@ -1,17 +1,20 @@
 #include "platform/posix_files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace kovi {
 namespace {
@@ -83,6 +86,62 @@ TEST_F(FolderTest, WriteAtomicReplacesTheFileAndLeavesNoTemporaryFile) {
   stat((folder_ + "/86-123D.KVI").c_str(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   EXPECT_EQ(names(), (std::set<std::string>{"86-123D.KVI", "SUGGESTN.KVI"}));
+}
+
+// The mode of the file written: a replaced regular file keeps its read and
+// write bits, a new file and a file written in place of a symbolic link get
+// 0666 less the umask; never a setuid, setgid, sticky or execute bit, and
+// never a mode taken through the link. The link's target is left alone.
+TEST_F(FolderTest, AWrittenFileNeverTakesAModeThroughALinkNorAnExecuteBit) {
+  struct Case {
+    const char* what;
+    mode_t target_mode;  // of the file the name is, or the link points at
+    bool linked;
+    mode_t expected;
+  };
+  const mode_t mask = umask(022);
+  const Case cases[] = {
+      {"new file", 0, false, 0644},
+      {"regular file 0640", 0640, false, 0640},
+      {"regular setuid file", 04755, false, 0644},
+      {"regular file 0777", 0777, false, 0666},
+      {"link to a setuid file", 04755, true, 0644},
+      {"link to a world-writable file", 0777, true, 0644},
+      {"link to a setgid file", 02750, true, 0644},
+      {"link to a private file", 0600, true, 0644},
+  };
+  for (const Case& c : cases) {
+    for (const bool pieces : {false, true}) {
+      const std::string target = folder_ + "/target";
+      unlink((folder_ + "/86-123D.KVI").c_str());
+      unlink(target.c_str());
+      if (c.target_mode != 0) {
+        put(c.linked ? "target" : "86-123D.KVI", "old");
+        chmod((c.linked ? target : folder_ + "/86-123D.KVI").c_str(), c.target_mode);
+      }
+      if (c.linked) {
+        ASSERT_EQ(symlink("target", (folder_ + "/86-123D.KVI").c_str()), 0);
+      }
+      PosixFiles files(folder_, "");
+      std::string error;
+      const bool written =
+          pieces ? files.write_atomic_pieces(
+                       "86-123D.KVI", [](const PieceSink& put) { return put("new"); }, &error)
+                 : files.write_atomic("86-123D.KVI", "new", &error);
+      ASSERT_TRUE(written) << c.what << ": " << error;
+      struct stat st {};
+      ASSERT_EQ(lstat((folder_ + "/86-123D.KVI").c_str(), &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode)) << c.what;
+      EXPECT_EQ(st.st_mode & 07777, c.expected) << c.what << (pieces ? " (pieces)" : "");
+      EXPECT_EQ(get("86-123D.KVI"), "new") << c.what;
+      if (c.linked) {
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.target_mode) << c.what;
+        EXPECT_EQ(get("target"), "old") << c.what;
+      }
+    }
+  }
+  umask(mask);
 }
 
 // The system calls fail as on a full disk or a failing device, at each step.
@@ -273,6 +332,42 @@ TEST_F(FolderTest, WriteNewNeverReplacesAFileAndNumbersTheName) {
   EXPECT_EQ(get("86-123F1.SAV"), "one");
   EXPECT_EQ(get("86-123F2.SAV"), "two");
   EXPECT_EQ(get("KOVID.SAV"), "edited");
+}
+
+// What taking a stopped consultation up needs of the folder: the names that
+// begin so, when a file was changed, and a rename that never lands on a
+// file.
+TEST_F(FolderTest, NamesTimesAndRenamesNeverOverAFile) {
+  PosixFiles files(folder_, "");
+  put("86-123F.SAV", "first");
+  put("86-123F1.SAV", "second");
+  put("86-123D.SAV", "text");
+  put("86-123F.SAV.DONE", "done before");
+  mkdir((folder_ + "/86-123F2.SAV").c_str(), 0700);
+  std::vector<std::string> found = files.names_starting("86-123F");
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<std::string>{"86-123F.SAV", "86-123F.SAV.DONE", "86-123F1.SAV",
+                                             "86-123F2.SAV"}));
+  const timespec times[2] = {{0, UTIME_OMIT}, {1'700'000'000, 5}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (folder_ + "/86-123F1.SAV").c_str(), times, 0), 0);
+  EXPECT_EQ(files.modified("86-123F1.SAV"), (FileTime{1'700'000'000, 5}));
+  EXPECT_FALSE(files.modified("86-123F2.SAV")) << "a folder is no file";
+  EXPECT_FALSE(files.modified("missing"));
+
+  std::string error;
+  EXPECT_EQ(files.rename_new("86-123F.SAV", "86-123F.SAV.DONE", "", &error), "86-123F.SAV.DONE1");
+  EXPECT_EQ(get("86-123F.SAV.DONE"), "done before");
+  EXPECT_EQ(get("86-123F.SAV.DONE1"), "first");
+  EXPECT_EQ(names().count("86-123F.SAV"), 0u);
+  // A file larger than a whole read may be is renamed all the same.
+  const std::string large((17u << 20) + 1, 'x');
+  put("86-123F1.SAV", large);
+  EXPECT_EQ(files.rename_new("86-123F1.SAV", "86-123F1.SAV.DONE", "", &error),
+            "86-123F1.SAV.DONE");
+  EXPECT_EQ(get("86-123F1.SAV.DONE"), large);
+  EXPECT_FALSE(files.rename_new("missing", "missing.DONE", "", &error));
+  EXPECT_EQ(error, "No such file or directory");
+  rmdir((folder_ + "/86-123F2.SAV").c_str());
 }
 
 TEST_F(FolderTest, ReadGivesTheWholeFileOrTheSystemsReason) {

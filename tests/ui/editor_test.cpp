@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "base/reflow.h"
 #include "platform/memory_runtime.h"
@@ -286,6 +287,32 @@ TEST_F(EditorTest, EscAfterChangesAsksFirst) {
   // After the answer the message comes back.
   edit_until_keys_end("abc", 3, keys({"d", kb::esc, "n"}));
   EXPECT_EQ(inner(kMessageRow).substr(0, kMessage.size()), kMessage);
+}
+
+// An editor given an abandon question of its own asks through it on every
+// Esc, changed or not, with the text as it stands; its answer decides, and
+// the editor's own question is not put.
+TEST_F(EditorTest, EscAsksTheCallersQuestionWhenItHasOne) {
+  std::vector<std::string> asked;
+  bool answer = false;
+  EditRequest r = request("abc", 3);
+  r.abandon = [&](const std::string& text) {
+    asked.push_back(text);
+    return answer;
+  };
+  rt.push_keys(keys({kb::esc, "d", kb::esc, "e", kb::f10}));
+  const EditResult kept = edit_text(rt, r);
+  EXPECT_EQ(kept.text, "abcde");  // no key was taken as an answer
+  EXPECT_EQ(kept.end, EditEnd::finished);
+  EXPECT_EQ(asked, (std::vector<std::string>{"abc", "abcd"}));
+
+  answer = true;
+  asked.clear();
+  rt.push_keys(keys({"d", kb::esc}));
+  const EditResult abandoned = edit_text(rt, r);
+  EXPECT_EQ(abandoned.text, "abc");
+  EXPECT_EQ(abandoned.end, EditEnd::abandoned);
+  EXPECT_EQ(asked, (std::vector<std::string>{"abcd"}));
 }
 
 TEST_F(EditorTest, StatusAndMessageLines) {

@@ -91,12 +91,12 @@ TEST(ReadersShowTheirKeys, MenusLineInputEditorAndTextView) {
   ScopedKeyInterceptor scoped(rt, why);
 
   rt.push_keys(std::string(kb::down) + std::string(kb::enter));
-  EXPECT_EQ(single_menu(rt, 3, 3, 14, 10, {"yes", "no"}, "Question", 0), 2);
+  EXPECT_EQ(single_menu(rt, windows::kSingleMenu, {"yes", "no"}, "Question", 0), 2);
   rt.push_keys(std::string(kb::enter) + std::string(kb::f10));
-  EXPECT_EQ(multiple_menu(rt, 4, 10, 4, 10, {"one", "two"}, "Rebuttal", {}), (std::vector<int>{1}));
+  EXPECT_EQ(multiple_menu(rt, windows::kMultipleMenu, {"one", "two"}, "Rebuttal", {}), (std::vector<int>{1}));
   LineInputState state;
   rt.push_keys(std::string(kb::enter));
-  EXPECT_EQ(line_input(rt, state, 18, 20, 25, 2, 14, "Enter correct CME : ", "12"), "12");
+  EXPECT_EQ(line_input(rt, state, windows::kYearsInput, "Enter correct CME : ", "12"), "12");
   rt.open_window(5, 27, 7, "Text", 0, 0, 13, 80);
   EditRequest request;
   request.text = "abc";
@@ -138,6 +138,23 @@ TEST(ReadersShowTheirKeys, AnEditorShowsTheKeysItsCallerGivesAMeaning) {
   edit_text(rt, request);
   EXPECT_EQ(rt.lines,
             (std::vector<std::string>{"F1 Help  F4 Review  F10 Done  Esc Skip  Ctrl-C Stop"}));
+}
+
+// The dependents' menu of the numbers 0 to 10: a digit picks its row at
+// once, and the key line says so and that End goes to 10 (Enter picks it).
+TEST(ReadersShowTheirKeys, TheNumbersMenuSaysADigitPicksAndEndGoesToTheLast) {
+  const Strings numbers = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+  KeyLineAtEachKey rt;
+  rt.push_keys("3");
+  EXPECT_EQ(single_menu(rt, windows::kSingleMenu, numbers, "Dependents", 0), 4);
+  rt.push_keys(std::string(kb::end) + std::string(kb::enter));
+  EXPECT_EQ(single_menu(rt, windows::kSingleMenu, numbers, "Dependents", 0), 11);
+  // Menus of other items keep their line.
+  rt.push_keys(std::string(kb::enter));
+  EXPECT_EQ(single_menu(rt, windows::kSingleMenu, {"1", "2", "3"}, "Not from 0", 0), 1);
+  const std::string digits = "Enter Pick  0-9 Pick  End 10  Esc Skip  Ctrl-C Stop";
+  const std::string plain = "Enter Pick  Esc Skip  Ctrl-C Stop";
+  EXPECT_EQ(rt.lines, (std::vector<std::string>{digits, digits, digits, plain}));
 }
 
 }  // namespace

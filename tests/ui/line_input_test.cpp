@@ -21,17 +21,17 @@ TEST(LineInputState, CarriesInsertModeAndIsCurrentWhenTheRunStops) {
   MemoryRuntime rt;
   LineInputState state;
   rt.push_keys(std::string(kb::ins) + std::string(kb::enter));
-  EXPECT_EQ(line_input(rt, state, 18, 20, 25, 2, 14, kPrompt, "12"), "12");
+  EXPECT_EQ(line_input(rt, state, windows::kYearsInput, kPrompt, "12"), "12");
   EXPECT_TRUE(state.insert);
   EXPECT_TRUE(state.keyed);
 
   rt.push_keys("4" + std::string(kb::home) + "9" + std::string(kb::enter));
-  EXPECT_EQ(line_input(rt, state, 18, 20, 25, 2, 14, kPrompt, "12"), "94");
+  EXPECT_EQ(line_input(rt, state, windows::kYearsInput, kPrompt, "12"), "94");
   EXPECT_EQ(state.text, "94");
   EXPECT_EQ(state.offset, 0);
 
   rt.push_keys("7");
-  EXPECT_THROW(line_input(rt, state, 18, 20, 25, 2, 14, kPrompt, "12"), RunAborted);
+  EXPECT_THROW(line_input(rt, state, windows::kYearsInput, kPrompt, "12"), RunAborted);
   EXPECT_EQ(state.text, "7");
   EXPECT_TRUE(state.keyed);
   EXPECT_TRUE(state.insert);

@@ -27,14 +27,14 @@ const Strings kSeven = {"one", "two", "three", "four", "five", "six", "seven"};
 std::optional<int> single(MemoryRuntime& rt, const Strings& items, const std::string& script,
                           int start_choice = 0) {
   rt.push_keys(script);
-  return single_menu(rt, 3, 3, 14, 10, items, "Question", start_choice);
+  return single_menu(rt, windows::kSingleMenu, items, "Question", start_choice);
 }
 
 // The consultation's multiple-selection menu: row 4, column 10, attributes 4 and 10.
 std::optional<std::vector<int>> multiple(MemoryRuntime& rt, const Strings& items,
                                          const std::string& script, std::vector<int> initial = {}) {
   rt.push_keys(script);
-  return multiple_menu(rt, 4, 10, 4, 10, items, "Rebuttal", std::move(initial));
+  return multiple_menu(rt, windows::kMultipleMenu, items, "Rebuttal", std::move(initial));
 }
 
 TEST(ReversedAttribute, SwapsColoursKeepsIntensityDropsBlink) {
@@ -127,7 +127,8 @@ TEST(SingleMenu, WindowStaysOnTheScreen) {
     SCOPED_TRACE(c.name);
     MemoryRuntime rt;
     rt.push_keys("");
-    EXPECT_THROW(single_menu(rt, c.row, c.col, 14, c.frame_attr, *c.items, c.header, 1),
+    EXPECT_THROW(single_menu(rt, WindowSpec{windows::kPopUp, 14, c.frame_attr, c.row, c.col, 0, 0}, *c.items,
+                             c.header, 1),
                  RunAborted);
     // The window's cells carry its attributes; the cells around it the screen's.
     const int inner_top = c.frame_attr ? c.top + 1 : c.top;
@@ -155,8 +156,8 @@ TEST(SingleMenu, WindowStaysOnTheScreen) {
 TEST(Menus, NoItemsOpensNothing) {
   MemoryRuntime rt;
   rt.push_keys(keys({kb::enter}));
-  EXPECT_EQ(single_menu(rt, 3, 3, 14, 10, {}, "Q", 0), std::nullopt);
-  EXPECT_EQ(multiple_menu(rt, 4, 10, 4, 10, {}, "Q", {}), std::nullopt);
+  EXPECT_EQ(single_menu(rt, windows::kSingleMenu, {}, "Q", 0), std::nullopt);
+  EXPECT_EQ(multiple_menu(rt, windows::kMultipleMenu, {}, "Q", {}), std::nullopt);
   EXPECT_EQ(rt.current_window(), 0);
   EXPECT_TRUE(rt.keys_left());
 }
@@ -204,24 +205,36 @@ TEST(MultipleMenu, SelectionOrder) {
   }
 }
 
-TEST(MultipleMenu, SelectedRowsAreReversedAndRestored) {
-  // Items one to seven: width 12 ("Rebuttal" + 4), window at row 4, column 10.
+TEST(MultipleMenu, TheCurrentRowIsReversedAndTheMarkedRowsKeepTheirMark) {
+  // Items one to seven behind a mark column: width 14 ("Rebuttal" + 4, or
+  // "  seven" + ...), the window at row 4, column 10, its inside from
+  // column 11.
   auto attr_of_item = [](const MemoryRuntime& rt, int item) { return rt.attr_at(4 + item, 11); };
+  auto text_of_item = [](const MemoryRuntime& rt, int item) {
+    return rt.row_text(4 + item).substr(rt.row_text(4 + item).find("\u2502") + 3);
+  };
   MemoryRuntime rt;
+  // Marks two and four, six marked before; the keys end on row four.
   EXPECT_THROW(
       multiple(rt, kSeven, keys({kb::down, kb::enter, kb::down, kb::down, kb::enter}), {6}),
       RunAborted);
   for (int item = 1; item <= 7; ++item) {
-    const bool selected = item == 2 || item == 4 || item == 6;
-    EXPECT_EQ(attr_of_item(rt, item), selected ? 64 : 4) << item;
-    EXPECT_EQ(rt.attr_at(4 + item, 22), selected ? 64 : 4) << item;
+    const bool marked = item == 2 || item == 4 || item == 6;
+    EXPECT_EQ(attr_of_item(rt, item), item == 4 ? 64 : 4) << item;
+    EXPECT_EQ(text_of_item(rt, item).starts_with(marked ? "\u221A " + kSeven[item - 1]
+                                                        : "  " + kSeven[item - 1]),
+              true)
+        << item << ": " << text_of_item(rt, item);
   }
-  // The cursor row is not marked otherwise.
   EXPECT_EQ(rt.screen().screen_cursor().row, 4 + 4);
 
+  // The highlight moves with the cursor; a row marked twice loses its mark.
   MemoryRuntime again;
-  EXPECT_THROW(multiple(again, kSeven, keys({kb::down, kb::enter, kb::enter})), RunAborted);
+  EXPECT_THROW(multiple(again, kSeven, keys({kb::down, kb::enter, kb::enter, kb::down})),
+               RunAborted);
   EXPECT_EQ(attr_of_item(again, 2), 4);
+  EXPECT_EQ(attr_of_item(again, 3), 64);
+  EXPECT_TRUE(text_of_item(again, 2).starts_with("  two")) << text_of_item(again, 2);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/trim.h"
+
 namespace kovi::paragraphs {
 
 Strings no_standard_met() {
@@ -18,31 +20,31 @@ Strings ten_years_met() {
 }
 
 Strings ten_years_not_met(std::string_view miner) {
-  return {"\tSince the ",
-          std::string(miner),
-          " had less than 10 years",
+  return {"\tSince the",
+          trim_blanks(miner),
+          "had less than 10 years",
           "of coal mine employment, he has not met the years-of-work requirement, which",
-          "is an initial prerequisite for entitlement for benefits under the interim",
+          "is an initial prerequisite for entitlement to benefits under the interim",
           "presumption at Sec. 727.203 of the regulations."};
 }
 
 Strings years_uncontested(std::string_view claimed, std::string_view miner) {
   return {"\tThe Claimant claimed",
-          std::string(claimed),
-          " years of coal mine employment, which",
-          "was not contested in this case.  Therefore, it is found that ",
-          std::string(miner),
-          "had ",
-          std::string(claimed),
-          " years of coal mine employment."};
+          trim_blanks(claimed),
+          "years of coal mine employment, which",
+          "was not contested in this case.  Therefore, it is found that",
+          trim_blanks(miner),
+          "had",
+          trim_blanks(claimed),
+          "years of coal mine employment."};
 }
 
 Strings years_found(std::string_view miner, std::string_view found) {
-  return {"\tThe evidence in this case supports the finding that ",
-          std::string(miner),
-          "had ",
-          std::string(found),
-          " years of coal mine employment.  However, the subject requires",
+  return {"\tThe evidence in this case supports the finding that",
+          trim_blanks(miner),
+          "had",
+          trim_blanks(found),
+          "years of coal mine employment.  However, the subject requires",
           "discussion."};
 }
 

@@ -165,9 +165,9 @@ TEST(CmeTenOrMore, TheParagraphsOfBothOutcomes) {
   ASSERT_FALSE(apply_rules(d.ctx, {"cme_10_or_more"}));
   EXPECT_EQ(d.rt.titles(5), std::vector<std::string>{"Text to be inserted in the Decision"});
   EXPECT_EQ(d.facts.first_logtext("cme3"),
-            "\tSince the  JOHN R. SAMPLE  had less than 10 years of coal mine \n"
+            "\tSince the JOHN R. SAMPLE had less than 10 years of coal mine \n"
             "employment, he has not met the years-of-work requirement, which is an initial \n"
-            "prerequisite for entitlement for benefits under the interim presumption at \n"
+            "prerequisite for entitlement to benefits under the interim presumption at \n"
             "Sec. 727.203 of the regulations.");
   EXPECT_EQ(kind_text(d.facts, Kind::nofact), "nofact([\"cme_10_or_more\"])\n");
   EXPECT_EQ(kind_text(d.facts, Kind::ruleexists), "ruleexists([\"cme_10_or_more\"])\n");

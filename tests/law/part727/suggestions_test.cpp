@@ -14,9 +14,9 @@
 namespace kovi {
 namespace {
 
-TEST(SuggestionCatalogue, HoldsFiftyOneRecordsWithUniqueKeyAndSelector) {
+TEST(SuggestionCatalogue, HoldsFiftyThreeRecordsWithUniqueKeyAndSelector) {
   const auto suggestions = all_suggestions();
-  ASSERT_EQ(suggestions.size(), 51u);
+  ASSERT_EQ(suggestions.size(), 53u);
   EXPECT_EQ(suggestions.front().key, "not_disabled_due_to_cmp");
   EXPECT_EQ(suggestions.front().selector, "yes");
   EXPECT_EQ(suggestions.back().key, "Miner did not have CWP");
@@ -29,10 +29,25 @@ TEST(SuggestionCatalogue, HoldsFiftyOneRecordsWithUniqueKeyAndSelector) {
 // The words a judge had to correct by hand before signing: none of them is
 // left in a paragraph, a window title, a question or a trace line.
 TEST(SuggestionCatalogue, NoTextCarriesAMisspellingOfEarlierVersions) {
-  const std::vector<std::string_view> misspelled = {
-      "intially",  "sucessful",     "suceeded",      "benifits",      "benfits",  "hearafter",
-      "eligibile", "exits",         "it's",          "Since, ",       "Worker's", "Bloodgas",
-      "30,1971",   "other_medical", "therefore the", "(a)(2) subject"};
+  const std::vector<std::string_view> misspelled = {"intially",
+                                                    "sucessful",
+                                                    "suceeded",
+                                                    "benifits",
+                                                    "benfits",
+                                                    "hearafter",
+                                                    "eligibile",
+                                                    "exits",
+                                                    "it's",
+                                                    "Since, ",
+                                                    "Worker's",
+                                                    "Bloodgas",
+                                                    "30,1971",
+                                                    "other_medical",
+                                                    "therefore the",
+                                                    "(a)(2) subject",
+                                                    "25-year-presumption",
+                                                    "entitlement for",
+                                                    ", and therefore"};
   std::vector<std::pair<std::string, std::string>> texts;  // where, text
   for (const Suggestion& s : all_suggestions()) {
     texts.emplace_back(std::string(s.key) + " " + std::string(s.selector),
@@ -61,7 +76,8 @@ TEST(SuggestionCatalogue, NoTextCarriesAMisspellingOfEarlierVersions) {
 
 TEST(SuggestionCatalogue, ParagraphsOpenWithTheirIndentOnly) {
   const std::set<std::string_view> selectors = {
-      "inferred", "not_inferred", "yes", "no", "all", "none", "text", "rebutted", "sebben"};
+      "inferred", "not_inferred",    "yes",  "no",      "all",   "all_that_count",
+      "none",     "none_that_count", "text", "rebutted", "sebben"};
   for (const Suggestion& s : all_suggestions()) {
     EXPECT_TRUE(selectors.count(s.selector)) << s.key << " " << s.selector;
     EXPECT_FALSE(s.title.empty()) << s.key;
@@ -85,9 +101,19 @@ TEST(SuggestionCatalogue, RecordsAreExact) {
        "yes",
        "Provide text for disability",
        {"\tThe respondent established that the miner at the time of",
-        "death was neither partially nor totally disabled due to pneumoconiosis, and",
+        "death was neither partially nor totally disabled due to pneumoconiosis, and,",
         "therefore, the Claimant is not entitled to benefits under the so-called",
-        "25-year-presumption at Sec. 727.204 of the regulations."}},
+        "25-year presumption at Sec. 727.204 of the regulations."}},
+      {"positive_x_ray_evidence",
+       "all_that_count",
+       "Provide text for X-ray evidence required to invoke the presumption",
+       {"\tAll of the X-ray reports that count are positive for",
+        "pneumoconiosis, and, therefore, the interim presumption has been initially",
+        "invoked pursuant to Sec. 727.203(a)(1), subject to possible rebuttal."}},
+      {"positive_x_ray_evidence",
+       "none_that_count",
+       "Provide text for X-ray evidence available",
+       {"\tNone of the X-ray reports that count are positive for", "pneumoconiosis."}},
       {"one_ventilatory",
        "not_inferred",
        "Provide text for ventilatory evidence available",
