@@ -155,7 +155,7 @@ class Reasons {
 
   // "Established: the miner has died." and the like.
   std::string statement(const Goal& g) const {
-    const FindingWords words = finding_words(name_of(g));
+    const FindingWords words = claim_rule_base(facts_).finding_words(name_of(g));
     if (g.settled == Settled::answered && answers_with_a_value(g) && g.answer) {
       return "Answered: " + std::string(words.decides) + ": " + g.answer->answer + ".";
     }
@@ -574,7 +574,7 @@ class Reasons {
     // In the order the findings print them, then the rest.
     Strings ordered;
     std::unordered_set<std::string> in_findings;
-    for (std::string_view key : findings_order()) {
+    for (std::string_view key : claim_rule_base(facts_).findings_order) {
       if (seen.count(std::string(key)) != 0 && in_findings.emplace(key).second) {
         ordered.emplace_back(key);
       }
@@ -591,7 +591,7 @@ class Reasons {
       } else if (record_.case_file_paragraph(key)) {
         line += "from the case file; ";
       }
-      const auto& order = findings_order();
+      const auto& order = claim_rule_base(facts_).findings_order;
       const bool in_order = std::find(order.begin(), order.end(), key) != order.end();
       if (left_out_.count(key) != 0) {
         line += "kept in the fact file, not printed: its conclusion no longer holds.";

@@ -11,7 +11,7 @@
 #include "base/utf8.h"
 #include "facts/case_record.h"
 #include "law/benefits_month.h"
-#include "law/findings_order.h"
+#include "law/rule_base.h"
 #include "law/thresholds.h"
 
 namespace kovi {
@@ -326,7 +326,7 @@ class Composer {
 
   // The recorded paragraphs, newest of each name, already filled.
   void findings() {
-    for (std::string_view key : findings_order()) {
+    for (std::string_view key : claim_rule_base(facts_).findings_order) {
       if (left_out_.count(std::string(key)) != 0) continue;
       std::optional<std::string> text = facts_.first_logtext(key);
       if (!text) continue;
