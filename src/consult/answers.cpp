@@ -13,6 +13,7 @@
 #include "law/findings.h"
 #include "law/findings_order.h"
 #include "law/questions.h"
+#include "law/rule_base.h"
 #include "platform/runtime.h"
 
 namespace kovi {
@@ -35,7 +36,7 @@ std::string statements_of(const Question& question, const std::vector<int>& chos
 
 void fill_single(const FactBase& facts, GivenAnswer& given) {
   const std::optional<Question> question =
-      lookup_question(given.question.finding, QuestionKind::single);
+      claim_rule_base(facts).question(given.question.finding, QuestionKind::single);
   if (question) given.text = std::string(question->text);
   if (std::optional<std::string> answer = kept_single_answer(facts, given.question.finding)) {
     given.answered = true;
@@ -45,7 +46,7 @@ void fill_single(const FactBase& facts, GivenAnswer& given) {
 
 void fill_multiple(const FactBase& facts, GivenAnswer& given) {
   const std::optional<Question> question =
-      lookup_question(given.question.finding, QuestionKind::multiple);
+      claim_rule_base(facts).question(given.question.finding, QuestionKind::multiple);
   if (!question) return;
   given.text = std::string(question->text);
   const std::optional<std::vector<int>> chosen = kept_selection(facts, given.question.finding);
@@ -74,7 +75,7 @@ int goal_of(const Context& ctx, const GivenAnswer& given) {
 bool change_single(Context& ctx, const GivenAnswer& given, const BeforeChange& before_change) {
   const Finding finding{given.question.finding};
   const std::optional<Question> question =
-      lookup_question(given.question.finding, QuestionKind::single);
+      ctx.rule_base().question(given.question.finding, QuestionKind::single);
   if (!question) return false;
   const auto at = std::find(question->choices.begin(), question->choices.end(), given.answer);
   const int start =
@@ -98,7 +99,7 @@ bool change_single(Context& ctx, const GivenAnswer& given, const BeforeChange& b
 bool change_selection(Context& ctx, const GivenAnswer& given, const BeforeChange& before_change) {
   const Finding finding{given.question.finding};
   const std::optional<Question> question =
-      lookup_question(given.question.finding, QuestionKind::multiple);
+      ctx.rule_base().question(given.question.finding, QuestionKind::multiple);
   if (!question) return false;
   const std::vector<int> before =
       kept_selection(ctx.facts(), given.question.finding).value_or(std::vector<int>{});
@@ -197,8 +198,9 @@ GivenAnswer given_answer(const FactBase& facts, const AskedQuestion& question) {
 AnswersGiven answers_given(const Context& ctx) {
   AnswersGiven out;
   const Asked& asked = ctx.asked();
-  for (const AskedQuestion& q : asked.questions) out.answers.push_back(given_answer(ctx.facts(), q));
-  for (std::string_view key : findings_order()) {
+  for (const AskedQuestion& q : asked.questions)
+    out.answers.push_back(given_answer(ctx.facts(), q));
+  for (std::string_view key : ctx.rule_base().findings_order) {
     const auto offered = asked.offered.find(key);
     if (offered == asked.offered.end()) continue;
     const std::optional<std::string> text = ctx.facts().first_logtext(key);

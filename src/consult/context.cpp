@@ -10,6 +10,7 @@
 #include "consult/years.h"
 #include "facts/case_record.h"
 #include "law/findings.h"
+#include "law/rule_base.h"
 #include "platform/memory_runtime.h"
 
 namespace kovi {
@@ -61,6 +62,10 @@ bool holds_a_consultation(const FactBase& facts) {
 }
 
 }  // namespace
+
+const RuleBase& Context::rule_base() const {
+  return claim_rule_base(facts_);
+}
 
 Context::Context(FactBase& fact_store, Runtime& run_time)
     : facts_(fact_store),

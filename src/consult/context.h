@@ -107,6 +107,8 @@ class Context : public Inquiry {
 
   // Inquiry
   const FactBase& fact_base() const override { return facts_; }
+  // The rule base of the claim in the fact base.
+  const RuleBase& rule_base() const override;
   // Establishes the finding as a goal of the record.
   bool establish(const Finding& finding) override;
   void add_front(Record added) override;
@@ -146,8 +148,7 @@ class Context : public Inquiry {
    public:
     explicit HandOver(Context& ctx) : ctx_(ctx) {}
     void set_side(Judge* side) { side_ = side; }
-    std::optional<int> single(const Finding& finding, const Question& question,
-                              int start) override;
+    std::optional<int> single(const Finding& finding, const Question& question, int start) override;
     std::optional<std::vector<int>> selection(const Finding& finding, const Question& question,
                                               const std::vector<int>& start,
                                               bool* escaped) override;

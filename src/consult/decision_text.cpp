@@ -5,6 +5,7 @@
 
 #include "base/lists.h"
 #include "base/reflow.h"
+#include "law/rule_base.h"
 #include "law/suggestions.h"
 #include "platform/runtime.h"
 
@@ -39,7 +40,8 @@ void edit_paragraph(Context& ctx, std::string_view title, std::string_view name,
 
 void offer_suggested_text(Context& ctx, const Finding& finding, std::string_view selector) {
   if (finding.empty()) return;
-  const std::optional<Suggestion> suggestion = lookup_suggestion(finding.front(), selector);
+  const std::optional<Suggestion> suggestion =
+      ctx.rule_base().suggestion(finding.front(), selector);
   if (!suggestion) return;
   edit_paragraph(ctx, suggestion->title, finding.front(), join_with_blank(suggestion->lines));
 }

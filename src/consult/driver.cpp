@@ -5,9 +5,7 @@
 #include "base/trim.h"
 #include "consult/establish.h"
 #include "facts/case_record.h"
-#include "law/findings.h"
-#include "law/rules.h"
-#include "law/trace_lines.h"
+#include "law/rule_base.h"
 #include "ui/windows.h"
 
 namespace kovi {
@@ -15,16 +13,16 @@ namespace kovi {
 namespace {
 
 bool consult_case(Context& ctx, bool* claim_refused) {
-  const std::optional<std::string> case_number = case_value(ctx.facts(), "case_number");
+  const std::optional<std::string> case_number = case_value(ctx.facts(), fields::case_number);
   if (!case_number) return false;
-  const std::optional<std::string> claimant = case_value(ctx.facts(), "claimant");
+  const std::optional<std::string> claimant = case_value(ctx.facts(), fields::claimant);
   if (!claimant) return false;
   open_window(ctx.rt(), windows::kConsultation, *case_number + trim_trailing_blanks(*claimant));
   if (!check_claim_date(ctx)) {
     if (claim_refused != nullptr) *claim_refused = true;
     return false;
   }
-  return ctx.establish({std::string(names::eligible)});
+  return ctx.establish({std::string(ctx.rule_base().claim)});
 }
 
 }  // namespace
@@ -46,8 +44,10 @@ bool consult(Context& ctx, bool* claim_refused) {
 }
 
 bool check_claim_date(Context& ctx) {
-  if (filed_in_interim_period(ctx.facts())) return true;
-  ctx.write(trace::kLateClaim);
+  // No rule base decides a claim filed outside every period the program
+  // knows, or on a date that cannot be read.
+  if (rule_base_for(ctx.facts()) != nullptr) return true;
+  ctx.write(claim_rule_base(ctx.facts()).refusal);
   return false;
 }
 

@@ -8,6 +8,7 @@
 #include "consult/decision_text.h"
 #include "facts/record_text.h"
 #include "law/questions.h"
+#include "law/rule_base.h"
 #include "law/rules.h"
 
 namespace kovi {
@@ -22,7 +23,7 @@ std::string_view finding_name(const Finding& finding) {
 // such question or the menu was left with Esc.
 bool ask_single(Context& ctx, const Finding& finding) {
   const std::string_view name = finding_name(finding);
-  const std::optional<Question> question = lookup_question(name, QuestionKind::single);
+  const std::optional<Question> question = ctx.rule_base().question(name, QuestionKind::single);
   if (!question) return false;
   const std::optional<int> chosen = ctx.judge().single(finding, *question, 0);
   if (!chosen) return false;
@@ -45,7 +46,7 @@ std::string join_statements(const Strings& statements) {
 // as the finding being false).
 bool ask_multiple(Context& ctx, const Finding& finding) {
   const std::string_view name = finding_name(finding);
-  const std::optional<Question> question = lookup_question(name, QuestionKind::multiple);
+  const std::optional<Question> question = ctx.rule_base().question(name, QuestionKind::multiple);
   if (!question) return false;
   bool escaped = false;
   const std::optional<std::vector<int>> chosen =
@@ -80,7 +81,7 @@ bool establish_finding(Context& ctx, const Finding& finding) {
   }
   // Not established; a finding that is never asked gets its "not inferred"
   // paragraph.
-  if (!lookup_question_any_kind(finding_name(finding))) {
+  if (!ctx.rule_base().question_any_kind(finding_name(finding))) {
     offer_suggested_text(ctx, finding, "not_inferred");
   }
   return false;
@@ -91,12 +92,12 @@ bool ask_finding(Context& ctx, const Finding& finding) {
   if (ask_single(ctx, finding)) return true;
   if (ask_multiple(ctx, finding)) return true;
   // A multiple selection left empty: the question was put and answered.
-  if (lookup_question(name, QuestionKind::multiple)) {
+  if (ctx.rule_base().question(name, QuestionKind::multiple)) {
     offer_suggested_text(ctx, finding, "none");
     return true;
   }
   // No catalogue question at all: the yes/no question, put once.
-  if (!lookup_question_any_kind(name)) return ask_yes_no(ctx, finding);
+  if (!ctx.rule_base().question_any_kind(name)) return ask_yes_no(ctx, finding);
   return false;
 }
 

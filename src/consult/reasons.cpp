@@ -13,11 +13,13 @@
 #include "consult/why.h"
 #include "facts/case_record.h"
 #include "facts/record_text.h"
+#include "law/benefits_month.h"
 #include "law/findings.h"
 #include "law/findings_order.h"
 #include "law/goal_words.h"
 #include "law/questions.h"
 #include "law/rebuttal.h"
+#include "law/rule_base.h"
 #include "law/thresholds.h"
 #include "platform/visible_text.h"
 
@@ -153,7 +155,7 @@ class Reasons {
 
   // "Established: the miner has died." and the like.
   std::string statement(const Goal& g) const {
-    const FindingWords words = finding_words(name_of(g));
+    const FindingWords words = claim_rule_base(facts_).finding_words(name_of(g));
     if (g.settled == Settled::answered && answers_with_a_value(g) && g.answer) {
       return "Answered: " + std::string(words.decides) + ": " + g.answer->answer + ".";
     }
@@ -186,17 +188,28 @@ class Reasons {
     return std::nullopt;
   }
 
+  // The month the order pays benefits from, and the rule that chose it.
+  void paid_from() {
+    const std::optional<BenefitsMonth> paid = benefits_month(facts_);
+    if (!paid) return;
+    text_.line("Paid from: " + std::string(month_name(paid->month)) + " " +
+                   std::to_string(paid->year) + ", " + std::string(paid->rule) +
+                   cited(paid->citation) + ".",
+               0, 11);
+  }
+
   void outcome() {
     text_.blank();
     const bool awarded = facts_.fact({std::string(n::eligible)});
     text_.line(std::string("Outcome: ") +
                (awarded ? "benefits are awarded." : "benefits are denied."));
+    if (awarded) paid_from();
     const std::optional<int> c = claim();
     if (!c) {
-      if (!filed_in_interim_period(facts_)) {
-        text_.line("Route: none. " + filing_not_before() +
-                       " before April 1, 1980: the interim presumption covers only the claims "
-                       "filed before then" +
+      if (rule_base_for(facts_) == nullptr) {
+        text_.line("Route: none. " + filing_not_before() + " before " +
+                       std::string(text_of(thresholds::kClaimsFiledBefore.date).view()) +
+                       ": the interim presumption covers only the claims filed before then" +
                        cited(thresholds::kClaimsFiledBefore.citation) +
                        ". The consultation did not run.",
                    0, 7);
@@ -561,7 +574,7 @@ class Reasons {
     // In the order the findings print them, then the rest.
     Strings ordered;
     std::unordered_set<std::string> in_findings;
-    for (std::string_view key : findings_order()) {
+    for (std::string_view key : claim_rule_base(facts_).findings_order) {
       if (seen.count(std::string(key)) != 0 && in_findings.emplace(key).second) {
         ordered.emplace_back(key);
       }
@@ -578,7 +591,7 @@ class Reasons {
       } else if (record_.case_file_paragraph(key)) {
         line += "from the case file; ";
       }
-      const auto& order = findings_order();
+      const auto& order = claim_rule_base(facts_).findings_order;
       const bool in_order = std::find(order.begin(), order.end(), key) != order.end();
       if (left_out_.count(key) != 0) {
         line += "kept in the fact file, not printed: its conclusion no longer holds.";

@@ -3,13 +3,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/date_words.h"
 #include "base/reflow.h"
 #include "base/trim.h"
 #include "base/utf8.h"
 #include "facts/case_record.h"
-#include "law/findings_order.h"
+#include "law/benefits_month.h"
+#include "law/rule_base.h"
+#include "law/thresholds.h"
 
 namespace kovi {
 
@@ -307,9 +310,14 @@ class Composer {
   }
 
   void sec204_paragraph() {
+    namespace t = thresholds;
     paragraph({
-        "\tThe Miner died on or before March 1, 1978 and had",
-        "at least 25 years of coal mine employment prior to June 30, 1971, and,",
+        std::string(
+            text_of("\tThe Miner died on or before ", t::kDeath727_204.date, " and had").view()),
+        std::string(text_of("at least ", t::kYears727_204.years,
+                            " years of coal mine employment prior to ", t::kEmployment727_204.date,
+                            ", and,")
+                        .view()),
         "thus, is entitled to benefits under the Act unless the evidence in this",
         "case is sufficient to establish that at the time of his death the Miner",
         "was not partially or totally disabled due to pneumoconiosis.\n\n",
@@ -318,7 +326,7 @@ class Composer {
 
   // The recorded paragraphs, newest of each name, already filled.
   void findings() {
-    for (std::string_view key : findings_order()) {
+    for (std::string_view key : claim_rule_base(facts_).findings_order) {
       if (left_out_.count(std::string(key)) != 0) continue;
       std::optional<std::string> text = facts_.first_logtext(key);
       if (!text) continue;
@@ -364,8 +372,17 @@ class Composer {
   // The order's commencing month: "of December, 2026."; the month is that of
   // the day the draft is composed.
   std::string commencing_month() const {
-    return "of " + std::string(month_name(today_.month)) + ", " + std::to_string(today_.year) +
-           ".\n\n\n\n";
+    const auto [month, year] = paid_from();
+    return "of " + month + ", " + year + ".\n\n\n\n";
+  }
+
+  // The month and year from which benefits are paid (law/benefits_month.h);
+  // today's when no date the rule needs can be read.
+  std::pair<std::string, std::string> paid_from() const {
+    if (const std::optional<BenefitsMonth> paid = benefits_month(facts_)) {
+      return {std::string(month_name(paid->month)), std::to_string(paid->year)};
+    }
+    return {std::string(month_name(today_.month)), std::to_string(today_.year)};
   }
 
   bool order(bool eligible) {

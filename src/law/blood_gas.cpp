@@ -4,9 +4,10 @@
 #include <string>
 
 #include "facts/exhibits.h"
+#include "law/evidence_records.h"
 #include "law/findings.h"
 #include "law/judging.h"
-#include "law/evidence_records.h"
+#include "law/study_values.h"
 #include "law/trace_lines.h"
 #include "law/weighing.h"
 #include "law/weighing_report.h"
@@ -25,6 +26,26 @@ Pattern all_studies() {
                  true};
 }
 
+// The studies, each with "YES" when it qualifies by its values (or,
+// without them, by its flag); the trace names each study whose values and
+// flag disagree, or that lacks a value.
+ExhibitList qualified_studies(Inquiry& inquiry, const ExhibitList& selected) {
+  const FactBase& facts = inquiry.fact_base();
+  const ExhibitStrings po2 = collect_exhibit_list(facts, all_studies(), 3).values;
+  const ExhibitStrings pco2 = collect_exhibit_list(facts, all_studies(), 4).values;
+  ExhibitList qualified;
+  qualified.labels = selected.labels;
+  for (std::size_t i = 0; i < selected.values.size(); ++i) {
+    const bool have = i < po2.size() && i < pco2.size();
+    const StudyVerdict verdict = blood_gas_verdict(selected.labels[i], have ? po2[i] : "",
+                                                   have ? pco2[i] : "", selected.values[i]);
+    if (verdict.note) inquiry.write(std::string(trace::kStudyBefore) + *verdict.note + "\n");
+    qualified.values.push_back(verdict.positive ? evidence_records::kYes
+                                                : evidence_records::kNotQualifying);
+  }
+  return qualified;
+}
+
 }  // namespace
 
 bool weigh_blood_gas_evidence(Inquiry& inquiry) {
@@ -34,7 +55,7 @@ bool weigh_blood_gas_evidence(Inquiry& inquiry) {
     inquiry.weighed(Evidence::blood_gas, nullptr);
     return false;
   }
-  const Counts counts = count_positive_blood_gas(*selected);
+  const Counts counts = count_positive_blood_gas(qualified_studies(inquiry, *selected));
   inquiry.weighed(Evidence::blood_gas, &counts);
   return judge_blood_gas_counts(inquiry, selected->labels, counts);
 }

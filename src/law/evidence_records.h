@@ -25,5 +25,7 @@ inline constexpr std::string_view kPoor = "POOR";
 
 // The flag of a valid ventilatory study, and of a positive study.
 inline constexpr std::string_view kYes = "YES";
+// What a weighing counts for a study that does not qualify.
+inline constexpr std::string_view kNotQualifying = "NO";
 
 }  // namespace kovi::evidence_records

@@ -21,6 +21,7 @@ constexpr std::array kDeclared = {
     DeclaredName{rebutted, NameRole::finding},
     DeclaredName{eligible_410, NameRole::finding},
     DeclaredName{miner_dead, NameRole::finding},
+    DeclaredName{survivors_claim, NameRole::finding},
     DeclaredName{dead_before_3_1_78, NameRole::finding},
     DeclaredName{cme_25_or_more, NameRole::finding},
     DeclaredName{cme_10_or_more, NameRole::finding},
@@ -43,8 +44,8 @@ constexpr std::array kDeclared = {
     DeclaredName{any_medical_evidence, NameRole::finding},
     DeclaredName{rebuttal_alive, NameRole::finding},
     DeclaredName{rebuttal_dead, NameRole::finding},
-    DeclaredName{part_410_490, NameRole::finding},
     DeclaredName{eligible_410_judge, NameRole::finding},
+    DeclaredName{eligible_410_subpart_d, NameRole::finding},
     DeclaredName{no_of_dependents, NameRole::finding},
     DeclaredName{due_to_cwp, NameRole::finding},
     DeclaredName{partially_disabled, NameRole::finding},
@@ -53,6 +54,7 @@ constexpr std::array kDeclared = {
     DeclaredName{cme2, NameRole::paragraph},
     DeclaredName{cme3, NameRole::paragraph},
     DeclaredName{no_727_203a, NameRole::paragraph},
+    DeclaredName{part_410_490, NameRole::paragraph},
     DeclaredName{x_ray_selection, NameRole::paragraph},
     DeclaredName{x_ray_conflict, NameRole::paragraph},
     DeclaredName{ventilatory_conflict, NameRole::paragraph},
@@ -60,7 +62,7 @@ constexpr std::array kDeclared = {
     DeclaredName{one_x_ray, NameRole::paragraph},
     DeclaredName{one_ventilatory, NameRole::paragraph},
     DeclaredName{one_blood_gas, NameRole::paragraph},
-    DeclaredName{quorvanite, NameRole::paragraph},
+    DeclaredName{case_file_paragraph_after_years, NameRole::paragraph},
     DeclaredName{cme, NameRole::value},
     DeclaredName{interim_presumption, NameRole::value},
 };
@@ -112,10 +114,10 @@ std::span<const DeclaredName> declared_names() {
 bool attached_by_consultation(std::string_view name) {
   // Names of the catalogues that no rule of this rule base asks for or
   // attaches a paragraph under.
-  constexpr std::array kNeverAttached = {one_x_ray,          one_ventilatory, one_blood_gas,
-                                         quorvanite,         one_biopsy,      one_autopsy,
-                                         one_other_medical,  one_lay,         due_to_cwp,
-                                         partially_disabled, totally_disabled};
+  constexpr std::array kNeverAttached = {
+      one_x_ray,  one_ventilatory,    one_blood_gas,     case_file_paragraph_after_years,
+      one_biopsy, one_autopsy,        one_other_medical, one_lay,
+      due_to_cwp, partially_disabled, totally_disabled};
   for (std::string_view never : kNeverAttached) {
     if (never == name) return false;
   }

@@ -21,6 +21,9 @@ inline constexpr std::string_view rebutted = "rebutted";
 inline constexpr std::string_view eligible_410 = "eligible_410";
 // The miner and the years of coal-mine employment.
 inline constexpr std::string_view miner_dead = "miner_dead";
+// The miner has died and the claimant is a survivor, not the miner
+// (law/claim_kind.h).
+inline constexpr std::string_view survivors_claim = "survivors_claim";
 inline constexpr std::string_view dead_before_3_1_78 = "dead_before_3_1_78";
 inline constexpr std::string_view cme_25_or_more = "cme_25_or_more";
 inline constexpr std::string_view cme_10_or_more = "cme_10_or_more";
@@ -46,8 +49,12 @@ inline constexpr std::string_view any_medical_evidence = "any_medical_evidence";
 // Rebuttal, Part 410 and the dependents.
 inline constexpr std::string_view rebuttal_alive = "rebuttal_alive";
 inline constexpr std::string_view rebuttal_dead = "rebuttal_dead";
+// The paragraph of the consideration under Sec. 410.490 (once also the
+// question whether the circuit requires it, which the Supreme Court settled).
 inline constexpr std::string_view part_410_490 = "part_410_490";
 inline constexpr std::string_view eligible_410_judge = "eligible_410_judge";
+// The judge's finding under Part 410, subpart D, after a denial under Part 727.
+inline constexpr std::string_view eligible_410_subpart_d = "eligible_410_subpart_d";
 inline constexpr std::string_view no_of_dependents = "no_of_dependents";
 // Questions of the catalogue that no rule of this rule base puts.
 inline constexpr std::string_view due_to_cwp = "due_to_cwp";
@@ -68,7 +75,9 @@ inline constexpr std::string_view blood_gas_conflict = "blood_gas_conflict";
 inline constexpr std::string_view one_x_ray = "one_x_ray";
 inline constexpr std::string_view one_ventilatory = "one_ventilatory";
 inline constexpr std::string_view one_blood_gas = "one_blood_gas";
-inline constexpr std::string_view quorvanite = "quorvanite";
+// A place after the years of employment for a paragraph only a case file
+// brings (stored in fact files under the name "quorvanite").
+inline constexpr std::string_view case_file_paragraph_after_years = "quorvanite";
 
 // Value records: ["cme", years] the years found, ["interim_presumption",
 // route] the route that invoked the presumption.

@@ -1,13 +1,15 @@
 // The order in which the findings section of the decision prints the
-// recorded paragraphs: one key per paragraph name, 37 in all.
+// recorded paragraphs: one key per paragraph name. Each rule base has its own
+// (law/rule_base.h); this is the order of the rule base of claims under
+// Part 727.
 #pragma once
 
-#include <array>
+#include <span>
 #include <string_view>
 
 namespace kovi {
 
 // The paragraph names in the order the findings section prints them.
-const std::array<std::string_view, 37>& findings_order();
+std::span<const std::string_view> findings_order();
 
 }  // namespace kovi

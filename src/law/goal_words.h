@@ -21,7 +21,18 @@ struct FindingWords {
   std::string_view citation;
 };
 
+// A record of the table of a rule base's words: what a finding decides,
+// and the provision of a finding that has no rule of its own (a finding
+// with rules takes the citation of its rule).
+struct FindingWordsRecord {
+  std::string_view finding;
+  std::string_view decides;
+  std::string_view citation;
+};
+
 // The words of a finding; for a finding the table does not know, its name.
+// (These two lookups are those of the rule base of claims under Part 727; a
+// consultation asks its own rule base, law/rule_base.h.)
 FindingWords finding_words(std::string_view finding);
 
 // What a finding does for the goal it serves, as a phrase that follows
@@ -40,5 +51,19 @@ struct GoalLink {
 // asked by a rule). Without words of its own, a finding "bears on whether"
 // the goal holds, under the alternative's provision.
 GoalLink goal_link(std::string_view finding, std::string_view goal, const Alternative* trying);
+
+// A record of the table of links: what a finding does for a goal while the
+// goal's rule tries the alternative of that citation (kAnyAlternative for
+// any, kNoAlternative when the rule has given up or none is tried).
+struct GoalLinkRecord {
+  std::string_view finding;
+  std::string_view goal;
+  std::string_view alternative;
+  std::string_view words;
+  std::string_view citation;  // "" for the alternative's own
+  bool last = false;
+};
+inline constexpr std::string_view kAnyAlternative;
+inline constexpr std::string_view kNoAlternative = "-";
 
 }  // namespace kovi

@@ -19,6 +19,7 @@ namespace kovi {
 
 struct Rule;
 struct Alternative;
+struct RuleBase;  // law/rule_base.h
 struct Counts;
 enum class Evidence;  // law/weighing_report.h
 
@@ -32,6 +33,10 @@ class Inquiry {
 
   // The fact base as it stands: the case record and everything recorded.
   virtual const FactBase& fact_base() const = 0;
+  // The rule base the consultation applies: the one that decides the claim
+  // by its filing date (law/rule_base.h). By default chosen from the fact
+  // base each time it is asked.
+  virtual const RuleBase& rule_base() const;
   // Succeeds when the finding holds: recorded, derived by the rules, or
   // answered by the judge. Once it has succeeded it is settled.
   virtual bool establish(const Finding& finding) = 0;

@@ -21,6 +21,9 @@ Strings ten_years_not_met(std::string_view miner);
 Strings years_uncontested(std::string_view claimed, std::string_view miner);
 // cme2: the judge found other years than those claimed.
 Strings years_found(std::string_view miner, std::string_view found);
+// The (b)(2) statement in a survivor's claim: it does not rebut alone
+// (appended to that statement's paragraph).
+Strings b2_alone_in_survivors_claim();
 // x_ray_selection: the tier of readers whose readings are weighed.
 Strings x_ray_board_and_b();
 Strings x_ray_board_or_b();

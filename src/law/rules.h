@@ -34,17 +34,16 @@ struct Rule {
   void (*gives_up)(Inquiry&);
 };
 
-// Every rule, in the order a consultation first meets them.
+// The rules of the rule base of claims under Part 727, in the order a
+// consultation first meets them, and the rule of a finding name (nullptr for
+// a finding without rules). A consultation asks its own rule base
+// (Inquiry::rule_base()).
 std::span<const Rule> rule_table();
-// The rule of a finding name; nullptr for a finding without rules.
 const Rule* find_rule(std::string_view finding);
 
-// Succeeds when the rules derive the finding. Only one-element findings with
-// rules are handled; for any other finding it fails at once, doing nothing.
+// Succeeds when the rules of the inquiry's rule base derive the finding.
+// Only one-element findings with rules are handled; for any other finding it
+// fails at once, doing nothing.
 bool apply_rules(Inquiry& inquiry, const Finding& finding);
-
-// True when the claim was filed before April 1, 1980, the end of the period
-// the interim presumption covers.
-bool filed_in_interim_period(const FactBase& facts);
 
 }  // namespace kovi

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "facts/exhibits.h"
+#include "law/evidence_records.h"
 #include "law/findings.h"
 #include "law/judging.h"
-#include "law/evidence_records.h"
+#include "law/study_values.h"
 #include "law/trace_lines.h"
 #include "law/weighing.h"
 #include "law/weighing_report.h"
@@ -62,6 +63,38 @@ bool valid_study_without_poor(const FactBase& facts) {
   return false;
 }
 
+// The strings at a position of the studies the selection takes, in its
+// order (the selection's tests, repeated).
+ExhibitStrings selected_strings(const FactBase& facts, std::size_t position) {
+  if (exhibit_exists(facts, valid_rated_at_least_7(kGood, kGood))) {
+    return collect_exhibit_list(facts, valid_rated_studies(kGood, kGood), position).values;
+  }
+  ExhibitList list = collect_exhibit_list(facts, valid_rated_studies(kGood, kFair), position);
+  list.append(collect_exhibit_list(facts, valid_rated_studies(kFair, kGood), position));
+  list.append(collect_exhibit_list(facts, valid_rated_studies(kFair, kFair), position));
+  return list.values;
+}
+
+// The selected studies, each with "YES" when it qualifies by its values
+// (or, without them, by its flag); the trace names each study whose values
+// and flag disagree, or that lacks a value.
+ExhibitList qualified_studies(Inquiry& inquiry, const ExhibitList& selected) {
+  const FactBase& facts = inquiry.fact_base();
+  const ExhibitStrings fev1 = selected_strings(facts, 3), mvv = selected_strings(facts, 4);
+  const std::optional<int> height = recorded_height(facts);
+  ExhibitList qualified;
+  qualified.labels = selected.labels;
+  for (std::size_t i = 0; i < selected.values.size(); ++i) {
+    const bool have = i < fev1.size() && i < mvv.size();
+    const StudyVerdict verdict = ventilatory_verdict(
+        selected.labels[i], have ? fev1[i] : "", have ? mvv[i] : "", selected.values[i], height);
+    if (verdict.note) inquiry.write(std::string(trace::kStudyBefore) + *verdict.note + "\n");
+    qualified.values.push_back(verdict.positive ? evidence_records::kYes
+                                                : evidence_records::kNotQualifying);
+  }
+  return qualified;
+}
+
 }  // namespace
 
 bool weigh_ventilatory_evidence(Inquiry& inquiry) {
@@ -71,7 +104,7 @@ bool weigh_ventilatory_evidence(Inquiry& inquiry) {
     inquiry.weighed(Evidence::ventilatory, nullptr);
     return false;
   }
-  const Counts counts = count_positive_ventilatory(*selected);
+  const Counts counts = count_positive_ventilatory(qualified_studies(inquiry, *selected));
   inquiry.weighed(Evidence::ventilatory, &counts);
   return judge_ventilatory_counts(inquiry, selected->labels, counts);
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "base/lists.h"
 #include "facts/exhibits.h"
@@ -56,9 +58,21 @@ XRayTier x_ray_tier(const FactBase& facts);
 // The reader's qualification belongs to the tier.
 bool in_x_ray_tier(XRayTier tier, std::string_view qualification);
 
-// A reading of an X-ray is positive unless it begins with "0"; an empty
-// reading is not positive. A study is positive when its flag is "YES".
+// A reading of an X-ray is positive only by its classification (Sec.
+// 410.428(a)(1), which Sec. 727.203(a)(1) applies): a major category of
+// small opacities 1, 2 or 3 ("1", "1/0", "2/1", "3/+"), or a large opacity
+// A, B or C, whatever the small opacities ("A", "2/1 B", "0/1 A"). Category
+// 0 (written with the digit or the letter o: "0/-", "0/0", "o/1"), the
+// suspect category Z of older classifications (it counts only once
+// reclassified as 1), and any text that is no classification ("NEGATIVE",
+// "UR", "q", empty) are not positive. A study is positive when its flag is
+// "YES".
 bool positive_reading(std::string_view reading);
 bool positive_flag(std::string_view flag);
+// Why a reading that is not plainly of category 0 (written "0", "0/...")
+// is not positive: "o/1 is category 0", "Z is the suspect category, not
+// reclassified as 1", "NEGATIVE is no classification". nullopt for a
+// positive reading and for a plain category 0.
+std::optional<std::string> reading_not_positive_because(std::string_view reading);
 
 }  // namespace kovi

@@ -5,6 +5,7 @@
 #include "law/evidence_records.h"
 #include "law/findings.h"
 #include "law/rules.h"
+#include "law/study_values.h"
 #include "law/weighing.h"
 
 namespace kovi {
@@ -144,7 +145,9 @@ void ventilatory(WeighingReport& report, const FactBase& facts) {
       ++report.other_length;
       continue;
     }
-    add(report, selected(r), positive_flag(r.at(9)), [&](WeighedRecord& weighed) {
+    const bool positive =
+        ventilatory_verdict(r.at(1), r.at(2), r.at(3), r.at(9), recorded_height(facts)).positive;
+    add(report, selected(r), positive, [&](WeighedRecord& weighed) {
       weighed.exhibit = std::string(r.at(1));
       weighed.values = joined(r, std::array<std::size_t, 4>{2, 3, 7, 8});
       weighed.qualification = std::string(r.at(4)) + "/" + std::string(r.at(5)) +
@@ -162,10 +165,11 @@ void blood_gas(WeighingReport& report, const FactBase& facts) {
       ++report.other_length;
       continue;
     }
-    add(report, report.weighed, positive_flag(r.at(6)), [&](WeighedRecord& weighed) {
-      weighed.exhibit = std::string(r.at(1));
-      weighed.values = joined(r, std::array<std::size_t, 4>{2, 3, 4, 5});
-    });
+    add(report, report.weighed, blood_gas_verdict(r.at(1), r.at(2), r.at(3), r.at(6)).positive,
+        [&](WeighedRecord& weighed) {
+          weighed.exhibit = std::string(r.at(1));
+          weighed.values = joined(r, std::array<std::size_t, 4>{2, 3, 4, 5});
+        });
   }
 }
 

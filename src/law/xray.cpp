@@ -1,8 +1,10 @@
 // The weighing of the X-ray readings for Sec. 727.203(a)(1): the readings of
 // the best-qualified readers present are selected, their exhibits counted,
 // and the counts judged.
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/lists.h"
 #include "facts/exhibits.h"
@@ -49,6 +51,14 @@ bool weigh_x_ray_evidence(Inquiry& inquiry) {
     return false;
   }
   const Counts counts = count_positive_x_rays(*selected);
+  // A reading that is not plainly of category 0 and yet does not count is
+  // named, with the reason.
+  for (std::size_t i = 0; i < selected->values.size(); ++i) {
+    if (const std::optional<std::string> why = reading_not_positive_because(selected->values[i])) {
+      inquiry.write(std::string(trace::kReadingBefore) + std::string(selected->labels[i]) + ": " +
+                    *why + std::string(trace::kReadingNotPositive));
+    }
+  }
   inquiry.weighed(Evidence::x_ray, &counts);
   // Every reading in the record, those set aside by the selection included.
   const Counts in_record = count_positive_x_rays(readings(inquiry.fact_base(), all_readings()));
@@ -130,8 +140,84 @@ Counts count_positive_x_rays(const ExhibitList& selected) {
   return counts;
 }
 
+namespace {
+
+enum class Classification { positive, category_0, suspect, none };
+
+// The words of a reading, split at blanks.
+std::vector<std::string_view> words_of(std::string_view reading) {
+  std::vector<std::string_view> words;
+  std::size_t at = 0;
+  while (at < reading.size()) {
+    const std::size_t start = reading.find_first_not_of(' ', at);
+    if (start == std::string_view::npos) break;
+    const std::size_t end = std::min(reading.find(' ', start), reading.size());
+    words.push_back(reading.substr(start, end - start));
+    at = end;
+  }
+  return words;
+}
+
+bool large_opacity(std::string_view word) {
+  return word == "A" || word == "B" || word == "C";
+}
+
+bool zero(char c) {
+  return c == '0' || c == 'o' || c == 'O';
+}
+
+// The category of small opacities: the major category, alone or with the
+// minor one after a slash ("1", "1/0", "0/-", "3/+"); nullopt when the word
+// is none.
+std::optional<char> small_opacity_category(std::string_view word) {
+  const auto major = [](char c) { return zero(c) || (c >= '1' && c <= '3'); };
+  const auto minor = [](char c) {
+    return zero(c) || (c >= '1' && c <= '3') || c == '-' || c == '+';
+  };
+  if (word.size() == 1 && major(word[0])) return zero(word[0]) ? '0' : word[0];
+  if (word.size() == 3 && major(word[0]) && word[1] == '/' && minor(word[2])) {
+    return zero(word[0]) ? '0' : word[0];
+  }
+  return std::nullopt;
+}
+
+Classification classify(std::string_view reading) {
+  const std::vector<std::string_view> words = words_of(reading);
+  if (words.empty()) return Classification::none;
+  if (large_opacity(words.front())) return Classification::positive;
+  if (words.front() == "Z") return Classification::suspect;
+  const std::optional<char> category = small_opacity_category(words.front());
+  if (!category) return Classification::none;
+  for (const std::string_view word : words) {
+    if (large_opacity(word)) return Classification::positive;
+  }
+  return *category == '0' ? Classification::category_0 : Classification::positive;
+}
+
+}  // namespace
+
 bool positive_reading(std::string_view reading) {
-  return !reading.empty() && reading.front() != '0';
+  return classify(reading) == Classification::positive;
+}
+
+std::optional<std::string> reading_not_positive_because(std::string_view reading) {
+  const std::string shown =
+      reading.empty() ? std::string("an empty reading") : std::string(reading);
+  switch (classify(reading)) {
+    case Classification::positive:
+      return std::nullopt;
+    case Classification::category_0:
+      if (reading.find_first_not_of(' ') != std::string_view::npos &&
+          reading[reading.find_first_not_of(' ')] == '0') {
+        return std::nullopt;
+      }
+      return shown + " is category 0";
+    case Classification::suspect:
+      return shown + " is the suspect category, not reclassified as 1";
+    case Classification::none:
+      return shown + " is no classification";
+  }
+  return std::nullopt;
 }
 
 bool judge_x_ray_counts(Inquiry& inquiry, const ExhibitStrings& exhibits, Counts counts,

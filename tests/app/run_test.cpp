@@ -18,7 +18,8 @@ constexpr std::string_view kRefusal =
     "***** Sorry, KOVI, in its current version, is only able to\n"
     "      process claims filed before April 1, 1980, the date upon\n"
     "      which the permanent medical standards at Part 718 of the\n"
-    "      regulations.  For now, you are on your own with this case.\n"
+    "      regulations took effect.  For now, you are on your own with\n"
+    "      this case.\n"
     "\n";
 
 // --- the run of a consultation ----------------------------------------------------

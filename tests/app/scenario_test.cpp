@@ -192,12 +192,13 @@ TEST_F(Scenario, SurvivorAwardedBySection727204) {
 }
 
 // Invoked by the X-rays, rebutted, then entitled under Part 410.
-TEST_F(Scenario, RebuttedPresumptionThenPart410) {
+// Rebutted after 10 years: no consideration under Sec. 410.490 (Pauley);
+// the claim goes on to Part 410, subpart D, where the judge finds it.
+TEST_F(Scenario, RebuttedPresumptionThenPart410SubpartD) {
   run(case_record(kAlive, "12", kTwoPositiveReadings),
       {keys::enter, keys::f10, keys::end, keys::enter, keys::f10,  // "Claimant does not have CWP"
        keys::f10,                                                  // its paragraph
-       "y", keys::f10,                                             // Sec. 410.490 required
-       "y",                                                        // eligible
+       "y", keys::f10,                                             // entitled under subpart D
        "3"});                                                      // dependents
   EXPECT_EQ(c.rt.transcript(),
             ">> The Claimant has claimed 12 years of CME\n"
@@ -206,15 +207,15 @@ TEST_F(Scenario, RebuttedPresumptionThenPart410) {
                 ">> sufficient X-ray evidence is found to invoke the interim presumption.\n"
                 ">> the interim presumption is invoked by 727.203a\n" +
                 s(kHelpLines) + "** You selected:\n   Claimant does not have CWP\n" + s(kIncluded) +
-                answered("yes", "Does circuit require Sec. 410.490 for claims prior to 4/1/80?") +
-                s(kIncluded) + answered("yes", "Is the claimant eligible for benefits?") +
-                answered("3", "Please enter the number of dependents"));
+                ">> the claim was adjudicated under Part 727: no consideration under Sec. "
+                "410.490\n" +
+                answered("yes", "Is the claimant entitled under Part 410, subpart D?") +
+                s(kIncluded) + answered("3", "Please enter the number of dependents"));
   EXPECT_EQ(findings(),
             "fact([\"eligible\"])\n"
             "fact([\"eligible_410\"])\n"
             "fact([\"no_of_dependents\",\"3\"])\n"
-            "fact([\"eligible_410_judge\"])\n"
-            "fact([\"part_410_490\"])\n"
+            "fact([\"eligible_410_subpart_d\"])\n"
             "fact([\"rebutted\"])\n"
             "fact([\"rebuttal_alive\",\"4\"])\n"
             "fact([\"rebuttal_alive\"])\n"
@@ -225,14 +226,15 @@ TEST_F(Scenario, RebuttedPresumptionThenPart410) {
             "fact([\"cme\",\"12\"])\n");
   EXPECT_EQ(
       logtext_names(c.facts),
-      (std::vector<std::string>{"part_410_490", "Claimant does not have CWP",
+      (std::vector<std::string>{"eligible_410_subpart_d", "Claimant does not have CWP",
                                 "positive_x_ray_evidence", "x_ray_selection", "cme3", "cme1"}));
 }
 
 // A miner who died after March 1, 1978, without exhibits: the autopsy and the
 // lay evidence are asked, and the lay evidence invokes the presumption.
 TEST_F(Scenario, DeadMinerAutopsyAndLayEvidence) {
-  run(case_record("050580  ", "12"), {keys::enter, "n", keys::f10,  // autopsy
+  run(case_record("050580  ", "12"), {keys::enter, "n", keys::f10,  // biopsy
+                                      "n", keys::f10,               // autopsy
                                       "n", keys::f10,               // other medical
                                       "n",                          // any medical evidence
                                       "y", keys::f10,               // lay evidence
@@ -245,7 +247,8 @@ TEST_F(Scenario, DeadMinerAutopsyAndLayEvidence) {
       ">> miner did not die before March 1, 1978\n"
       ">> The Claimant has claimed 12 years of CME\n"
       ">> miner had 10 or more years of CME\n" +
-          s(kNoXRays) + answered("no", "Is there sufficient positive autopsy evidence ?") +
+          s(kNoXRays) + answered("no", "Is there sufficient positive biopsy evidence ?") +
+          s(kIncluded) + answered("no", "Is there sufficient positive autopsy evidence ?") +
           s(kIncluded) + s(kNoVentilatory) + s(kNoBloodGas) +
           answered("no", "Is there sufficient positive other medical evidence ?") + s(kIncluded) +
           answered("no", "Is there any medical evidence on subject of disability?") +
@@ -279,18 +282,20 @@ TEST_F(Scenario, LivingMinerBiopsyEvidence) {
 }
 
 // Nine years: no presumption; Part 410 is tried and refused.
+// Fewer than 10 years: considered under Sec. 410.490 without a question of
+// the circuit (Sebben), then under Part 410, subpart D; denied by both.
 TEST_F(Scenario, FewerThanTenYearsDenied) {
   run(case_record(kAlive, "9", kTwoPositiveReadings),
-      {keys::enter, keys::f10, "n", keys::f10, "n"});
-  EXPECT_EQ(c.rt.transcript(),
-            ">> The Claimant has claimed 9 years of CME\n"
-            ">> miner did not have 10 or more years of CME\n" +
-                s(kIncluded) +
-                answered("no", "Does circuit require Sec. 410.490 for claims prior to 4/1/80?") +
-                s(kIncluded) + answered("no", "Is the claimant eligible for benefits?"));
+      {keys::enter, keys::f10, keys::f10, "n", "n", keys::f10});
+  EXPECT_EQ(
+      c.rt.transcript(),
+      ">> The Claimant has claimed 9 years of CME\n"
+      ">> miner did not have 10 or more years of CME\n" +
+          s(kIncluded) + s(kIncluded) + answered("no", "Is the claimant eligible for benefits?") +
+          answered("no", "Is the claimant entitled under Part 410, subpart D?") + s(kIncluded));
   EXPECT_EQ(findings(),
+            "fact([\"eligible_410_subpart_d\",\"no\"])\n"
             "fact([\"eligible_410_judge\",\"no\"])\n"
-            "fact([\"part_410_490\",\"no\"])\n"
             "fact([\"cme\",\"9\"])\n");
   EXPECT_EQ(kind_text(c.facts, Kind::nofact),
             "nofact([\"cme_10_or_more\"])\n"
@@ -300,9 +305,11 @@ TEST_F(Scenario, FewerThanTenYearsDenied) {
             "ruleexists([\"cme_10_or_more\"])\n"
             "ruleexists([\"miner_dead\"])\n"
             "ruleexists([\"eligible_410\"])\n");
-  EXPECT_EQ(logtext_names(c.facts), (std::vector<std::string>{"part_410_490", "cme3", "cme1"}));
+  EXPECT_EQ(logtext_names(c.facts),
+            (std::vector<std::string>{"eligible_410_subpart_d", "part_410_490", "cme3", "cme1"}));
   EXPECT_EQ(c.rt.titles(5).front(), "Text to be inserted in the Decision");
   EXPECT_NE(c.facts.first_logtext("cme3")->find("had less than 10 years"), std::string::npos);
+  EXPECT_NE(c.facts.first_logtext("part_410_490")->find("(Sebben v."), std::string::npos);
 }
 
 // Esc in the line input, the editor, both menus: the consultation goes on.

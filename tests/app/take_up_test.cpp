@@ -111,12 +111,12 @@ TEST(TakeUp, TheFactFileOfAFinishedRunChangesNothing) {
     cases.push_back({example, example_file(example, "answers.keys")});
   }
   // A denial after the whole consultation: rebutted ("Claimant does not
-  // have CWP"), and not eligible under Part 410. The rules that gave up run
+  // have CWP"), and not entitled under Part 410, subpart D. The rules that gave up run
   // again when it is taken up, and store nothing a second time.
   const std::string f10(kb::f10);
   cases.push_back({"rebuttal-410", std::string(kb::enter) + f10 + std::string(kb::down) +
                                        std::string(kb::down) + std::string(kb::down) +
-                                       std::string(kb::enter) + f10 + f10 + "y" + f10 + "n" + f10});
+                                       std::string(kb::enter) + f10 + f10 + "n" + f10 + f10});
   ASSERT_NE(run_case(example_file("rebuttal-410", "blcase.kvi"), cases.back().keys)
                 .files.at("87-0733D.KVI")
                 .find("DENIAL OF BENEFITS"),
@@ -160,7 +160,7 @@ TEST(TakeUp, ARunCutOffAtAnyQuestionEndsAsIfNeverCutOff) {
   // conflict left open, then Part 410.
   const std::string f10(kb::f10);
   roads.push_back({"xray-conflict", std::string(kb::enter) + f10 + std::string(kb::esc) + "n" +
-                                        f10 + "n" + f10 + "y" + f10 + "y" + f10 + "2" + f10});
+                                        f10 + "n" + f10 + "y" + f10 + "2" + f10});
   int cuts = 0;
   for (const auto& [example, keys] : roads) {
     const std::string case_file = example_file(example, "blcase.kvi");
@@ -193,7 +193,7 @@ TEST(TakeUp, ARunCutOffAtAnyQuestionEndsAsIfNeverCutOff) {
       }
     }
   }
-  EXPECT_EQ(cuts, 2 * (19 + 7));  // every question of the roads, two ways
+  EXPECT_EQ(cuts, 2 * (17 + 6));  // every question of the roads, two ways
 }
 
 // Stopped, taken up and stopped again at a later question: nothing the
@@ -225,7 +225,7 @@ TEST(TakeUp, ARunStoppedTwiceLosesNothing) {
       ++cuts;
     }
   }
-  EXPECT_EQ(cuts, 9);  // the questions from the third on of the examples
+  EXPECT_EQ(cuts, 7);  // the questions from the third on of the examples
 }
 
 // The conflicting X-rays of xray-conflict, with the judge's question left
@@ -238,11 +238,10 @@ TEST(TakeUp, AQuestionLeftOpenIsAskedAgainAndItsAnswerCarriesThrough) {
   const std::string f10(kb::f10);
   // Years, the conflict paragraph, Esc on "Is the X-ray evidence positive?",
   // no biopsy, the paragraph of the answer, no other medical evidence, its
-  // paragraph; then Part 410: the circuit requires Sec. 410.490, its
-  // paragraph, the claimant is not eligible; the decision editor.
+  // paragraph; then Part 410, subpart D: not entitled, its paragraph; the
+  // decision editor.
   const std::string open_keys = std::string(kb::enter) + "My own words on the conflict." + f10 +
-                                std::string(kb::esc) + "n" + f10 + "n" + f10 + "y" + f10 + "n" +
-                                f10;
+                                std::string(kb::esc) + "n" + f10 + "n" + f10 + "n" + f10 + f10;
   const RunResult first = run_case(case_file, open_keys);
   ASSERT_EQ(first.end.status, 0) << first.end.message;
   ASSERT_FALSE(first.keys_left);
@@ -265,6 +264,7 @@ TEST(TakeUp, AQuestionLeftOpenIsAskedAgainAndItsAnswerCarriesThrough) {
   EXPECT_NE(award.find("AWARDING BENEFITS"), std::string::npos);
   EXPECT_EQ(award.find("none of the medical standards"), std::string::npos);
   EXPECT_EQ(award.find("Sec. 410.490"), std::string::npos);
+  EXPECT_EQ(award.find("subpart D"), std::string::npos);
   // The judge's words stand, once; the selection sentence is there once.
   EXPECT_NE(award.find("My own words on the conflict."), std::string::npos);
   const std::string selection = "All other evidence is ignored.";
@@ -276,7 +276,7 @@ TEST(TakeUp, AQuestionLeftOpenIsAskedAgainAndItsAnswerCarriesThrough) {
   // What the road no longer taken wrote stays in the fact file.
   const std::string facts = taken_up.files.at("86-0952F.KVI");
   EXPECT_NE(facts.find("logtext(\"no_727_203a\""), std::string::npos);
-  EXPECT_NE(facts.find("logtext(\"part_410_490\""), std::string::npos);
+  EXPECT_NE(facts.find("logtext(\"eligible_410_subpart_d\""), std::string::npos);
   // The reasons say so of those paragraphs, and of no other: the paragraphs
   // of the road no longer taken (the biopsy and other medical evidence asked
   // on the way to Part 410, and the Part 410 paragraphs), which the
@@ -284,14 +284,14 @@ TEST(TakeUp, AQuestionLeftOpenIsAskedAgainAndItsAnswerCarriesThrough) {
   std::istringstream reasons(taken_up.files.at("86-0952R.KVI"));
   std::vector<std::string> kept_not_printed;
   for (std::string line; std::getline(reasons, line);) {
-    if (line.find("kept in the fact file, not printed") != std::string::npos) {
+    if (line.find("kept in the fact file") != std::string::npos) {
       kept_not_printed.push_back(line.substr(0, line.find(':')));
     }
   }
   EXPECT_EQ(kept_not_printed,
             (std::vector<std::string>{"  positive_biopsy_evidence",
                                       "  positive_other_medical_evidence", "  no_727_203a",
-                                      "  part_410_490"}));
+                                      "  eligible_410_subpart_d"}));
   ParseError error;
   for (const Record& r : parse_records(facts, &error).value_or(std::vector<Record>{})) {
     if (r.kind() != Kind::logtext) continue;

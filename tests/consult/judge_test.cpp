@@ -92,7 +92,7 @@ FirstRun run_example(const std::string& example, const std::string& keys) {
 
 const std::string kLeftOpenKeys = std::string(kb::enter) + std::string(kb::f10) +
                                   std::string(kb::esc) + "n" + std::string(kb::f10) + "n" +
-                                  std::string(kb::f10) + "y" + std::string(kb::f10) + "n" +
+                                  std::string(kb::f10) + "n" + std::string(kb::f10) +
                                   std::string(kb::f10);
 
 TEST(KeptAnswers, AnswerTheQuestionsARunPutInItsOrderAndGiveItsFactBase) {

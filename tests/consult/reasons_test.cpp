@@ -202,7 +202,8 @@ TEST(Reasons, ControlCharactersOfCaseValuesGetTheScreensStandIns) {
   c.case_facts({{"case_number", "86-ABC-123" + osc},
                 {"claimant", "JANE" + clear + " SAMPLE\t\xe2\x80\xae" + csi},
                 {"x_ray_evidence", "DX-1" + clear, "1/1", "1,2     "},
-                {"x_ray_evidence", "DX-2" + csi, "2/1\x7f", "1,2     "}});
+                // A classification followed by a control character.
+                {"x_ray_evidence", "DX-2" + csi, "2/1 \x7f", "1,2     "}});
   c.keys({kb::f10});  // the "all" paragraph
   EXPECT_TRUE(c.ctx.establish({"positive_x_ray_evidence"}));
   const std::string text = report(c);

@@ -120,12 +120,12 @@ TEST(Why, AtEachKindOfPrompt) {
         "727.203(a)."}},
       {"a catalogue question on its own",
        {},
-       {"part_410_490"},
+       {"eligible_410_subpart_d"},
        false,
        kWhy + "n" + std::string(kb::f10),
-       {"You are asked: \"Does circuit require Sec. 410.490 for claims prior to 4/1/80?\"",
-        "That decides whether the circuit requires Sec. 410.490 for claims filed before April "
-        "1, 1980, Sec. 410.490."}},
+       {"You are asked: \"Is the claimant entitled under Part 410, subpart D?\"",
+        "That decides whether the claimant is entitled under Part 410, subpart D, Sec. "
+        "410.401-410.476."}},
       {"the paragraph of a rebuttal statement",
        {},
        {"rebutted"},
@@ -224,7 +224,7 @@ TEST(Trace, WithNothingWrittenYet) {
 TEST(ExplainKeys, AreOnTheBottomLineOfEveryReader) {
   Explained e;
   e.rt.push_keys(std::string(kb::esc));
-  EXPECT_FALSE(e.ctx.establish({"part_410_490"}));
+  EXPECT_FALSE(e.ctx.establish({"eligible_410_subpart_d"}));
   EXPECT_EQ(e.rt.key_lines.front(), "Enter Pick  F2 Why  F3 Trace  Esc Skip  Ctrl-C Stop");
 }
 

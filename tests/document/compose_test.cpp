@@ -135,7 +135,7 @@ TEST_F(ComposeTest, CaptionAndOrderFollowTheEmployer) {
       "\tThe Director, Office of Workers' Compensation Programs, is ordered to \n"
       "arrange for the payment from the Black Lung Disability Trust Fund to the \n"
       "Claimant of all benefits, including medical benefits, to which the Claimant \n"
-      "is entitled under the Act, commencing with the Month of December, 2026.\n\n\n\n";
+      "is entitled under the Act, commencing with the Month of June, 1979.\n\n\n\n";
   const std::vector<Case> cases = {
       {"blank employer", true, kBlank30, claimant_line + director_blank, counsel_blank, trust_fund},
       // Without any employer record the Director is the respondent and the
@@ -153,7 +153,7 @@ TEST_F(ComposeTest, CaptionAndOrderFollowTheEmployer) {
        "\tThe EXAMPLE COAL COMPANY is ordered to pay the Claimant all benefits, \n"
        "including medical benefits, to which the Claimant is entitled under the Act, \n"
        "together with all interest required by the Act, commencing with the Month of \n"
-       "December, 2026.\n\n\n\n"},
+       "June, 1979.\n\n\n\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -232,7 +232,7 @@ TEST_F(ComposeTest, AwardOfASurvivorsClaim) {
             "\tThe Director, Office of Workers' Compensation Programs, is ordered to \n"
             "arrange for the payment from the Black Lung Disability Trust Fund to the \n"
             "Claimant of all benefits, to which the Claimant is entitled under the Act, \n"
-            "augmented by two dependents, commencing with the Month of December, 2026.\n\n\n\n");
+            "augmented by two dependents, commencing with the Month of February, 1977.\n\n\n\n");
 }
 
 TEST_F(ComposeTest, SurvivorsClaimWithoutMinerNameLeavesThatPartEmpty) {
@@ -415,12 +415,16 @@ TEST_F(ComposeTest, APart410OutcomeEndsTheFindingsWithItsFinding) {
   EXPECT_EQ(compose(true, {"part_410_490"}).find(opening), std::string::npos);
 }
 
-TEST_F(ComposeTest, DatesOfIssueAndCommencementAreToday) {
+// The date of issue is today; benefits are paid from the month Sec. 725.503
+// gives, whatever the day the draft is composed.
+TEST_F(ComposeTest, TheDateOfIssueIsTodayAndBenefitsRunFromTheMonthTheRegulationGives) {
   rt.set_today({2027, 3, 1});
   found({"eligible"});
   const std::string draft = compose();
   EXPECT_EQ(between(draft, "\t\t\t\t\t| DATE ISSUED: ", "\n"), "March 1, 2027");
-  EXPECT_NE(draft.find("Month of March, 2027.\n"), std::string::npos) << draft;
+  EXPECT_NE(draft.find("Month of June, 1979.\n"), std::string::npos) << draft;
+  set("date_of_onset", "110279  ");
+  EXPECT_NE(compose().find("Month of November, 1979.\n"), std::string::npos);
 }
 
 // A missing required value stops the draft at the step that needs it; what

@@ -127,8 +127,8 @@ TEST(DecisionLayoutTest, TheComposedDecisionReadsAsCaptionTitlesParagraphsAndSig
           "F8 ^1 8:The Director, Office of Workers' Compensation Programs, is ordered to "
           "arrange for the payment from the Black Lung Disability Trust Fund to the Claimant "
           "of all benefits, including medical benefits, to which the Claimant is entitled "
-          "under the Act, augmented by two dependents, commencing with the Month of December, "
-          "2026.",
+          "under the Act, augmented by two dependents, commencing with the Month of June, "
+          "1979.",
           "P48k ^3 48:______________________________",
           "P48k 48:ANSEL V. MORROWAY",
           "P48 48:Administrative Law Judge",

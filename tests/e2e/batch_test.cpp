@@ -125,15 +125,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "CAROLINE P. DUMAS             \n", "Pellmarsh\nCPD:\n"}},
         Example{"rebuttal-410",
                 "87-0733",
-                {"DECISION AND ORDER -- AWARDING BENEFITS", "present and unrepresented.",
+                {"DECISION AND ORDER -- DENIAL OF BENEFITS", "present and unrepresented.",
                  // DX-32, 0/0, was set aside by the selection of the readers.
                  "\tAll of the X-ray reports that count are positive for",
                  "has succeeded in rebutting the interim presumption",
-                 "under the presumption at Sec. 410.490",
-                 "it is found that the Claimant is entitled to benefits \nunder Part 410 of the "
-                 "regulations.\n\n\t\t\t\tORDER",
-                 // No dependents: no augmentation clause.
-                 "is entitled under the Act, commencing with the Month"}},
+                 "under Part 410, subpart D, of the regulations", "\t\t\t\tORDER",
+                 "for benefits under the Act is denied."}},
         Example{
             "late-claim",
             "88-1102",

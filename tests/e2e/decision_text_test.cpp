@@ -120,22 +120,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The rebutted road to Part 410 with the judge finding the claimant not
-// eligible: the findings end with that finding, and the claim is denied.
+// entitled under Part 410, subpart D: the findings end with that finding,
+// and the claim is denied.
 TEST(DecisionTextPart410Test, ADenialUnderPart410EndsTheFindingsWithIt) {
   Scratch scratch;
   scratch.copy_case("rebuttal-410");
   const std::string keys = "\r" + std::string(kb::f10) + std::string(kb::down) +
                            std::string(kb::down) + std::string(kb::down) + "\r" +
-                           std::string(kb::f10) + std::string(kb::f10) + "y" +
-                           std::string(kb::f10) + "n" + std::string(kb::f10);
+                           std::string(kb::f10) + std::string(kb::f10) + "n" +
+                           std::string(kb::f10) + std::string(kb::f10);
   const Outcome run = run_kovi(scratch, keys);
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string decision = scratch.file("87-0733D.KVI");
-  EXPECT_NE(flowed(decision).find("including Sec. 410.490, it is found that the Claimant is not "
-                                  "entitled to benefits under Part 410 of the regulations."),
+  EXPECT_NE(flowed(decision).find("The Claimant has not established entitlement to benefits "
+                                  "under Part 410, subpart D."),
             std::string::npos)
       << decision;
-  EXPECT_NE(decision.find("regulations.\n\n\t\t\t\tORDER\n\n\tThe Claim of WILLARD E. PRUETT for "
+  EXPECT_NE(decision.find("subpart D.\n\n\t\t\t\tORDER\n\n\tThe Claim of WILLARD E. PRUETT for "
                           "benefits under the Act is denied."),
             std::string::npos)
       << decision;

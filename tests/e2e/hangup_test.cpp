@@ -307,7 +307,7 @@ TEST(HangupTest, TheRefusalWaitsForAKeyAndTheEndSaysWhereTheWorkWent) {
   write_file(scratch.dir / "88-1102D.KVI", "the decision of an earlier run\n");
   PtyKovi kovi(scratch.dir);
   ASSERT_TRUE(kovi.started());
-  ASSERT_TRUE(kovi.wait_for("For now, you are on your own with this case.")) << kovi.output();
+  ASSERT_TRUE(kovi.wait_for("For now, you are on your own with")) << kovi.output();
   ASSERT_TRUE(kovi.wait_for("Press any key to see the decision.")) << kovi.output();
   usleep(200000);
   EXPECT_EQ(kovi.output().find("Edit the decision before saving"), std::string::npos)

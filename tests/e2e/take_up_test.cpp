@@ -24,9 +24,9 @@ TEST(TakeUpTest, AQuestionLeftOpenIsAskedAgainAndItsAnswerCarriesThrough) {
   const std::string f10(kb::f10);
   const std::string years_and_conflict = std::string(kb::enter) + "Read by Dr. Ames." + f10;
   // Esc on "Is the X-ray evidence positive?"; no biopsy, no other medical
-  // evidence, Part 410 required, not eligible.
+  // evidence, not entitled under Part 410, subpart D.
   const std::string left_open =
-      years_and_conflict + std::string(kb::esc) + "n" + f10 + "n" + f10 + "y" + f10 + "n" + f10;
+      years_and_conflict + std::string(kb::esc) + "n" + f10 + "n" + f10 + "n" + f10 + f10;
   const std::string answered = "y" + f10 + f10 + f10 + "1" + f10;
 
   Scratch at_once;
@@ -150,7 +150,7 @@ TEST(TakeUpTest, StoppedAtAnyQuestionAndTakenUpGivesTheSameDecision) {
       ++cuts;
     }
   }
-  EXPECT_EQ(cuts, 19);  // every question of the five examples
+  EXPECT_EQ(cuts, 17);  // every question of the five examples
 }
 
 // kovi --resume on the real program: the newest .SAV of the case is taken up

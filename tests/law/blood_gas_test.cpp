@@ -21,9 +21,9 @@ using evidence_test::MarkPlace;
 using evidence_test::Weighing;
 using evidence_test::WeighingCase;
 
-// A study of 7 strings.
+// A study of 7 strings, recorded by its flag alone (no pO2 or pCO2).
 Strings study(std::string exhibit, std::string positive) {
-  return {"blood_gas_evidence", std::move(exhibit), "62", "38", "rest", "", std::move(positive)};
+  return {"blood_gas_evidence", std::move(exhibit), "", "", "rest", "", std::move(positive)};
 }
 
 const std::string kEntry = ">> Evaluating blood gas evidence.\n";

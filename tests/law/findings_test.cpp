@@ -45,7 +45,7 @@ class ProbingInquiry : public Inquiry {
     established.insert(finding.front());
     if (facts_.fact(finding)) return true;
     const bool holds = (coin_() & 1U) != 0;
-    if (holds) facts_.add_front(make_fact(finding));
+    facts_.add_front(holds ? make_fact(finding) : make_nofact(finding));
     return holds;
   }
   void add_front(Record record) override {
@@ -90,12 +90,14 @@ TEST(DeclaredNames, EveryNameTheRulesUseIsDeclared) {
   std::set<std::string> established, recorded, paragraphs;
   for (const Rule& rule : rule_table()) {
     EXPECT_EQ(declared_role(rule.finding), NameRole::finding) << rule.finding;
-    for (unsigned seed = 1; seed <= 200; ++seed) {
+    for (unsigned seed = 1; seed <= 800; ++seed) {
       ProbingInquiry inquiry(seed);
       // The cases of a deceased and of a living miner.
       if (seed % 2 == 0) inquiry.add_front(make_fact({std::string(names::miner_dead)}));
       inquiry.add_front(make_fact({"date_of_death", seed % 3 == 0 ? "        " : "021077  "}));
       inquiry.add_front(make_fact({"miner", "JOHN"}));
+      if (seed % 7 < 3) inquiry.add_front(make_fact({"claimant", "MARY"}));
+      if (seed % 5 == 0) inquiry.add_front(make_nofact({"cme_10_or_more"}));
       apply_rules(inquiry, {std::string(rule.finding)});
       established.insert(inquiry.established.begin(), inquiry.established.end());
       recorded.insert(inquiry.recorded.begin(), inquiry.recorded.end());
@@ -109,7 +111,7 @@ TEST(DeclaredNames, EveryNameTheRulesUseIsDeclared) {
   for (const std::string& name : established) {
     EXPECT_EQ(declared_role(name), NameRole::finding) << name;
   }
-  const std::set<std::string> case_fields = {"date_of_death", "miner"};
+  const std::set<std::string> case_fields = {"date_of_death", "miner", "claimant"};
   for (const std::string& name : recorded) {
     if (case_fields.count(name)) continue;
     EXPECT_TRUE(declared_role(name).has_value()) << name;
@@ -137,8 +139,8 @@ TEST(DeclaredNames, OnlyDeclaredNamesHaveARole) {
   for (const DeclaredName& d : declared_names()) {
     EXPECT_EQ(declared_role(d.name), d.role) << d.name;
     const std::string name(d.name);
-    for (const std::string& near : {name + "x", name.substr(0, name.size() - 1),
-                                    "X" + name.substr(1), name.substr(1)}) {
+    for (const std::string& near :
+         {name + "x", name.substr(0, name.size() - 1), "X" + name.substr(1), name.substr(1)}) {
       if (declared.count(near) == 0) {
         EXPECT_EQ(declared_role(near), std::nullopt) << near;
       }

@@ -21,11 +21,11 @@ using evidence_test::MarkPlace;
 using evidence_test::Weighing;
 using evidence_test::WeighingCase;
 
-// A full study of 10 strings.
+// A full study of 10 strings, recorded by its flag alone (no FEV1 or MVV).
 Strings study(std::string exhibit, std::string first, std::string second, std::string valid,
               std::string positive) {
-  return {"ventilatory_evidence", std::move(exhibit), "3.10", "85", std::move(first),
-          std::move(second),      std::move(valid),   "2.2",  "60", std::move(positive)};
+  return {"ventilatory_evidence", std::move(exhibit), "",    "",   std::move(first),
+          std::move(second),      std::move(valid),   "2.2", "60", std::move(positive)};
 }
 
 const std::string kEntry = ">> Evaluating ventilatory evidence.\n";

@@ -157,14 +157,31 @@ std::vector<WeighingCase> x_ray_cases() {
            ">> 0 out of 1 are positive.\n" + kInput + kNegative,
        {"positive_x_ray_evidence", "x_ray_selection"},
        kBothParagraph},
-      {"blank_reading_is_positive_empty_reading_is_not",
+      // Only a classification makes a reading positive (Sec. 410.428(a)(1)):
+      // a blank or empty reading is none, and each is named with the reason.
+      {"blank_and_empty_readings_are_no_classification",
        {reading("DX-1", " ", "1,2     "), reading("DX-2", "", "1,2     ")},
-       judge_answers('n'),
-       Counts{2, 1},
+       kAccept,
+       Counts{2, 0},
        false,
-       kEntry + kBothTrace + ">> Considering following exhibits : [\"DX-1\",\"DX-2\"]\n" +
-           ">> 1 out of 2 are positive.\n" + kInput + kJudgedNo + kInput + kNegative,
-       {"x_ray_evidence_judge", "x_ray_conflict", "x_ray_selection"},
+       kEntry + kBothTrace + ">> DX-1:   is no classification; not positive\n" +
+           ">> DX-2: an empty reading is no classification; not positive\n" +
+           ">> Considering following exhibits : [\"DX-1\",\"DX-2\"]\n" +
+           ">> 0 out of 2 are positive.\n" + kInput + kNegative,
+       {"positive_x_ray_evidence", "x_ray_selection"},
+       kBothParagraph},
+      {"category_0_spelled_with_o_z_and_words_do_not_invoke",
+       {reading("DX-1", "o/1", "1,2     "), reading("DX-2", "NEGATIVE", "1,2     "),
+        reading("DX-3", "Z", "1,2     "), reading("DX-4", "0/0", "1,2     ")},
+       kAccept,
+       Counts{4, 0},
+       false,
+       kEntry + kBothTrace + ">> DX-1: o/1 is category 0; not positive\n" +
+           ">> DX-2: NEGATIVE is no classification; not positive\n" +
+           ">> DX-3: Z is the suspect category, not reclassified as 1; not positive\n" +
+           ">> Considering following exhibits : [\"DX-1\",\"DX-2\",\"DX-3\",\"DX-4\"]\n" +
+           ">> 0 out of 4 are positive.\n" + kInput + kNegative,
+       {"positive_x_ray_evidence", "x_ray_selection"},
        kBothParagraph},
       {"no_reading_of_four_strings",
        {{"x_ray_evidence", "DX-1", "1/1", "1,2     ", "extra"},
@@ -190,6 +207,40 @@ TEST_P(XRayWeighing, SelectsCountsAndJudges) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, XRayWeighing, ::testing::ValuesIn(x_ray_cases()),
                          [](const auto& info) { return info.param.name; });
+
+TEST(XRayReading, IsPositiveOnlyByItsClassification) {
+  struct Case {
+    std::string_view reading;
+    bool positive;
+    std::optional<std::string> because;
+  };
+  const std::vector<Case> cases = {
+      {"1", true, std::nullopt},
+      {"1/0", true, std::nullopt},
+      {"2/1", true, std::nullopt},
+      {"3/+", true, std::nullopt},
+      {"1/1 q/t", true, std::nullopt},
+      {"A", true, std::nullopt},
+      {"2/1 B", true, std::nullopt},
+      {"0/1 A", true, std::nullopt},
+      {"0/-", false, std::nullopt},
+      {"0/0", false, std::nullopt},
+      {"0/1", false, std::nullopt},
+      {"o/1", false, "o/1 is category 0"},
+      {"O/0", false, "O/0 is category 0"},
+      {"Z", false, "Z is the suspect category, not reclassified as 1"},
+      {"NEGATIVE", false, "NEGATIVE is no classification"},
+      {"UR", false, "UR is no classification"},
+      {"q", false, "q is no classification"},
+      {"4/4", false, "4/4 is no classification"},
+      {"1/1/1", false, "1/1/1 is no classification"},
+      {"", false, "an empty reading is no classification"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(positive_reading(c.reading), c.positive) << c.reading;
+    EXPECT_EQ(reading_not_positive_because(c.reading), c.because) << c.reading;
+  }
+}
 
 // "All of the X-ray reports in the record" (and "none") only when every
 // reading in the record bears it out; when the selection set aside readings

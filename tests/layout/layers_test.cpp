@@ -85,6 +85,10 @@ TEST(Layers, TheCheckCatchesAnIncludeThatPointsUp) {
   EXPECT_EQ(violation({"platform/runtime.h", 9, "facts/fact_base.h"}),
             "platform/ may not include facts/");
   EXPECT_EQ(violation({"law/rules.cpp", 3, "consult/establish.h"}), "law/ may not include consult/");
+  // A folder within a layer belongs to it.
+  EXPECT_EQ(violation({"law/part727/rules.cpp", 3, "consult/establish.h"}),
+            "law/ may not include consult/");
+  EXPECT_EQ(violation({"law/part727/rules.cpp", 3, "law/inquiry.h"}), "");
   EXPECT_EQ(violation({"document/compose.cpp", 5, "consult/context.h"}),
             "document/ may not include consult/");
   EXPECT_EQ(violation({"engine/driver.cpp", 1, "base/trim.h"}), "the file is in no layer (engine)");

@@ -48,6 +48,14 @@ Strings years_found(std::string_view miner, std::string_view found) {
           "discussion."};
 }
 
+Strings b2_alone_in_survivors_claim() {
+  return {"  However, in a survivor's claim the interim presumption presumes both that",
+          "the Miner was totally disabled due to pneumoconiosis and that his death was",
+          "due to pneumoconiosis, and a showing under Sec. 727.203(b)(2) alone does not",
+          "rebut the second (Jennings, 9 BLR 1-94).  Therefore, the interim presumption",
+          "is not rebutted."};
+}
+
 Strings x_ray_board_and_b() {
   return {"\tX-ray evidence by Board Certified Radiologists and Certified B readers",
           "exists.  All other evidence is ignored."};

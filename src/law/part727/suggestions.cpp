@@ -1,34 +1,12 @@
 #include "law/suggestions.h"
 
-#include <array>
-#include <cstddef>
-#include <initializer_list>
-
 #include "law/findings.h"
+#include "law/part727/rule_base.h"
 #include "law/rebuttal.h"
 
-namespace kovi {
+namespace kovi::part727 {
 
 namespace {
-
-// The pieces of one stock paragraph, held in place so that the catalogue is a
-// constant table. The first piece begins with the paragraph's tab; in use the
-// pieces are joined with one blank between neighbours.
-struct Pieces {
-  constexpr Pieces(std::initializer_list<std::string_view> list) : count(list.size()) {
-    std::size_t i = 0;
-    for (std::string_view piece : list) items[i++] = piece;
-  }
-  std::array<std::string_view, 7> items{};
-  std::size_t count;
-};
-
-struct SuggestionRecord {
-  std::string_view key;
-  std::string_view selector;
-  std::string_view title;
-  Pieces pieces;
-};
 
 // The stock paragraphs, in catalogue order. The key is the finding name, or
 // for a rebuttal the statement the user selected, spelled as the rebuttal
@@ -100,37 +78,40 @@ constexpr SuggestionRecord kSuggestions[] = {
     {names::one_ventilatory,
      "inferred",
      "Provide text for ventilatory evidence required to invoke the presumption",
-     {"\tThere is at least one ventilatory report in the record which is",
-      "positive for pneumoconiosis, and, therefore, the interim presumption has",
-      "been invoked pursuant to Sec. 727.203(a)(2), subject to possible rebuttal."}},
+     {"\tThere is at least one ventilatory report in the record which shows a",
+      "chronic respiratory or pulmonary disease, and, therefore, the interim",
+      "presumption has been invoked pursuant to Sec. 727.203(a)(2), subject to",
+      "possible rebuttal."}},
     {names::one_ventilatory,
      "not_inferred",
      "Provide text for ventilatory evidence available",
-     {"\tThere are no ventilatory reports in the record which are",
-      "positive for pneumoconiosis, and, therefore, the interim presumption has not",
-      "been invoked pursuant to Sec. 727.203(a)(2)."}},
+     {"\tThere are no ventilatory reports in the record which show a chronic",
+      "respiratory or pulmonary disease, and, therefore, the interim presumption",
+      "has not been invoked pursuant to Sec. 727.203(a)(2)."}},
     {names::positive_ventilatory_evidence,
      "all",
      "Provide text for ventilatory evidence required to invoke the presumption",
-     {"\tAll of the ventilatory reports in the record are positive for",
-      "pneumoconiosis, and, therefore, the interim presumption has been initially",
-      "invoked pursuant to Sec. 727.203(a)(2), subject to possible rebuttal."}},
+     {"\tAll of the ventilatory reports in the record show a chronic respiratory or",
+      "pulmonary disease, and, therefore, the interim presumption has been",
+      "initially invoked pursuant to Sec. 727.203(a)(2), subject to possible", "rebuttal."}},
     {names::positive_ventilatory_evidence,
      "none",
      "Provide text for ventilatory evidence available",
-     {"\tNone of the ventilatory reports in the record are positive for", "pneumoconiosis."}},
+     {"\tNone of the ventilatory reports in the record show a chronic respiratory or",
+      "pulmonary disease."}},
     {names::ventilatory_evidence_judge,
      "yes",
      "Provide text for discussion of this conclusion.",
-     {"\tThere is sufficient ventilatory evidence in the record which is positive",
-      "for pneumoconiosis, and, therefore, the interim presumption has been initially",
-      "invoked pursuant to Sec. 727.203(a)(2), subject to possible rebuttal."}},
+     {"\tThere is sufficient ventilatory evidence in the record which shows a",
+      "chronic respiratory or pulmonary disease, and, therefore, the interim",
+      "presumption has been initially invoked pursuant to Sec. 727.203(a)(2),",
+      "subject to possible rebuttal."}},
     {names::ventilatory_evidence_judge,
      "no",
      "Provide text for discussion of this conclusion.",
-     {"\tThere is insufficient ventilatory evidence in the record that is positive",
-      "for pneumoconiosis, and, therefore, the interim presumption has not been",
-      "invoked pursuant to Sec. 727.203(a)(2) of the regulations."}},
+     {"\tThere is insufficient ventilatory evidence in the record that shows a",
+      "chronic respiratory or pulmonary disease, and, therefore, the interim",
+      "presumption has not been invoked pursuant to Sec. 727.203(a)(2) of the", "regulations."}},
     {names::ventilatory_conflict,
      "text",
      "Provide text for discussion of this conclusion.",
@@ -139,37 +120,42 @@ constexpr SuggestionRecord kSuggestions[] = {
     {names::one_blood_gas,
      "inferred",
      "Provide text for blood gas evidence required to invoke the presumption",
-     {"\tThere is at least one blood gas report in the record which is positive",
-      "for pneumoconiosis, and, therefore, the interim presumption has been initially",
-      "invoked pursuant to Sec. 727.203(a)(3), subject to possible rebuttal."}},
+     {"\tThere is at least one blood gas report in the record which shows an",
+      "impairment in the transfer of oxygen from the lungs to the blood, and,",
+      "therefore, the interim presumption has been initially invoked pursuant to",
+      "Sec. 727.203(a)(3), subject to possible rebuttal."}},
     {names::one_blood_gas,
      "not_inferred",
      "Provide text for blood gas evidence available",
-     {"\tThere is no blood gas report in the record that is positive for",
-      "pneumoconiosis, and, therefore, the interim presumption has not been invoked",
-      "pursuant to Sec. 727.203(a)(3) of the regulations."}},
+     {"\tThere is no blood gas report in the record that shows an impairment in the",
+      "transfer of oxygen from the lungs to the blood, and, therefore, the interim",
+      "presumption has not been invoked pursuant to Sec. 727.203(a)(3) of the", "regulations."}},
     {names::positive_blood_gas_evidence,
      "all",
      "Provide text for blood gas evidence required to invoke the presumption",
-     {"\tAll of the blood gas reports in the record are positive for",
-      "pneumoconiosis, and, therefore, the interim presumption has been initially",
-      "invoked pursuant to Sec. 727.203(a)(3), subject to possible rebuttal."}},
+     {"\tAll of the blood gas reports in the record show an impairment in the",
+      "transfer of oxygen from the lungs to the blood, and, therefore, the interim",
+      "presumption has been initially invoked pursuant to Sec. 727.203(a)(3),",
+      "subject to possible rebuttal."}},
     {names::positive_blood_gas_evidence,
      "none",
      "Provide text for blood gas evidence available",
-     {"\tNone of the blood gas reports in the record are positive for", "pneumoconiosis."}},
+     {"\tNone of the blood gas reports in the record show an impairment in the",
+      "transfer of oxygen from the lungs to the blood."}},
     {names::blood_gas_evidence_judge,
      "yes",
      "Provide text for discussion of this conclusion.",
-     {"\tThere is sufficient blood gas evidence in the record which is positive",
-      "for pneumoconiosis, and, therefore, the interim presumption has been initially",
-      "invoked pursuant to Sec. 727.203(a)(3), subject to possible rebuttal."}},
+     {"\tThere is sufficient blood gas evidence in the record which shows an",
+      "impairment in the transfer of oxygen from the lungs to the blood, and,",
+      "therefore, the interim presumption has been initially invoked pursuant to",
+      "Sec. 727.203(a)(3), subject to possible rebuttal."}},
     {names::blood_gas_evidence_judge,
      "no",
      "Provide text for discussion of this conclusion.",
-     {"\tThere is insufficient blood gas evidence in the record that is",
-      "positive for pneumoconiosis, and, therefore, the interim presumption has not",
-      "been invoked pursuant to Sec. 727.203(a)(3) of the regulations."}},
+     {"\tThere is insufficient blood gas evidence in the record that shows an",
+      "impairment in the transfer of oxygen from the lungs to the blood, and,",
+      "therefore, the interim presumption has not been invoked pursuant to Sec.",
+      "727.203(a)(3) of the regulations."}},
     {names::blood_gas_conflict,
      "text",
      "Provide text for discussion of this conclusion.",
@@ -226,33 +212,34 @@ constexpr SuggestionRecord kSuggestions[] = {
     {names::one_other_medical,
      "yes",
      "Provide text for other medical evidence",
-     {"\tThere is at least one report of other medical evidence that is",
-      "positive for pneumoconiosis,",
-      "and, therefore, the interim presumption has been initially invoked pursuant to",
-      "Sec. 727.203(a)(4), subject to possible rebuttal."}},
+     {"\tThere is at least one report of other medical evidence that shows a totally",
+      "disabling respiratory or pulmonary impairment, and, therefore, the interim",
+      "presumption has been initially invoked pursuant to Sec. 727.203(a)(4),",
+      "subject to possible rebuttal."}},
     {names::one_other_medical,
      "no",
      "Provide text for lack of other medical report",
-     {"\tThere are no reports of other medical evidence that are", "positive for pneumoconiosis,",
-      "and, therefore, the interim presumption has not been invoked pursuant to",
-      "Sec. 727.203(a)(4) of the regulations."}},
+     {"\tThere are no reports of other medical evidence that show a totally",
+      "disabling respiratory or pulmonary impairment, and, therefore, the interim",
+      "presumption has not been invoked pursuant to Sec. 727.203(a)(4) of the", "regulations."}},
     {names::positive_other_medical_evidence,
      "yes",
      "Provide text for other medical evidence",
-     {"\tOn balance reports evaluating other medical evidence are positive for",
-      "pneumoconiosis, and, therefore, the interim presumption has been invoked",
-      "pursuant to Sec. 727.203(a)(4), subject to possible rebuttal."}},
+     {"\tOn balance reports evaluating other medical evidence show a totally",
+      "disabling respiratory or pulmonary impairment, and, therefore, the interim",
+      "presumption has been invoked pursuant to Sec. 727.203(a)(4), subject to",
+      "possible rebuttal."}},
     {names::positive_other_medical_evidence,
      "no",
      "Provide text for other medical evidence",
-     {"\tOn balance reports evaluating other medical evidence are not positive for",
-      "pneumoconiosis, and, therefore, the interim presumption has not been invoked",
-      "pursuant to Sec. 727.203(a)(4)."}},
+     {"\tOn balance reports evaluating other medical evidence do not show a totally",
+      "disabling respiratory or pulmonary impairment, and, therefore, the interim",
+      "presumption has not been invoked pursuant to Sec. 727.203(a)(4)."}},
     {names::one_lay,
      "yes",
      "Provide text for lay evidence",
      {"\tIn this case the Miner is deceased, no medical evidence is available,",
-      "and there is at least one affidavit of or testimony by a survivor with",
+      "and there is at least one affidavit of or testimony by the survivor or another person with",
       "knowledge of his physical condition, which affidavit or testimony",
       "demonstrates the presence of a totally disabling respiratory or pulmonary",
       "impairment, and, therefore, the interim presumption has been invoked", "pursuant to",
@@ -261,7 +248,7 @@ constexpr SuggestionRecord kSuggestions[] = {
      "no",
      "Provide text for lack of lay evidence",
      {"\tIn this case the Miner is deceased, no medical evidence is available,",
-      "and there is no affidavit of or testimony by a survivor with",
+      "and there is no affidavit of or testimony by the survivor or another person with",
       "knowledge of his physical condition, which affidavit or testimony",
       "demonstrates the presence of a totally disabling respiratory or pulmonary",
       "impairment, and, therefore, the interim presumption has not been invoked", "pursuant to",
@@ -270,7 +257,7 @@ constexpr SuggestionRecord kSuggestions[] = {
      "yes",
      "Provide text for lay evidence",
      {"\tIn this case the Miner is deceased, no medical evidence is available,",
-      "and there are affidavits of or testimony by survivors with",
+      "and there are affidavits of or testimony by the survivor or other persons with",
       "knowledge of his physical condition, which affidavits or testimony on balance",
       "demonstrate the presence of a totally disabling respiratory or pulmonary",
       "impairment, and, therefore, the interim presumption has been invoked", "pursuant to",
@@ -279,29 +266,31 @@ constexpr SuggestionRecord kSuggestions[] = {
      "no",
      "Provide text for lay evidence",
      {"\tIn this case the Miner is deceased, no medical evidence is available,",
-      "and there are affidavits of or testimony by survivors with",
+      "and there are affidavits of or testimony by the survivor or other persons with",
       "knowledge of his physical condition, which affidavits or testimony on balance",
       "do not demonstrate the presence of a totally disabling respiratory or pulmonary",
       "impairment, and, therefore, the interim presumption has not been invoked", "pursuant to",
       "Sec. 727.203(a)(5)."}},
     {names::part_410_490,
+     "sebben",
+     "Provide text for the consideration under Sec. 410.490",
+     {"\tSince the Miner had fewer than 10 years of coal mine employment, the",
+      "claim cannot be decided under the interim presumption at Sec. 727.203(a)",
+      "and must be considered under Sec. 410.490 of the regulations (Sebben v.",
+      "Pittston Co., 488 U.S. 105 (1988)).  Therefore, consideration must be given",
+      "to whether the Claimant is entitled to benefits under Sec. 410.490."}},
+    {names::eligible_410_subpart_d,
      "yes",
-     "Please provide language analyzing under Sec 410.490",
-     {"\tSince the Claimant is not eligible for benefits under the",
-      "presumptions in part 727 of the regulations, the Circuit in which this case",
-      "arises requires that consideration be given to whether the Claimant is",
-      "entitled to benefits under the presumption at Sec. 410.490 of the",
-      "regulations.  Therefore, consideration must be given to whether the Claimant",
-      "is entitled to benefits under part 410 of the regulations, including", "Sec. 410.490."}},
-    {names::part_410_490,
+     "Provide text for the finding under Part 410, subpart D",
+     {"\tThe claim was denied under Part 727 and, therefore, has been considered",
+      "under Part 410, subpart D, of the regulations (Secs. 410.401 to 410.476). ",
+      "The Claimant has established entitlement to benefits under Part 410,", "subpart D."}},
+    {names::eligible_410_subpart_d,
      "no",
-     "Please provide language analyzing under Sec 410.101 to 410.600",
-     {"\tSince the Claimant is not eligible for benefits under the",
-      "presumptions in part 727 of the regulations, the Circuit in which this case",
-      "arises does not require that consideration be given to whether the Claimant",
-      "is entitled to benefits under the presumption at Sec. 410.490 of the",
-      "regulations.  Therefore, consideration must be given to whether the Claimant",
-      "is entitled to benefits under part 410 of the regulations, except for", "Sec. 410.490."}},
+     "Provide text for the finding under Part 410, subpart D",
+     {"\tThe claim was denied under Part 727 and, therefore, has been considered",
+      "under Part 410, subpart D, of the regulations (Secs. 410.401 to 410.476). ",
+      "The Claimant has not established entitlement to benefits under Part 410,", "subpart D."}},
     {names::rebuttal_alive,
      "none",
      "Provide text for rebuttal",
@@ -357,7 +346,7 @@ constexpr SuggestionRecord kSuggestions[] = {
     {kRebuttalDead[1].text,
      "rebutted",
      "Provide text for rebuttal",
-     {"\tThe respondent has shown that Miner's disability",
+     {"\tThe respondent has shown that Miner's disability or death",
       "did not arise in whole or in part out of coal mine employment, and,", "therefore,",
       "has succeeded", "in rebutting the interim presumption pursuant to Sec. 727.203(b)(3) of the",
       "regulations.  A discussion of the evidence which supports that conclusion",
@@ -365,32 +354,17 @@ constexpr SuggestionRecord kSuggestions[] = {
     {kRebuttalDead[2].text,
      "rebutted",
      "Provide text for rebuttal",
-     {"\tThe respondent has shown that Claimant did not have",
+     {"\tThe respondent has shown that the Miner did not have",
       "pneumoconiosis, and, therefore, has succeeded",
       "in rebutting the interim presumption pursuant to Sec. 727.203(b)(4) of the",
       "regulations.  A discussion of the evidence which supports that conclusion",
       "is necessary."}},
 };
 
-Suggestion to_suggestion(const SuggestionRecord& record) {
-  Strings lines(record.pieces.items.begin(),
-                record.pieces.items.begin() + static_cast<std::ptrdiff_t>(record.pieces.count));
-  return Suggestion{record.key, record.selector, record.title, std::move(lines)};
-}
-
 }  // namespace
 
-std::optional<Suggestion> lookup_suggestion(std::string_view key, std::string_view selector) {
-  for (const SuggestionRecord& record : kSuggestions) {
-    if (record.key == key && record.selector == selector) return to_suggestion(record);
-  }
-  return std::nullopt;
+std::span<const SuggestionRecord> suggestions() {
+  return kSuggestions;
 }
 
-std::vector<Suggestion> all_suggestions() {
-  std::vector<Suggestion> out;
-  for (const SuggestionRecord& record : kSuggestions) out.push_back(to_suggestion(record));
-  return out;
-}
-
-}  // namespace kovi
+}  // namespace kovi::part727

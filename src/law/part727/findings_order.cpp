@@ -1,21 +1,24 @@
 #include "law/findings_order.h"
 
+#include <array>
+
 #include "law/findings.h"
+#include "law/part727/rule_base.h"
 #include "law/rebuttal.h"
 
-namespace kovi {
+namespace kovi::part727 {
 
 namespace {
 
 // Years of employment, Sec. 727.204, the medical standards of Sec. 727.203(a)
 // with their selection, conflict and judge paragraphs, rebuttal (the keys of
 // the rebuttal statements are the statements themselves), and Part 410.
-constexpr std::array<std::string_view, 37> kFindingsOrder = {
+constexpr std::array<std::string_view, 38> kFindingsOrder = {
     names::cme1,
     names::cme2,
     names::not_disabled_due_to_cmp,
     names::cme3,
-    names::quorvanite,
+    names::case_file_paragraph_after_years,
     names::x_ray_selection,
     names::one_x_ray,
     names::positive_x_ray_evidence,
@@ -48,12 +51,13 @@ constexpr std::array<std::string_view, 37> kFindingsOrder = {
     kRebuttalDead[1].text,
     kRebuttalDead[2].text,
     names::part_410_490,
+    names::eligible_410_subpart_d,
 };
 
 }  // namespace
 
-const std::array<std::string_view, 37>& findings_order() {
+std::span<const std::string_view> findings_order() {
   return kFindingsOrder;
 }
 
-}  // namespace kovi
+}  // namespace kovi::part727

@@ -4,6 +4,7 @@
 
 #include "consult/consult_fixture.h"
 #include "consult/establish.h"
+#include "law/claim_kind.h"
 #include "support/key_bytes.h"
 
 namespace kovi {
@@ -224,13 +225,16 @@ TEST(Meets727203a, LivingMinerIsAskedAboutBiopsyNotAutopsyNorLayEvidence) {
             "ruleexists([\"positive_blood_gas_evidence\"])\n");
 }
 
-TEST(Meets727203a, DeadMinerIsAskedAboutAutopsyAndLayEvidence) {
+// "X-ray, biopsy, or autopsy": a deceased miner is asked of his biopsies
+// first, then of the autopsy.
+TEST(Meets727203a, DeadMinerIsAskedAboutBiopsyThenAutopsyAndLayEvidence) {
   Consultation c;
   c.case_facts({{"date_of_death", "021077  "}, {"miner_dead"}});
-  c.keys({"n", keys::f10, "n", keys::f10, "n", "y", keys::f10});
+  c.keys({"n", keys::f10, "n", keys::f10, "n", keys::f10, "n", "y", keys::f10});
   EXPECT_TRUE(apply_rules(c.ctx, {"meets_727_203a"}));
   EXPECT_EQ(questions_put(c.rt),
-            (std::vector<std::string>{"Is there sufficient positive autopsy evidence ?",
+            (std::vector<std::string>{"Is there sufficient positive biopsy evidence ?",
+                                      "Is there sufficient positive autopsy evidence ?",
                                       "Is there sufficient positive other medical evidence ?",
                                       "Is there any medical evidence on subject of disability?",
                                       "Is there sufficient positive lay evidence ?"}));
@@ -244,9 +248,9 @@ TEST(Meets727203a, DeadMinerIsAskedAboutAutopsyAndLayEvidence) {
 TEST(Meets727203a, LayEvidenceIsNotConsideredWhenThereIsMedicalEvidence) {
   Consultation c;
   c.case_facts({{"date_of_death", "021077  "}, {"miner_dead"}});
-  c.keys({"n", keys::f10, "n", keys::f10, "y"});
+  c.keys({"n", keys::f10, "n", keys::f10, "n", keys::f10, "y"});
   EXPECT_FALSE(apply_rules(c.ctx, {"meets_727_203a"}));
-  EXPECT_EQ(questions_put(c.rt).size(), 3u);
+  EXPECT_EQ(questions_put(c.rt).size(), 4u);
   EXPECT_TRUE(c.facts.ruleexists({"meets_727_203a"}));
 }
 
@@ -288,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
         StandardCase{
             "autopsy",
             {{"date_of_death", "021077  "}, {"miner_dead"}},
-            {"y", keys::f10},
+            {"n", keys::f10, "y", keys::f10},
             ">> sufficient autopsy evidence is found to invoke the interim presumption.\n"},
         StandardCase{
             "ventilatory",
@@ -318,7 +322,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Rebutted, DeadMinerIsAskedTheStatementsAboutTheDeceased) {
   Consultation c;
-  c.case_facts({{"miner_dead"}});
+  // The deceased miner's own claim.
+  c.case_facts({{"miner_dead"}, {"miner", "JOHN"}, {"claimant", "JOHN"}});
   c.keys({keys::enter, keys::f10, keys::f10});
   EXPECT_TRUE(apply_rules(c.ctx, {"rebutted"}));
   EXPECT_EQ(questions_put(c.rt), std::vector<std::string>{"Which of the following are true?"});
@@ -328,6 +333,72 @@ TEST(Rebutted, DeadMinerIsAskedTheStatementsAboutTheDeceased) {
             std::string::npos);
   // No dependents question when the presumption is rebutted.
   EXPECT_FALSE(c.rt.keys_left());
+}
+
+// In a survivor's claim the presumption presumes both total disability and
+// death due to pneumoconiosis: (b)(2) alone rebuts neither the second nor
+// the claim; (b)(3) or (b)(4) does.
+TEST(Rebutted, ASurvivorsClaimIsRebuttedOnlyByAStatementThatRebutsBoth) {
+  struct Case {
+    std::vector<std::string_view> keys;  // the statements selected, then F10s
+    bool rebutted;
+  };
+  const std::vector<Case> cases = {
+      {{keys::enter, keys::f10, keys::f10, "1"}, false},
+      {{keys::down, keys::enter, keys::f10, keys::f10}, true},
+      {{keys::down, keys::down, keys::enter, keys::f10, keys::f10}, true},
+      {{keys::enter, keys::down, keys::down, keys::enter, keys::f10, keys::f10, keys::f10}, true},
+  };
+  for (const Case& k : cases) {
+    Consultation c;
+    c.case_facts(
+        {{"date_of_death", "021077  "}, {"miner_dead"}, {"miner", "JOHN"}, {"claimant", "MARY"}});
+    for (std::string_view key : k.keys) c.rt.push_keys(key);
+    EXPECT_EQ(apply_rules(c.ctx, {"rebutted"}), k.rebutted);
+    EXPECT_FALSE(c.rt.keys_left());
+    const bool b2_trace = c.rt.transcript().find(
+                              ">> in a survivor's claim, being able to do usual CME at death "
+                              "alone does not rebut\n") != std::string::npos;
+    EXPECT_EQ(b2_trace, !k.rebutted);
+    EXPECT_EQ(claim_kind(c.facts), ClaimKind::survivor);
+  }
+}
+
+// Who claims: the case record tells a survivor's claim from the deceased
+// miner's own by the names; when it names no claimant, the judge is asked
+// once, and the answer decides.
+TEST(ClaimKind, TheCaseRecordTellsOrTheJudgeIsAskedOnce) {
+  struct Case {
+    std::vector<Strings> records;
+    ClaimKind kind;
+  };
+  const std::string dead = "021077  ", alive(8, ' ');
+  const std::vector<Case> cases = {
+      {{{"date_of_death", alive}, {"miner", "JOHN"}, {"claimant", "MARY"}},
+       ClaimKind::living_miner},
+      {{{"miner", "JOHN"}, {"claimant", "JOHN"}}, ClaimKind::living_miner},
+      {{{"date_of_death", dead}, {"miner", "JOHN  "}, {"claimant", "MARY"}}, ClaimKind::survivor},
+      {{{"date_of_death", dead}, {"miner", "JOHN  "}, {"claimant", "JOHN"}},
+       ClaimKind::deceased_miners_own},
+      {{{"date_of_death", dead}, {"miner", "JOHN"}}, ClaimKind::deceased_miners_own},
+      {{{"date_of_death", dead}, {"miner", "JOHN"}, {"survivors_claim"}}, ClaimKind::survivor},
+  };
+  for (const Case& c : cases) {
+    FactBase facts;
+    for (const Strings& r : c.records) facts.add_end(make_fact(r));
+    EXPECT_EQ(claim_kind(facts), c.kind) << c.records.size();
+  }
+
+  Consultation unknown;
+  unknown.case_facts({{"date_of_death", dead}, {"miner_dead"}, {"miner", "JOHN"}});
+  unknown.keys({"y", keys::enter, keys::f10, keys::f10, "1"});
+  EXPECT_FALSE(apply_rules(unknown.ctx, {"rebutted"}));
+  EXPECT_TRUE(unknown.facts.fact({"survivors_claim"}));
+  EXPECT_EQ(questions_put(unknown.rt),
+            (std::vector<std::string>{
+                "Is the claimant a survivor of the miner, not the miner himself?",
+                "Which of the following are true?", "Please enter the number of dependents"}));
+  EXPECT_FALSE(unknown.rt.keys_left());
 }
 
 TEST(Rebutted, AnUnrebuttedPresumptionAsksForTheDependents) {
@@ -360,41 +431,55 @@ TEST(Rebutted, DependentsAlreadyKnownAreNotAskedAndEscLeavesThemUnanswered) {
 
 // --- Part 410 ------------------------------------------------------------------------
 
-TEST(Eligible410, UnderSection410490) {
+// Fewer than 10 years: the claim is considered under Sec. 410.490 without a
+// question of the circuit (Sebben), and the judge finds on it.
+TEST(Eligible410, FewerThanTenYearsAreConsideredUnderSection410490) {
   Consultation c;
-  c.keys({"y", keys::f10, "y", "1"});
+  c.facts.add_end(make_nofact({"cme_10_or_more"}));
+  c.keys({keys::f10, "y", "1"});
   EXPECT_TRUE(apply_rules(c.ctx, {"eligible_410"}));
   EXPECT_EQ(kind_text(c.facts, Kind::fact),
             "fact([\"no_of_dependents\",\"1\"])\n"
-            "fact([\"eligible_410_judge\"])\n"
-            "fact([\"part_410_490\"])\n");
+            "fact([\"eligible_410_judge\"])\n");
   EXPECT_EQ(c.rt.titles(5),
-            std::vector<std::string>{"Please provide language analyzing under Sec 410.490"});
+            std::vector<std::string>{"Provide text for the consideration under Sec. 410.490"});
+  EXPECT_NE(c.facts.first_logtext("part_410_490")->find("(Sebben v."), std::string::npos);
+  EXPECT_EQ(questions_put(c.rt),
+            (std::vector<std::string>{"Is the claimant eligible for benefits?",
+                                      "Please enter the number of dependents"}));
 }
 
-TEST(Eligible410, WithoutSection410490TheJudgeDecides) {
+// With 10 years or more the claim was adjudicated under Part 727 and is not
+// considered under Sec. 410.490 (Pauley); a denial goes on to Part 410,
+// subpart D, the judge's finding of its own.
+TEST(Eligible410, TenYearsOrMoreGoOnToSubpartDWithoutSection410490) {
   Consultation c;
-  c.keys({"n", keys::f10, "y", keys::esc});
+  c.keys({"y", keys::f10, keys::esc});
   EXPECT_TRUE(apply_rules(c.ctx, {"eligible_410"}));
-  EXPECT_EQ(kind_text(c.facts, Kind::fact),
-            "fact([\"eligible_410_judge\"])\n"
-            "fact([\"part_410_490\",\"no\"])\n");
-  EXPECT_EQ(
-      questions_put(c.rt),
-      (std::vector<std::string>{"Does circuit require Sec. 410.490 for claims prior to 4/1/80?",
-                                "Is the claimant eligible for benefits?",
-                                "Please enter the number of dependents"}));
+  EXPECT_EQ(kind_text(c.facts, Kind::fact), "fact([\"eligible_410_subpart_d\"])\n");
+  EXPECT_EQ(questions_put(c.rt),
+            (std::vector<std::string>{"Is the claimant entitled under Part 410, subpart D?",
+                                      "Please enter the number of dependents"}));
+  EXPECT_NE(c.rt.transcript().find(
+                ">> the claim was adjudicated under Part 727: no consideration under Sec. "
+                "410.490\n"),
+            std::string::npos);
+  EXPECT_NE(c.facts.first_logtext("eligible_410_subpart_d")->find("has established"),
+            std::string::npos);
 }
 
 TEST(Eligible410, NotEligibleLeavesItsMarkAtTheEnd) {
   Consultation c;
   c.facts.add_end(make_ruleexists({"miner_dead"}));
-  c.keys({"n", keys::f10, "n"});
+  c.facts.add_end(make_nofact({"cme_10_or_more"}));
+  c.keys({keys::f10, "n", "n", keys::f10});
   EXPECT_FALSE(apply_rules(c.ctx, {"eligible_410"}));
   EXPECT_EQ(kind_text(c.facts, Kind::ruleexists),
             "ruleexists([\"miner_dead\"])\nruleexists([\"eligible_410\"])\n");
-  // The judge's question is put once: the answer no settles it.
-  EXPECT_EQ(questions_put(c.rt).size(), 2u);
+  // Sec. 410.490 denied, then Part 410, subpart D: each question put once.
+  EXPECT_EQ(questions_put(c.rt),
+            (std::vector<std::string>{"Is the claimant eligible for benefits?",
+                                      "Is the claimant entitled under Part 410, subpart D?"}));
   EXPECT_FALSE(c.rt.keys_left());
 }
 

@@ -10,9 +10,9 @@ namespace {
 
 const Strings kYesNo = {"yes", "no"};
 
-TEST(QuestionCatalogue, HoldsTwentyThreeRecordsWithUniqueNamesInOrder) {
+TEST(QuestionCatalogue, HoldsTwentyFourRecordsWithUniqueNamesInOrder) {
   const auto questions = all_questions();
-  ASSERT_EQ(questions.size(), 23u);
+  ASSERT_EQ(questions.size(), 24u);
   EXPECT_EQ(questions.front().name, "due_to_cwp");
   EXPECT_EQ(questions[18].name, "rebuttal_alive");
   EXPECT_EQ(questions.back().name, "no_of_dependents");
@@ -36,7 +36,7 @@ TEST(QuestionCatalogue, TextsAreExact) {
       {"not_disabled_due_to_cmp", "Was miner not disabled (even partially) due to pneumoconiosis?"},
       {"years_25_prior_to_6_30_71", "Did the miner have 25 years of CME prior to June 30, 1971?"},
       {"blood_gas_evidence_judge", "Is the blood gas evidence positive?"},
-      {"part_410_490", "Does circuit require Sec. 410.490 for claims prior to 4/1/80?"},
+      {"eligible_410_subpart_d", "Is the claimant entitled under Part 410, subpart D?"},
       {"eligible_410_judge", "Is the claimant eligible for benefits?"},
       {"no_of_dependents", "Please enter the number of dependents"},
   };

@@ -1,34 +1,38 @@
 #include "law/goal_words.h"
 
 #include <array>
-#include <string>
 
 #include "law/findings.h"
+#include "law/part727/rule_base.h"
+#include "law/thresholds.h"
 
-namespace kovi {
+namespace kovi::part727 {
 
 namespace {
 
 namespace n = names;
+namespace w = thresholds::words;
 
-struct Words {
-  std::string_view finding;
-  std::string_view decides;
-  // The provision of a finding that has no rule of its own.
-  std::string_view citation;
-};
+// The citations of the routes of the claim, as its alternatives have them.
+constexpr std::string_view k204 = thresholds::kYears727_204.citation;
+constexpr std::string_view k203a = thresholds::kYears727_203a.citation;
 
-// Findings with rules take the citation of their rule (law/rules.cpp).
+using Words = FindingWordsRecord;
+using Link = GoalLinkRecord;
+
+// Findings with rules take the citation of their rule (law/part727/rules.cpp).
 constexpr std::array kWords = {
     Words{n::eligible, "the claimant is entitled to benefits", ""},
     Words{n::miner_dead, "the miner has died", ""},
-    Words{n::dead_before_3_1_78, "the miner died on or before March 1, 1978", ""},
-    Words{n::cme_25_or_more, "the miner had 25 or more years of coal-mine employment", ""},
-    Words{n::years_25_prior_to_6_30_71,
-          "25 of the miner's years of coal-mine employment were before June 30, 1971", "727.204"},
+    Words{n::survivors_claim, "the claim is a survivor's: the claimant is not the deceased miner",
+          "727.204"},
+    Words{n::dead_before_3_1_78, w::kDiedByDeathDate.view(), ""},
+    Words{n::cme_25_or_more, w::kYears25.view(), ""},
+    Words{n::years_25_prior_to_6_30_71, w::kYears25BeforeDate.view(),
+          thresholds::kEmployment727_204.citation},
     Words{n::not_disabled_due_to_cmp,
           "the miner was not disabled, not even partially, by pneumoconiosis", "727.204"},
-    Words{n::cme_10_or_more, "the miner had 10 or more years of coal-mine employment", ""},
+    Words{n::cme_10_or_more, w::kYears10.view(), ""},
     Words{n::meets_727_203a, "a medical standard of the interim presumption is met", ""},
     Words{n::positive_x_ray_evidence, "a chest X-ray establishes pneumoconiosis", ""},
     Words{n::x_ray_evidence_judge, "the conflicting X-ray readings are positive", "727.203(a)(1)"},
@@ -57,25 +61,16 @@ constexpr std::array kWords = {
     Words{n::rebuttal_dead, "one of the rebuttal statements is true of the deceased miner",
           "727.203(b)"},
     Words{n::eligible_410, "the claimant is entitled under Part 410", ""},
-    Words{n::part_410_490,
-          "the circuit requires Sec. 410.490 for claims filed before April 1, 1980", "410.490"},
-    Words{n::eligible_410_judge, "the claimant is eligible for benefits under Part 410", ""},
+    Words{n::eligible_410_judge, "the claimant is eligible for benefits", "410.490"},
+    Words{n::eligible_410_subpart_d, "the claimant is entitled under Part 410, subpart D",
+          "410.401-410.476"},
     Words{n::no_of_dependents, "how many dependents augment the benefits", ""},
 };
 
 // What a finding does for its goal. alternative: the citation of the
-// goal's alternative being tried ("" for any, "-" when none is).
-struct Link {
-  std::string_view finding;
-  std::string_view goal;
-  std::string_view alternative;
-  std::string_view words;
-  std::string_view citation;  // "" for the alternative's own
-  bool last = false;
-};
-
-constexpr std::string_view kAny = "";
-constexpr std::string_view kNone = "-";
+// goal's alternative being tried.
+constexpr std::string_view kAny = kAnyAlternative;
+constexpr std::string_view kNone = kNoAlternative;
 
 // What each condition of the survivors' route does for the claim.
 constexpr std::string_view kSurvivorsRoute =
@@ -83,27 +78,41 @@ constexpr std::string_view kSurvivorsRoute =
 
 constexpr std::array kLinks = {
     // The claim: the three routes.
-    Link{n::miner_dead, n::eligible, "727.204", kSurvivorsRoute, ""},
-    Link{n::dead_before_3_1_78, n::eligible, "727.204", kSurvivorsRoute, ""},
-    Link{n::cme_25_or_more, n::eligible, "727.204", kSurvivorsRoute, ""},
-    Link{n::years_25_prior_to_6_30_71, n::eligible, "727.204", kSurvivorsRoute, ""},
-    Link{n::not_disabled_due_to_cmp, n::eligible, "727.204",
+    Link{n::miner_dead, n::eligible, k204, kSurvivorsRoute, ""},
+    Link{n::survivors_claim, n::eligible, k204,
+         "decides whether the survivors' presumption applies: a deceased miner's own claim goes "
+         "by Sec. 727.203",
+         ""},
+    Link{n::survivors_claim, n::eligible, k203a,
+         "decides which rebuttal statements rebut the presumption: in a survivor's claim only "
+         "those that rebut both presumed facts",
+         "727.203(b)"},
+    Link{n::miner_dead, n::rebutted, kAny,
+         "decides which rebuttal statements apply, and whether the claim may be a survivor's",
+         "727.203(b)"},
+    Link{n::survivors_claim, n::rebutted, kAny,
+         "decides which rebuttal statements rebut the presumption: in a survivor's claim only "
+         "those that rebut both presumed facts",
+         "727.203(b)"},
+    Link{n::dead_before_3_1_78, n::eligible, k204, kSurvivorsRoute, ""},
+    Link{n::cme_25_or_more, n::eligible, k204, kSurvivorsRoute, ""},
+    Link{n::years_25_prior_to_6_30_71, n::eligible, k204, kSurvivorsRoute, ""},
+    Link{n::not_disabled_due_to_cmp, n::eligible, k204,
          "would, if so, defeat the claimant's entitlement by the survivors' route (left "
          "unanswered, it counts as not so)",
          ""},
-    Link{n::miner_dead, n::eligible, "727.203(a)",
+    Link{n::miner_dead, n::eligible, k203a,
          "decides which medical standards and rebuttal statements apply to the claim", "727.203"},
-    Link{n::cme_10_or_more, n::eligible, "727.203(a)",
+    Link{n::cme_10_or_more, n::eligible, k203a,
          "is the years-of-work requirement of the interim presumption, which entitles the "
          "claimant to benefits unless rebutted",
          ""},
-    Link{n::meets_727_203a, n::eligible, "727.203(a)",
+    Link{n::meets_727_203a, n::eligible, k203a,
          "would entitle the claimant to benefits unless rebutted", "727.203(b)"},
-    Link{n::rebutted, n::eligible, "727.203(a)",
+    Link{n::rebutted, n::eligible, k203a,
          "would, if so, defeat the claim under the interim presumption and leave it to Part 410",
          "727.203(b)"},
-    Link{n::eligible_410, n::eligible, "410.490", "would entitle the claimant to benefits",
-         "410.490"},
+    Link{n::eligible_410, n::eligible, "Part 410", "would entitle the claimant to benefits", ""},
     // The medical standards: any one invokes the presumption.
     Link{n::positive_x_ray_evidence, n::meets_727_203a, kAny,
          "would invoke the interim presumption", "727.203(a)"},
@@ -139,10 +148,9 @@ constexpr std::array kLinks = {
     Link{n::rebuttal_alive, n::rebutted, kAny, "would rebut the interim presumption", ""},
     Link{n::rebuttal_dead, n::rebutted, kAny, "would rebut the interim presumption", ""},
     // Part 410.
-    Link{n::part_410_490, n::eligible_410, kAny,
-         "would, with the claimant found eligible, entitle the claimant under Part 410", "410.490"},
     // The judge's finding is the entitlement under Part 410 itself.
     Link{n::eligible_410_judge, n::eligible_410, kAny, "", ""},
+    Link{n::eligible_410_subpart_d, n::eligible_410, kAny, "", ""},
     // The dependents complete an award already reached.
     Link{n::no_of_dependents, n::rebutted, kNone,
          "fixes the dependents who augment the benefits: the interim presumption stands "
@@ -150,7 +158,7 @@ constexpr std::array kLinks = {
          "727.203(b)", true},
     Link{n::no_of_dependents, n::eligible_410, kAny,
          "fixes the dependents who augment the benefits awarded under Part 410", "", true},
-    Link{n::no_of_dependents, n::eligible, "727.204",
+    Link{n::no_of_dependents, n::eligible, k204,
          "fixes the dependents who augment the benefits awarded to the survivors by the "
          "25-year route",
          "", true},
@@ -158,28 +166,12 @@ constexpr std::array kLinks = {
 
 }  // namespace
 
-FindingWords finding_words(std::string_view finding) {
-  for (const Words& w : kWords) {
-    if (w.finding != finding) continue;
-    const Rule* rule = find_rule(finding);
-    return {w.decides, rule != nullptr ? rule->citation : w.citation};
-  }
-  return {finding, ""};
+std::span<const FindingWordsRecord> finding_words() {
+  return kWords;
 }
 
-GoalLink goal_link(std::string_view finding, std::string_view goal, const Alternative* trying) {
-  const std::string_view tried = trying != nullptr ? trying->citation : std::string_view();
-  for (const Link& link : kLinks) {
-    if (link.finding != finding || link.goal != goal) continue;
-    if (link.alternative == kNone ? trying != nullptr
-                                  : (link.alternative != kAny && link.alternative != tried)) {
-      continue;
-    }
-    return {std::string(link.words), link.citation.empty() ? tried : link.citation, link.last};
-  }
-  const FindingWords words = finding_words(goal);
-  return {"bears on whether " + std::string(words.decides),
-          trying != nullptr ? trying->citation : words.citation, false};
+std::span<const GoalLinkRecord> goal_links() {
+  return kLinks;
 }
 
-}  // namespace kovi
+}  // namespace kovi::part727

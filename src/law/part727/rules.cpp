@@ -9,7 +9,10 @@
 #include "base/date.h"
 #include "base/trim.h"
 #include "facts/case_record.h"
+#include "law/claim_kind.h"
 #include "law/findings.h"
+#include "law/part727/rule_base.h"
+#include "law/rebuttal.h"
 #include "law/rule_paragraphs.h"
 #include "law/thresholds.h"
 #include "law/trace_lines.h"
@@ -33,8 +36,14 @@ bool recorded(const Inquiry& inq, std::string_view name) {
 void add_nofact(Inquiry& inq, std::string_view name) {
   inq.add_front(Record(Kind::nofact, {name}));
 }
-void add_ruleexists(Inquiry& inq, std::string_view name) {
+// The rules have given up on the finding: it is never asked (the record's
+// kind, ruleexists, is the mark that says so).
+void mark_never_asked(Inquiry& inq, std::string_view name) {
   inq.add_front(Record(Kind::ruleexists, {name}));
+}
+// The same mark, added at the end of its kind.
+void mark_never_asked_at_end(Inquiry& inq, std::string_view name) {
+  inq.add_end(Record(Kind::ruleexists, {name}));
 }
 
 // A figure of digits with a decimal fraction ("12.5"), blanks allowed after
@@ -96,6 +105,23 @@ bool miner_found_dead(const Inquiry& inq) {
   return recorded(inq, n::miner_dead);
 }
 
+// The claim is a survivor's: the miner has died and the claimant is not the
+// miner (law/claim_kind.h). The case record tells by the names; when it
+// names no miner or no claimant, the judge is asked.
+bool survivors(Inquiry& inq) {
+  if (!establish(inq, n::miner_dead)) return false;
+  switch (claimant_named(inq.fact_base())) {
+    case ClaimantNamed::another:
+      return true;
+    case ClaimantNamed::the_miner:
+      inq.write(trace::kMinersOwnClaim);
+      return false;
+    case ClaimantNamed::unknown:
+      break;
+  }
+  return establish(inq, n::survivors_claim);
+}
+
 // The number of dependents, asked once the claimant is found entitled,
 // unless it is already known; Esc leaves it unanswered.
 void ask_dependents(Inquiry& inq) {
@@ -107,9 +133,11 @@ void ask_dependents(Inquiry& inq) {
 // Sec. 727.204: the survivors of a miner who died on or before March 1, 1978
 // after 25 or more years of coal-mine employment before June 30, 1971 are
 // entitled, unless the miner was not even partially disabled by
-// pneumoconiosis. The award states by how many dependents it is augmented.
+// pneumoconiosis. It is the survivors' presumption: a deceased miner's own
+// claim goes by Sec. 727.203 as any claim. The award states by how many
+// dependents it is augmented.
 bool invoked_by_727_204(Inquiry& inq) {
-  if (!establish(inq, n::miner_dead) || !establish(inq, n::dead_before_3_1_78) ||
+  if (!survivors(inq) || !establish(inq, n::dead_before_3_1_78) ||
       !establish(inq, n::cme_25_or_more) || !establish(inq, n::years_25_prior_to_6_30_71) ||
       establish(inq, n::not_disabled_due_to_cmp)) {
     return false;
@@ -138,26 +166,22 @@ bool entitled_under_part_410(Inquiry& inq) {
 }
 
 void eligible_not_established(Inquiry& inq) {
-  add_ruleexists(inq, n::eligible);
+  mark_never_asked(inq, n::eligible);
 }
 
 constexpr std::array kEligible = {
-    Alternative{"727.204",
-                "the survivors of a miner who died on or before March 1, 1978 after 25 years of "
-                "coal-mine employment before June 30, 1971 are entitled",
+    Alternative{thresholds::kYears727_204.citation, thresholds::words::kSurvivorsRoute.view(),
                 invoked_by_727_204},
-    Alternative{"727.203(a)",
-                "10 years of coal-mine employment and a medical standard met invoke the "
-                "interim presumption, which is not rebutted",
+    Alternative{thresholds::kYears727_203a.citation, thresholds::words::kInterimRoute.view(),
                 invoked_by_727_203a},
-    Alternative{"410.490", "the claimant is entitled under Part 410", entitled_under_part_410},
+    Alternative{"Part 410", "the claimant is entitled under Part 410", entitled_under_part_410},
 };
 
 // --- the miner's death and the years of employment ------------------------
 
 // The case record gives a date of death (eight blanks: the miner is alive).
 bool death_recorded(Inquiry& inq) {
-  const std::optional<std::string> death = case_value(inq.fact_base(), "date_of_death");
+  const std::optional<std::string> death = case_value(inq.fact_base(), fields::date_of_death);
   if (!death || is_blank_date(*death)) return false;
   inq.write(trace::kMinerDead);
   return true;
@@ -165,7 +189,7 @@ bool death_recorded(Inquiry& inq) {
 
 void miner_not_dead(Inquiry& inq) {
   add_nofact(inq, n::miner_dead);
-  add_ruleexists(inq, n::miner_dead);
+  mark_never_asked(inq, n::miner_dead);
 }
 
 constexpr std::array kMinerDead = {
@@ -176,7 +200,7 @@ constexpr std::array kMinerDead = {
 // and its trace lines say "before", as they always have).
 bool died_before_march_1978(Inquiry& inq) {
   const std::optional<DatePair> death =
-      date_and_boundary(inq, "date_of_death", thresholds::kDeath727_204.date);
+      date_and_boundary(inq, fields::date_of_death, thresholds::kDeath727_204.date);
   if (!death || death->day > death->boundary) return false;
   inq.write(trace::kDiedBefore);
   return true;
@@ -184,11 +208,11 @@ bool died_before_march_1978(Inquiry& inq) {
 
 void not_died_before_march_1978(Inquiry& inq) {
   inq.write(trace::kNotDiedBefore);
-  add_ruleexists(inq, n::dead_before_3_1_78);
+  mark_never_asked(inq, n::dead_before_3_1_78);
 }
 
 constexpr std::array kDeadBefore = {
-    Alternative{thresholds::kDeath727_204.citation, "the miner died on or before March 1, 1978",
+    Alternative{thresholds::kDeath727_204.citation, thresholds::words::kDiedByDeathDate.view(),
                 died_before_march_1978},
 };
 
@@ -201,12 +225,12 @@ bool twenty_five_years(Inquiry& inq) {
 
 void not_twenty_five_years(Inquiry& inq) {
   add_nofact(inq, n::cme_25_or_more);
-  add_ruleexists(inq, n::cme_25_or_more);
+  mark_never_asked(inq, n::cme_25_or_more);
 }
 
 constexpr std::array kCme25 = {
-    Alternative{thresholds::kYears727_204.citation,
-                "the miner had 25 or more years of coal-mine employment", twenty_five_years},
+    Alternative{thresholds::kYears727_204.citation, thresholds::words::kYears25.view(),
+                twenty_five_years},
 };
 
 // Sec. 727.203(a): at least 10 years of coal-mine employment, the
@@ -222,18 +246,17 @@ bool ten_years(Inquiry& inq) {
 // a miner to name in it, the finding is left to be asked.
 void not_ten_years(Inquiry& inq) {
   inq.write(trace::kNotYears10);
-  const std::optional<std::string> miner = case_value(inq.fact_base(), "miner");
+  const std::optional<std::string> miner = case_value(inq.fact_base(), fields::miner);
   if (!miner) return;
   inq.add_paragraph(n::cme3, paragraphs::ten_years_not_met(trim_trailing_blanks(*miner)),
                     ParagraphMode::prompt);
   inq.offer_paragraph({std::string(n::cme3)}, "not_10");
   add_nofact(inq, n::cme_10_or_more);
-  add_ruleexists(inq, n::cme_10_or_more);
+  mark_never_asked(inq, n::cme_10_or_more);
 }
 
 constexpr std::array kCme10 = {
-    Alternative{thresholds::kYears727_203a.citation,
-                "the miner had 10 or more years of coal-mine employment", ten_years},
+    Alternative{thresholds::kYears727_203a.citation, thresholds::words::kYears10.view(), ten_years},
 };
 
 // --- meets_727_203a: the medical standards of Sec. 727.203(a) ---------------
@@ -245,9 +268,10 @@ bool x_ray_standard(Inquiry& inq) {
   return true;
 }
 
-// (a)(1): a biopsy, for a living miner.
+// (a)(1): a biopsy, for a living or a deceased miner ("X-ray, biopsy, or
+// autopsy"; a deceased miner is asked of his biopsies first).
 bool biopsy_standard(Inquiry& inq) {
-  if (miner_found_dead(inq) || !establish(inq, n::positive_biopsy_evidence)) return false;
+  if (!establish(inq, n::positive_biopsy_evidence)) return false;
   inq.write(trace::kBiopsyInvokes);
   return true;
 }
@@ -295,13 +319,12 @@ bool lay_standard(Inquiry& inq) {
 void no_standard_met(Inquiry& inq) {
   inq.write(trace::kNoStandardMet);
   inq.add_paragraph(n::no_727_203a, paragraphs::no_standard_met(), ParagraphMode::no_prompt);
-  add_ruleexists(inq, n::meets_727_203a);
+  mark_never_asked(inq, n::meets_727_203a);
 }
 
 constexpr std::array kMeets727_203a = {
     Alternative{"727.203(a)(1)", "a chest X-ray establishes pneumoconiosis", x_ray_standard},
-    Alternative{"727.203(a)(1)", "a biopsy establishes pneumoconiosis (a living miner)",
-                biopsy_standard},
+    Alternative{"727.203(a)(1)", "a biopsy establishes pneumoconiosis", biopsy_standard},
     Alternative{"727.203(a)(1)", "an autopsy establishes pneumoconiosis (a deceased miner)",
                 autopsy_standard},
     Alternative{"727.203(a)(2)",
@@ -323,15 +346,15 @@ constexpr std::array kMeets727_203a = {
 
 void x_ray_negative(Inquiry& inq) {
   inq.write(trace::kXRayNegative);
-  add_ruleexists(inq, n::positive_x_ray_evidence);
+  mark_never_asked(inq, n::positive_x_ray_evidence);
 }
 void ventilatory_negative(Inquiry& inq) {
   inq.write(trace::kVentilatoryNegative);
-  inq.add_end(Record(Kind::ruleexists, {n::positive_ventilatory_evidence}));
+  mark_never_asked_at_end(inq, n::positive_ventilatory_evidence);
 }
 void blood_gas_negative(Inquiry& inq) {
   inq.write(trace::kBloodGasNegative);
-  inq.add_end(Record(Kind::ruleexists, {n::positive_blood_gas_evidence}));
+  mark_never_asked_at_end(inq, n::positive_blood_gas_evidence);
 }
 
 constexpr std::array kXRay = {
@@ -348,9 +371,44 @@ constexpr std::array kBloodGas = {
 
 // --- rebutted: Sec. 727.203(b) ---------------------------------------------
 
-// A deceased miner: (b)(2) to (b)(4).
+// A deceased miner's own claim: any of (b)(2) to (b)(4).
 bool rebutted_for_deceased_miner(Inquiry& inq) {
-  return miner_found_dead(inq) && establish(inq, n::rebuttal_dead);
+  return miner_found_dead(inq) && !survivors(inq) && establish(inq, n::rebuttal_dead);
+}
+
+// The statements selected in answer to a rebuttal question, by their
+// numbers in the question ("1" for the first); empty when none is recorded.
+Strings selected_statements(const Inquiry& inq, std::string_view question) {
+  for (const Record& r : inq.fact_base().records(Kind::fact)) {
+    if (r.size() < 2 || r.at(0) != question) continue;
+    Strings numbers;
+    for (std::size_t i = 1; i < r.size(); ++i) numbers.emplace_back(r.at(i));
+    return numbers;
+  }
+  return {};
+}
+
+// The statement of ability to do the usual work, Sec. 727.203(b)(2).
+constexpr std::string_view kB2 = "727.203(b)(2)";
+
+// A survivor's claim: the presumption presumes both that the miner was
+// totally disabled by pneumoconiosis and that his death was due to it, and
+// only a statement that rebuts both does: (b)(3) or (b)(4); (b)(2), able to
+// do his usual work at death, alone does not (the Board, Jennings, 9 BLR
+// 1-94).
+bool rebutted_in_survivors_claim(Inquiry& inq) {
+  if (!miner_found_dead(inq) || !survivors(inq) || !establish(inq, n::rebuttal_dead)) {
+    return false;
+  }
+  for (const std::string& number : selected_statements(inq, n::rebuttal_dead)) {
+    const std::optional<long long> item = text_to_integer(number);
+    if (!item || *item < 1 || *item > static_cast<long long>(kRebuttalDead.size())) continue;
+    if (kRebuttalDead.at(static_cast<std::size_t>(*item - 1)).citation != kB2) return true;
+  }
+  inq.write(trace::kB2AloneInSurvivorsClaim);
+  inq.add_paragraph(kRebuttalDead[0].text, paragraphs::b2_alone_in_survivors_claim(),
+                    ParagraphMode::no_prompt);
+  return false;
 }
 
 // A living miner: (b)(1) to (b)(4).
@@ -360,44 +418,60 @@ bool rebutted_for_living_miner(Inquiry& inq) {
 
 // Not rebutted: the presumption stands and benefits are awarded.
 void not_rebutted(Inquiry& inq) {
-  add_ruleexists(inq, n::rebutted);
+  mark_never_asked(inq, n::rebutted);
   ask_dependents(inq);
 }
 
 constexpr std::array kRebutted = {
-    Alternative{"727.203(b)", "a rebuttal statement is found true of the deceased miner",
+    Alternative{"727.203(b)",
+                "a rebuttal statement is found true of the deceased miner (his own claim)",
                 rebutted_for_deceased_miner},
+    Alternative{"727.203(b)(3), (b)(4)",
+                "in a survivor's claim, a statement that rebuts both presumed facts, (b)(3) or "
+                "(b)(4), is found true",
+                rebutted_in_survivors_claim},
     Alternative{"727.203(b)", "a rebuttal statement is found true of the living miner",
                 rebutted_for_living_miner},
 };
 
 // --- eligible_410: Part 410 ------------------------------------------------
 
-// Sec. 410.490, where the circuit requires it for claims filed before
-// April 1, 1980, and the judge finds the claimant eligible.
+// Sec. 410.490: a claimant who does not have the 10 years of Sec. 727.203(a)
+// is considered under it (Sebben v. Pittston Co., 488 U.S. 105 (1988)), and
+// the judge finds whether the claimant is eligible. A claim adjudicated under
+// Part 727 with 10 years or more is not (Pauley v. BethEnergy Mines, 501 U.S.
+// 680 (1991)).
 bool eligible_under_410_490(Inquiry& inq) {
-  if (!establish(inq, n::part_410_490) || !establish(inq, n::eligible_410_judge)) return false;
-  ask_dependents(inq);
-  return true;
-}
-
-// Sec. 410.101 to 410.600: the judge finds the claimant eligible.
-bool eligible_under_part_410(Inquiry& inq) {
+  if (!inq.fact_base().known_false({std::string(n::cme_10_or_more)})) {
+    inq.write(trace::kNo410_490);
+    return false;
+  }
+  inq.offer_paragraph({std::string(n::part_410_490)}, "sebben");
   if (!establish(inq, n::eligible_410_judge)) return false;
   ask_dependents(inq);
   return true;
 }
 
+// Part 410, subpart D (Secs. 410.401 to 410.476): a claim denied under Part
+// 727, invoked or not, goes on to it (Sec. 727.203(d) as the Board reads it),
+// and the judge finds whether the claimant is entitled.
+bool eligible_under_part_410(Inquiry& inq) {
+  if (!establish(inq, n::eligible_410_subpart_d)) return false;
+  ask_dependents(inq);
+  return true;
+}
+
 void not_eligible_under_part_410(Inquiry& inq) {
-  inq.add_end(Record(Kind::ruleexists, {n::eligible_410}));
+  mark_never_asked_at_end(inq, n::eligible_410);
 }
 
 constexpr std::array kEligible410 = {
     Alternative{"410.490",
-                "the circuit requires Sec. 410.490 and the judge finds the "
-                "claimant eligible",
+                "the miner had fewer than 10 years of coal-mine employment and the judge finds "
+                "the claimant eligible under Sec. 410.490",
                 eligible_under_410_490},
-    Alternative{"410.101-410.600", "the judge finds the claimant eligible under Part 410",
+    Alternative{"410.401-410.476",
+                "the judge finds the claimant entitled under Part 410, subpart D",
                 eligible_under_part_410},
 };
 
@@ -405,69 +479,36 @@ constexpr std::array kEligible410 = {
 constexpr std::array kRules = {
     Rule{n::eligible, "Part 727 and Part 410", kEligible, eligible_not_established},
     Rule{n::miner_dead, "", kMinerDead, miner_not_dead},
-    Rule{n::dead_before_3_1_78, "727.204", kDeadBefore, not_died_before_march_1978},
-    Rule{n::cme_25_or_more, "727.204", kCme25, not_twenty_five_years},
-    Rule{n::cme_10_or_more, "727.203(a)", kCme10, not_ten_years},
+    Rule{n::dead_before_3_1_78, thresholds::kDeath727_204.citation, kDeadBefore,
+         not_died_before_march_1978},
+    Rule{n::cme_25_or_more, thresholds::kYears727_204.citation, kCme25, not_twenty_five_years},
+    Rule{n::cme_10_or_more, thresholds::kYears727_203a.citation, kCme10, not_ten_years},
     Rule{n::meets_727_203a, "727.203(a)", kMeets727_203a, no_standard_met},
     Rule{n::positive_x_ray_evidence, "727.203(a)(1)", kXRay, x_ray_negative},
     Rule{n::positive_ventilatory_evidence, "727.203(a)(2)", kVentilatory, ventilatory_negative},
     Rule{n::positive_blood_gas_evidence, "727.203(a)(3)", kBloodGas, blood_gas_negative},
     Rule{n::rebutted, "727.203(b)", kRebutted, not_rebutted},
-    Rule{n::eligible_410, "410.490", kEligible410, not_eligible_under_part_410},
+    Rule{n::eligible_410, "Part 410", kEligible410, not_eligible_under_part_410},
 };
-
-bool apply_rule(Inquiry& inq, const Rule& rule) {
-  for (const Alternative& alternative : rule.alternatives) {
-    inq.rule_step(rule, &alternative, Inquiry::RuleStep::trying);
-    if (alternative.holds(inq)) {
-      inq.rule_step(rule, &alternative, Inquiry::RuleStep::held);
-      return true;
-    }
-  }
-  inq.rule_step(rule, nullptr, Inquiry::RuleStep::giving_up);
-  rule.gives_up(inq);
-  return false;
-}
-
-bool apply_named_rule(Inquiry& inq, std::string_view finding) {
-  const Rule* rule = find_rule(finding);
-  return rule != nullptr && apply_rule(inq, *rule);
-}
 
 }  // namespace
 
-std::span<const Rule> rule_table() {
+namespace part727 {
+
+std::span<const Rule> rules() {
   return kRules;
 }
 
-const Rule* find_rule(std::string_view finding) {
-  for (const Rule& rule : kRules) {
-    if (rule.finding == finding) return &rule;
-  }
-  return nullptr;
-}
-
-bool apply_rules(Inquiry& inquiry, const Finding& finding) {
-  if (finding.size() != 1) return false;
-  return apply_named_rule(inquiry, finding.front());
-}
+}  // namespace part727
 
 bool positive_x_ray_evidence_rule(Inquiry& inquiry) {
-  return apply_named_rule(inquiry, n::positive_x_ray_evidence);
+  return apply_rules(inquiry, {std::string(n::positive_x_ray_evidence)});
 }
 bool positive_ventilatory_evidence_rule(Inquiry& inquiry) {
-  return apply_named_rule(inquiry, n::positive_ventilatory_evidence);
+  return apply_rules(inquiry, {std::string(n::positive_ventilatory_evidence)});
 }
 bool positive_blood_gas_evidence_rule(Inquiry& inquiry) {
-  return apply_named_rule(inquiry, n::positive_blood_gas_evidence);
-}
-
-bool filed_in_interim_period(const FactBase& facts) {
-  const std::optional<std::string> filed = case_value(facts, "date_claim_filed");
-  const std::optional<double> day = filed ? text_date_number(*filed) : std::nullopt;
-  const Date& boundary = thresholds::kClaimsFiledBefore.date;
-  const std::optional<double> end = date_number(boundary.year, boundary.month, boundary.day);
-  return day && end && *day < *end;
+  return apply_rules(inquiry, {std::string(n::positive_blood_gas_evidence)});
 }
 
 }  // namespace kovi

@@ -33,7 +33,16 @@ class LinkProbe : public Inquiry {
   void write(std::string_view) override {}
   void add_paragraph(std::string_view, const Strings&, ParagraphMode) override {}
   void offer_paragraph(const Finding&, std::string_view) override {}
-  std::optional<std::string> years_of_employment() override { return coin_() % 2 ? "30" : "12"; }
+  std::optional<std::string> years_of_employment() override {
+    switch (coin_() % 3) {
+      case 0:
+        return "30";
+      case 1:
+        return "12";
+      default:
+        return "9";
+    }
+  }
   void rule_step(const Rule&, const Alternative* alternative, RuleStep step) override {
     trying_.back() = step == RuleStep::giving_up ? nullptr : alternative;
   }
@@ -79,6 +88,8 @@ std::set<std::string> known_citations() {
   for (const RebuttalStatement& s : kRebuttalAlive) known.insert(std::string(s.citation));
   for (const RebuttalStatement& s : kRebuttalDead) known.insert(std::string(s.citation));
   known.insert(std::string(thresholds::kClaimsFiledBefore.citation));
+  // The section of the interim presumption as a whole.
+  known.insert("727.203");
   return known;
 }
 
@@ -89,6 +100,9 @@ TEST(GoalWords, EveryLinkTheRulesMakeHasWordsOfItsOwnAndCitesAKnownProvision) {
     probe.add_front(make_fact({"date_of_death", seed % 3 == 0 ? "        " : "021077  "}));
     if (seed % 5 == 0) probe.add_front(make_fact({"date_of_death", "090179  "}));
     probe.add_front(make_fact({"miner", "JOHN"}));
+    // A survivor's claim, the deceased miner's own, or one the record cannot tell.
+    if (seed % 7 < 3) probe.add_front(make_fact({"claimant", "MARY"}));
+    if (seed % 7 == 3) probe.add_front(make_fact({"claimant", "JOHN"}));
     probe.establish({std::string(names::eligible)});
     all.links.insert(probe.links.begin(), probe.links.end());
     all.findings.insert(probe.findings.begin(), probe.findings.end());

@@ -14,9 +14,9 @@
 namespace kovi {
 namespace {
 
-TEST(SuggestionCatalogue, HoldsFiftyTwoRecordsWithUniqueKeyAndSelector) {
+TEST(SuggestionCatalogue, HoldsFiftyThreeRecordsWithUniqueKeyAndSelector) {
   const auto suggestions = all_suggestions();
-  ASSERT_EQ(suggestions.size(), 52u);
+  ASSERT_EQ(suggestions.size(), 53u);
   EXPECT_EQ(suggestions.front().key, "not_disabled_due_to_cmp");
   EXPECT_EQ(suggestions.front().selector, "yes");
   EXPECT_EQ(suggestions.back().key, "Miner did not have CWP");
@@ -76,8 +76,8 @@ TEST(SuggestionCatalogue, NoTextCarriesAMisspellingOfEarlierVersions) {
 
 TEST(SuggestionCatalogue, ParagraphsOpenWithTheirIndentOnly) {
   const std::set<std::string_view> selectors = {
-      "inferred", "not_inferred",    "yes",  "no",      "all", "all_that_count",
-      "none",     "none_that_count", "text", "rebutted"};
+      "inferred", "not_inferred",    "yes",  "no",      "all",   "all_that_count",
+      "none",     "none_that_count", "text", "rebutted", "sebben"};
   for (const Suggestion& s : all_suggestions()) {
     EXPECT_TRUE(selectors.count(s.selector)) << s.key << " " << s.selector;
     EXPECT_FALSE(s.title.empty()) << s.key;
@@ -117,40 +117,31 @@ TEST(SuggestionCatalogue, RecordsAreExact) {
       {"one_ventilatory",
        "not_inferred",
        "Provide text for ventilatory evidence available",
-       {"\tThere are no ventilatory reports in the record which are",
-        "positive for pneumoconiosis, and, therefore, the interim presumption has not",
-        "been invoked pursuant to Sec. 727.203(a)(2)."}},
+       {"\tThere are no ventilatory reports in the record which show a chronic",
+        "respiratory or pulmonary disease, and, therefore, the interim presumption",
+        "has not been invoked pursuant to Sec. 727.203(a)(2)."}},
       {"positive_ventilatory_evidence",
        "all",
        "Provide text for ventilatory evidence required to invoke the presumption",
-       {"\tAll of the ventilatory reports in the record are positive for",
-        "pneumoconiosis, and, therefore, the interim presumption has been initially",
-        "invoked pursuant to Sec. 727.203(a)(2), subject to possible rebuttal."}},
+       {"\tAll of the ventilatory reports in the record show a chronic respiratory or",
+        "pulmonary disease, and, therefore, the interim presumption has been",
+        "initially invoked pursuant to Sec. 727.203(a)(2), subject to possible", "rebuttal."}},
       {"one_other_medical",
        "yes",
        "Provide text for other medical evidence",
-       {"\tThere is at least one report of other medical evidence that is",
-        "positive for pneumoconiosis,",
-        "and, therefore, the interim presumption has been initially invoked pursuant to",
-        "Sec. 727.203(a)(4), subject to possible rebuttal."}},
+       {"\tThere is at least one report of other medical evidence that shows a totally",
+        "disabling respiratory or pulmonary impairment, and, therefore, the interim",
+        "presumption has been initially invoked pursuant to Sec. 727.203(a)(4),",
+        "subject to possible rebuttal."}},
       {"one_lay",
        "no",
        "Provide text for lack of lay evidence",
        {"\tIn this case the Miner is deceased, no medical evidence is available,",
-        "and there is no affidavit of or testimony by a survivor with",
+        "and there is no affidavit of or testimony by the survivor or another person with",
         "knowledge of his physical condition, which affidavit or testimony",
         "demonstrates the presence of a totally disabling respiratory or pulmonary",
         "impairment, and, therefore, the interim presumption has not been invoked", "pursuant to",
         "Sec. 727.203(a)(5)."}},
-      {"part_410_490",
-       "no",
-       "Please provide language analyzing under Sec 410.101 to 410.600",
-       {"\tSince the Claimant is not eligible for benefits under the",
-        "presumptions in part 727 of the regulations, the Circuit in which this case",
-        "arises does not require that consideration be given to whether the Claimant",
-        "is entitled to benefits under the presumption at Sec. 410.490 of the",
-        "regulations.  Therefore, consideration must be given to whether the Claimant",
-        "is entitled to benefits under part 410 of the regulations, except for", "Sec. 410.490."}},
       {"Claimant's disability did not arise in whole or in part out of CME",
        "rebutted",
        "Provide text for rebuttal",
@@ -163,7 +154,7 @@ TEST(SuggestionCatalogue, RecordsAreExact) {
       {"Miner did not have CWP",
        "rebutted",
        "Provide text for rebuttal",
-       {"\tThe respondent has shown that Claimant did not have",
+       {"\tThe respondent has shown that the Miner did not have",
         "pneumoconiosis, and, therefore, has succeeded",
         "in rebutting the interim presumption pursuant to Sec. 727.203(b)(4) of the",
         "regulations.  A discussion of the evidence which supports that conclusion",
@@ -183,9 +174,9 @@ TEST(LookupSuggestion, JoinedPiecesFormOneParagraph) {
   const auto s = lookup_suggestion("one_ventilatory", "not_inferred");
   ASSERT_TRUE(s);
   EXPECT_EQ(join_with_blank(s->lines),
-            "\tThere are no ventilatory reports in the record which are positive for "
-            "pneumoconiosis, and, therefore, the interim presumption has not been invoked "
-            "pursuant to Sec. 727.203(a)(2).");
+            "\tThere are no ventilatory reports in the record which show a chronic respiratory "
+            "or pulmonary disease, and, therefore, the interim presumption has not been "
+            "invoked pursuant to Sec. 727.203(a)(2).");
 }
 
 TEST(LookupSuggestion, BothRebuttalQuestionsWithNoneGiveTheSameParagraph) {

@@ -1,33 +1,12 @@
 #include "law/questions.h"
 
-#include <array>
-#include <cstddef>
-#include <initializer_list>
-
 #include "law/findings.h"
+#include "law/part727/rule_base.h"
 #include "law/rebuttal.h"
 
-namespace kovi {
+namespace kovi::part727 {
 
 namespace {
-
-// The choices of one question, held in place so that the catalogue is a
-// constant table.
-struct Choices {
-  constexpr Choices(std::initializer_list<std::string_view> list) : count(list.size()) {
-    std::size_t i = 0;
-    for (std::string_view choice : list) items[i++] = choice;
-  }
-  std::array<std::string_view, 11> items{};
-  std::size_t count;
-};
-
-struct QuestionRecord {
-  std::string_view name;
-  std::string_view text;
-  Choices choices;
-  QuestionKind kind;
-};
 
 // The questions, in catalogue order.
 constexpr QuestionRecord kQuestions[] = {
@@ -106,12 +85,16 @@ constexpr QuestionRecord kQuestions[] = {
      "Which of the following are true?",
      {kRebuttalDead[0].text, kRebuttalDead[1].text, kRebuttalDead[2].text},
      QuestionKind::multiple},
-    {names::part_410_490,
-     "Does circuit require Sec. 410.490 for claims prior to 4/1/80?",
-     {"yes", "no"},
-     QuestionKind::single},
     {names::eligible_410_judge,
      "Is the claimant eligible for benefits?",
+     {"yes", "no"},
+     QuestionKind::single},
+    {names::eligible_410_subpart_d,
+     "Is the claimant entitled under Part 410, subpart D?",
+     {"yes", "no"},
+     QuestionKind::single},
+    {names::survivors_claim,
+     "Is the claimant a survivor of the miner, not the miner himself?",
      {"yes", "no"},
      QuestionKind::single},
     {names::no_of_dependents,
@@ -120,32 +103,10 @@ constexpr QuestionRecord kQuestions[] = {
      QuestionKind::single},
 };
 
-Question to_question(const QuestionRecord& record) {
-  Strings choices(record.choices.items.begin(),
-                  record.choices.items.begin() + static_cast<std::ptrdiff_t>(record.choices.count));
-  return Question{record.name, record.text, std::move(choices), record.kind};
-}
-
 }  // namespace
 
-std::optional<Question> lookup_question(std::string_view name, QuestionKind kind) {
-  for (const QuestionRecord& record : kQuestions) {
-    if (record.name == name && record.kind == kind) return to_question(record);
-  }
-  return std::nullopt;
+std::span<const QuestionRecord> questions() {
+  return kQuestions;
 }
 
-std::optional<Question> lookup_question_any_kind(std::string_view name) {
-  for (const QuestionRecord& record : kQuestions) {
-    if (record.name == name) return to_question(record);
-  }
-  return std::nullopt;
-}
-
-std::vector<Question> all_questions() {
-  std::vector<Question> out;
-  for (const QuestionRecord& record : kQuestions) out.push_back(to_question(record));
-  return out;
-}
-
-}  // namespace kovi
+}  // namespace kovi::part727

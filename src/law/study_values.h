@@ -1,0 +1,36 @@
+// Whether a ventilatory or blood gas study qualifies under Sec.
+// 727.203(a)(2) or (a)(3): by its values when both are numbers (FEV1 and MVV
+// against the row of the miner's height; pO2 against the row of its pCO2,
+// law/thresholds.h), otherwise by its flag, as the case file writes it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "facts/fact_base.h"
+
+namespace kovi {
+
+struct StudyVerdict {
+  bool positive = false;
+  // What the trace says of the study: that its values and its flag
+  // disagree (the values decide), or that a value is missing or the height
+  // unknown (the flag decides); nullopt when there is nothing to say.
+  std::optional<std::string> note;
+};
+
+// A full ventilatory study: its FEV1, MVV and flag; height nullopt when the
+// miner's height is not known.
+StudyVerdict ventilatory_verdict(std::string_view exhibit, std::string_view fev1,
+                                 std::string_view mvv, std::string_view flag,
+                                 std::optional<int> height);
+// A blood gas study: its pO2, pCO2 and flag.
+StudyVerdict blood_gas_verdict(std::string_view exhibit, std::string_view po2,
+                               std::string_view pco2, std::string_view flag);
+
+// The miner's height in whole inches from the case field miner_height
+// (40 to 96); nullopt when it is not recorded or is no such number.
+std::optional<int> recorded_height(const FactBase& facts);
+
+}  // namespace kovi

@@ -1,0 +1,190 @@
+// The law the program applies, on the real program in batch mode: an
+// example's case file changed where a rule of the regulation turns, run with
+// keys on standard input, and what the consultation then says and decides.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "e2e/e2e_support.h"
+#include "support/key_bytes.h"
+
+namespace kovi::e2e {
+namespace {
+
+namespace kb = key_bytes;
+
+// The example's case file with some of its lines replaced (whole lines, as
+// the file writes them) and others added at the end.
+void write_case(const Scratch& scratch, const std::string& example,
+                const std::vector<std::pair<std::string, std::string>>& replaced,
+                const std::vector<std::string>& added = {}) {
+  std::string text = read_file(example_dir(example) / "blcase.kvi");
+  for (const auto& [line, by] : replaced) {
+    const std::size_t at = text.find(line);
+    ASSERT_NE(at, std::string::npos) << line;
+    text.replace(at, line.size(), by);
+  }
+  for (const std::string& line : added) text += line + "\n";
+  write_file(scratch.dir / "blcase.kvi", text);
+}
+
+// A reading counts only by its classification: readings that do not begin
+// with the digit 0 but are no positive classification do not invoke the
+// presumption, and the trace names each with the reason.
+TEST(XRayClassificationTest, ReadingsThatAreNoPositiveClassificationDoNotInvoke) {
+  Scratch scratch;
+  write_case(scratch, "typical-road",
+             {{R"(["x_ray_evidence","DX-12","1/1","1,2     "])",
+               R"(["x_ray_evidence","DX-12","NEGATIVE","1,2     "])"},
+              {R"(["x_ray_evidence","DX-13","2/1","1,2     "])",
+               R"(["x_ray_evidence","DX-13","o/1","1,2     "])"}});
+  const Outcome run = run_kovi(scratch, "\r" + std::string(kb::f10));
+  EXPECT_NE(run.out.find(">> DX-12: NEGATIVE is no classification; not positive\n"
+                         ">> DX-13: o/1 is category 0; not positive\n"
+                         ">> Considering following exhibits : [\"DX-12\",\"DX-13\"]\n"
+                         ">> 0 out of 2 are positive.\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find(">> X-ray evidence is negative\n"), std::string::npos);
+  EXPECT_EQ(run.out.find("sufficient X-ray evidence"), std::string::npos);
+}
+
+const std::string kSurvivorX5 = R"(["x_ray_evidence","DX-5","1/0","1       "])";
+const std::string kSurvivorX6 = R"(["x_ray_evidence","DX-6","0/1","2       "])";
+const std::string kDiedIn1977 = R"(["date_of_death","021077  "])";
+const std::string kClaimant = R"(["claimant","EDNA M. HOLLOWAY              "])";
+const std::string kMinerClaims = R"(["claimant","RAYMOND J. HOLLOWAY           "])";
+
+// The 25-year presumption of Sec. 727.204 is the survivors': the deceased
+// miner's own claim goes by Sec. 727.203 as any claim.
+TEST(ClaimKindTest, TheDeceasedMinersOwnClaimTakesNoSurvivorsPresumption) {
+  Scratch scratch;
+  write_case(scratch, "survivor-204", {{kClaimant, kMinerClaims}});
+  const Outcome run = run_kovi(scratch, "\r");
+  EXPECT_NE(run.out.find(">> miner is dead\n"
+                         ">> the claimant is the miner: the claim is his own, not a survivor's\n"
+                         ">> The Claimant has claimed 27 years of CME\n"
+                         ">> miner had 10 or more years of CME\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("727.204"), std::string::npos);
+  EXPECT_EQ(run.out.find("March 1, 1978"), std::string::npos);
+}
+
+// "X-ray, biopsy, or autopsy": a deceased miner is asked of the biopsies
+// first, then of the autopsy.
+TEST(ClaimKindTest, ADeceasedMinerIsAskedOfBiopsyThenAutopsy) {
+  Scratch scratch;
+  write_case(scratch, "survivor-204",
+             {{kClaimant, kMinerClaims},
+              {"fact(" + kSurvivorX5 + ")\n", ""},
+              {"fact(" + kSurvivorX6 + ")\n", ""}});
+  const std::string f10(kb::f10);
+  const Outcome run = run_kovi(scratch, "\rn" + f10 + "n" + f10);
+  EXPECT_NE(run.out.find("** You answered no to the question:\n"
+                         "   Is there sufficient positive biopsy evidence ?\n"
+                         ">> Your input will be included in the Decision.\n"
+                         "** You answered no to the question:\n"
+                         "   Is there sufficient positive autopsy evidence ?\n"),
+            std::string::npos)
+      << run.out;
+}
+
+// In a survivor's claim the presumption presumes that the miner was totally
+// disabled by pneumoconiosis and that his death was due to it: that he was
+// able to do his usual work at death, (b)(2), rebuts neither alone, and
+// benefits are awarded.
+TEST(ClaimKindTest, ASurvivorsClaimIsNotRebuttedByAbilityToWorkAlone) {
+  Scratch scratch;
+  write_case(scratch, "survivor-204",
+             {{kDiedIn1977, R"(["date_of_death","090179  "])"},
+              {kSurvivorX6, R"(["x_ray_evidence","DX-6","1/1","2       "])"}});
+  const std::string f10(kb::f10);
+  const Outcome run =
+      run_kovi(scratch, "\r" + f10 + std::string(kb::enter) + f10 + f10 + "1" + f10);
+  EXPECT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find(">> in a survivor's claim, being able to do usual CME at death alone "
+                         "does not rebut\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("Please enter the number of dependents"), std::string::npos);
+  const std::string decision = scratch.file("86-0417D.KVI");
+  EXPECT_NE(decision.find("AWARDING BENEFITS"), std::string::npos);
+  // The (b)(2) paragraph goes on to say that it does not rebut alone.
+  EXPECT_NE(decision.find("necessary.  However, in a survivor's claim"), std::string::npos)
+      << decision;
+}
+
+// Benefits are paid from the month Sec. 725.503 gives: for a survivor of a
+// miner who died in 1972, January 1974; the reasons name the rule.
+TEST(BenefitsMonthTest, TheOrderNamesTheMonthAndTheReasonsTheRule) {
+  Scratch scratch;
+  write_case(scratch, "survivor-204", {{kDiedIn1977, R"(["date_of_death","021072  "])"}});
+  const Outcome run = run_kovi(scratch, read_file(example_dir("survivor-204") / "answers.keys"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(scratch.file("86-0417D.KVI").find("commencing with the Month of January, 1974."),
+            std::string::npos)
+      << scratch.file("86-0417D.KVI");
+  EXPECT_NE(scratch.file("86-0417R.KVI")
+                .find("Paid from: January 1974, the first month for which benefits under Part C"),
+            std::string::npos);
+}
+
+// Sec. 410.490 only where it still applies: under 10 years the claim is
+// considered under it without a question of the circuit (Sebben), and a
+// claim denied under Part 727 goes on to Part 410, subpart D.
+TEST(Part410Test, FewerThanTenYearsAreConsideredUnderSection410490ThenSubpartD) {
+  Scratch scratch;
+  write_case(scratch, "typical-road",
+             {{R"(["years_cme_claimed","12"])", R"(["years_cme_claimed","9"])"}});
+  const std::string f10(kb::f10);
+  const Outcome run = run_kovi(scratch, "\r" + f10 + f10 + "nn" + f10 + f10);
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_EQ(run.out.find("Does circuit require"), std::string::npos);
+  EXPECT_NE(run.out.find("** You answered no to the question:\n"
+                         "   Is the claimant eligible for benefits?\n"
+                         "** You answered no to the question:\n"
+                         "   Is the claimant entitled under Part 410, subpart D?\n"),
+            std::string::npos)
+      << run.out;
+  const std::string decision = scratch.file("86-123D.KVI");
+  EXPECT_NE(decision.find("DENIAL OF BENEFITS"), std::string::npos);
+  EXPECT_NE(decision.find("Sebben"), std::string::npos) << decision;
+  EXPECT_NE(decision.find("has not established entitlement"), std::string::npos);
+}
+
+// Ventilatory and blood gas studies qualify by their values: a study of
+// FEV1 3.90 and MVV 150 flagged YES does not invoke the presumption for a
+// miner of 70 inches, and the trace says why.
+TEST(StudyValuesTest, AStudyQualifiesByItsValuesNotItsFlag) {
+  Scratch scratch;
+  write_case(scratch, "typical-road",
+             {{R"(["x_ray_evidence","DX-12","1/1","1,2     "])",
+               R"(["x_ray_evidence","DX-12","0/0","1,2     "])"},
+              {R"(["x_ray_evidence","DX-13","2/1","1,2     "])",
+               R"(["x_ray_evidence","DX-13","0/1","1,2     "])"},
+              {R"(["ventilatory_evidence","DX-20","","","GOOD","GOOD","YES","","","NO"])",
+               R"(["ventilatory_evidence","DX-20","3.90","150","GOOD","GOOD","YES","","","YES"])"},
+              {R"(["blood_gas_evidence","DX-22","","","","","NO"])",
+               R"(["blood_gas_evidence","DX-22","55","40","","","NO"])"}},
+             {R"(fact(["miner_height","70"]))"});
+  const std::string f10(kb::f10);
+  const Outcome run = run_kovi(scratch, "\r" + f10 + "n" + f10 + f10 + f10);
+  EXPECT_NE(run.out.find(">> DX-20: FEV1 3.9 and MVV 150 are not both at or below 2.5 and 100, "
+                         "the row for 70 inches; the values decide, not the flag YES\n"
+                         ">> Considering following exhibits : [\"DX-20\"]\n"
+                         ">> 0 out of 1 are positive.\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find(">> DX-22: pO2 55 is equal to or less than 60, the value for pCO2 40; "
+                         "the values decide, not the flag NO\n"
+                         ">> Considering following exhibits : [\"DX-22\"]\n"
+                         ">> 1 out of 1 are positive.\n"),
+            std::string::npos)
+      << run.out;
+}
+
+}  // namespace
+}  // namespace kovi::e2e
