@@ -170,7 +170,8 @@ def review_keys(rng, typed_edits):
 def scripted_keys(rng, answers, editors):
     """The example's answers with F2, F3 and F4 windows, and markers typed in
     the editors the script passes (editors: the indexes of the F10 keys that
-    end an editor). Gives the keys and the markers typed."""
+    end an editor). Gives the keys and the markers typed, each with whether
+    it was typed in the decision editor."""
     units = key_units(answers)
     markers = []
     f10s = [i for i, u in enumerate(units) if u == F10]
@@ -181,10 +182,10 @@ def scripted_keys(rng, answers, editors):
         if u == F10:
             if count in editors and rng.random() < 0.6:
                 marker = new_marker(rng)
-                markers.append(marker)
+                markers.append((marker, count == last_editor))
                 out.append(b" " + marker)
             if count == last_editor and count == len(f10s) - 1 and rng.random() < 0.6:
-                out += review_keys(rng, bool(markers) and out[-1].endswith(markers[-1]))
+                out += review_keys(rng, bool(markers) and out[-1].endswith(markers[-1][0]))
             elif rng.random() < 0.04:
                 out.append(b"\x03y")  # a stop with the editor open
             count += 1
@@ -194,12 +195,15 @@ def scripted_keys(rng, answers, editors):
     return b"".join(out) + F10 * rng.randint(1, 4), markers
 
 
-def kept_markers(markers, keys):
+def kept_markers(markers, keys, editor_opened=True):
     """The markers the program surely read (before the first Ctrl-C, which
-    may stop the run) that no later key may rightly have removed."""
+    may stop the run; in the decision editor only when it opened) that no
+    later key may rightly have removed."""
     stop = keys.find(b"\x03")
     kept = []
-    for marker in markers:
+    for marker, in_decision_editor in markers:
+        if in_decision_editor and not editor_opened:
+            continue
         at = keys.find(marker)
         if at < 0 or (0 <= stop < at) or DESTROYS.search(keys, at + len(marker)):
             continue
@@ -279,6 +283,11 @@ def one_case(kovi, seed, findings, editors_of=None):
     rng = random.Random(seed)
     name, case, answers = rng.choice(examples())
     markers = []
+    second_markers = []
+    second_status = None
+    second_opened = True
+    second_err = b""
+    first_waited = True
     scripted = editors_of is not None and rng.random() < 0.4
     if scripted:
         # The example as it is, its answers with the explaining windows, a
@@ -293,7 +302,6 @@ def one_case(kovi, seed, findings, editors_of=None):
     second = None
     if scripted and rng.random() < 0.25:
         second, second_markers = scripted_keys(rng, answers, editors_of.get(name, set()))
-        markers += second_markers
     root = tempfile.mkdtemp(prefix="kovi-fuzz-")
     folder = os.path.join(root, "case")
     tmp = os.path.join(root, "tmp")
@@ -367,6 +375,14 @@ def one_case(kovi, seed, findings, editors_of=None):
             time.sleep(0.05)
             other = subprocess.run([kovi], cwd=folder, input=second, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.PIPE, env=env, timeout=60)
+            second_status = other.returncode
+            second_err = other.stderr or b""
+            # The second run found the case open in the first (status 4):
+            # the first waited. Otherwise the first had ended, the two ran
+            # one after the other, and the second rightly replaced the first
+            # one's files.
+            first_waited = second_status == 4
+            second_opened = not re.search(rb"kovi: (SUGGESTN\.KVI|\S*F\.KVI): ", other.stderr)
             if other.returncode not in STATUSES:
                 problems.append("second run: exit status %d" % other.returncode)
             if SANITIZER.search(other.stderr or b""):
@@ -410,8 +426,15 @@ def one_case(kovi, seed, findings, editors_of=None):
         # Nothing the judge typed is lost: each marker typed in an editor and
         # not deleted by a later key is in some file of the folder or of the
         # temporary folder (the decision, a .SAV, a .BAK, the fact file).
-        if markers and sent is None and status in KEEPS_TYPED:
-            surely = kept_markers(markers, keys) + kept_markers(markers, second or b"")
+        # The decision editor never opens when the draft or the fact file
+        # cannot be written.
+        opened = not re.search(r"kovi: (SUGGESTN\.KVI|\S*F\.KVI): ", text)
+        surely = []
+        if sent is None and status in KEEPS_TYPED and first_waited:
+            surely += kept_markers(markers, keys, opened)
+        if second_status in KEEPS_TYPED:
+            surely += kept_markers(second_markers, second, second_opened)
+        if surely:
             for marker in surely:
                 if not files_hold([folder, tmp], marker):
                     problems.append("typed text lost: %s" % marker.decode())
@@ -425,11 +448,18 @@ def one_case(kovi, seed, findings, editors_of=None):
             if second is not None:
                 with open(os.path.join(keep, "keys-second-run"), "wb") as f:
                     f.write(second)
+                with open(os.path.join(keep, "stderr-second-run"), "wb") as f:
+                    f.write(second_err)
             with open(os.path.join(keep, "stderr"), "wb") as f:
                 f.write(err or b"")
             with open(os.path.join(keep, "report"), "w") as f:
                 f.write("example %s, status %s, signal %s, mounted %s, %.2fs\n%s\n" %
                         (name, status, sent, mounted, elapsed, "\n".join(problems)))
+                if second is not None:
+                    f.write("second run: status %s\n" % second_status)
+                for top, _, names in os.walk(root):
+                    for n in names:
+                        f.write("left: %s\n" % os.path.relpath(os.path.join(top, n), root))
         return seed, status, problems
     finally:
         if mounted:
