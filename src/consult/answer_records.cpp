@@ -7,6 +7,7 @@
 #include "facts/case_record.h"
 #include "law/findings.h"
 #include "law/rules.h"
+#include "law/study_values.h"
 
 namespace kovi {
 
@@ -25,6 +26,10 @@ std::vector<Record> selection_records(std::string_view name, const std::vector<i
 
 Record years_record(std::string_view years) {
   return Record(Kind::fact, {names::cme, years});
+}
+
+Record height_record(int inches) {
+  return Record(Kind::fact, {names::miner_height, std::to_string(inches)});
 }
 
 Record yes_no_record(const Finding& finding, bool yes) {
@@ -56,6 +61,12 @@ std::optional<std::vector<int>> kept_selection(const FactBase& facts, std::strin
 
 std::optional<std::string> kept_years(const FactBase& facts) {
   return case_value(facts, names::cme);
+}
+
+std::optional<std::string> kept_height(const FactBase& facts) {
+  const std::optional<int> inches = recorded_height(facts);
+  if (!inches) return std::nullopt;
+  return std::to_string(*inches);
 }
 
 bool years_left_open(const FactBase& facts, std::string_view claimed) {

@@ -5,6 +5,7 @@
 //                          item numbers, the last chosen first), or
 //                          nofact([name]) for the empty selection;
 //   the years found:       fact(["cme", years]) (see years_left_open);
+//   the miner's height:    fact(["miner_height", inches]), as the case field;
 //   the yes/no line:       fact(finding) for "yes", nofact(finding) for no.
 // The consultation adds the records it is given here front to end, each at
 // the front of its kind; reading takes the front-most record, the newest.
@@ -26,12 +27,16 @@ namespace kovi {
 std::vector<Record> single_answer_records(std::string_view name, std::string_view choice);
 std::vector<Record> selection_records(std::string_view name, const std::vector<int>& chosen);
 Record years_record(std::string_view years);
+Record height_record(int inches);
 Record yes_no_record(const Finding& finding, bool yes);
 
 // The answers the fact base keeps; nullopt where it keeps none.
 std::optional<std::string> kept_single_answer(const FactBase& facts, std::string_view name);
 std::optional<std::vector<int>> kept_selection(const FactBase& facts, std::string_view name);
 std::optional<std::string> kept_years(const FactBase& facts);
+// The height kept, when it is a height (law/study_values.h), as the whole
+// number of inches.
+std::optional<std::string> kept_height(const FactBase& facts);
 // The years were left with Esc, the claimed years standing: one record of
 // the claimed figure and no paragraph of years confirmed (confirmed, they
 // have the paragraph cme1, or, with no miner to name in it, a second record

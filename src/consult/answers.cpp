@@ -8,6 +8,7 @@
 #include "consult/answer_records.h"
 #include "consult/driver.h"
 #include "consult/explain_keys.h"
+#include "consult/height.h"
 #include "facts/case_record.h"
 #include "facts/record_text.h"
 #include "law/findings.h"
@@ -68,8 +69,9 @@ void run_again(Context& ctx, const NewAnswer& changed,
 // The goal the question was last put for (or its finding last sought), put
 // back on top while the question is asked again, so that WHY explains it.
 int goal_of(const Context& ctx, const GivenAnswer& given) {
-  return given.question.kind == AskKind::years ? ctx.record().last_years_goal()
-                                               : ctx.record().last_goal_of(given.question.finding);
+  if (given.question.kind == AskKind::years) return ctx.record().last_years_goal();
+  if (given.question.kind == AskKind::height) return ctx.record().last_height_goal();
+  return ctx.record().last_goal_of(given.question.finding);
 }
 
 bool change_single(Context& ctx, const GivenAnswer& given, const BeforeChange& before_change) {
@@ -140,6 +142,21 @@ bool change_years(Context& ctx, const GivenAnswer& given, const BeforeChange& be
   return true;
 }
 
+bool change_height(Context& ctx, const GivenAnswer& given, const BeforeChange& before_change) {
+  std::optional<std::string> inches;
+  {
+    const ConsultationRecord::RevisitScope revisit(ctx.record(), goal_of(ctx, given));
+    inches = height_line_input(ctx, ctx.terminal(), given.answered ? given.answer : "");
+  }
+  if (!inches || (given.answered && *inches == given.answer)) return false;
+  if (!before_change()) return false;
+  NewAnswer changed;
+  changed.question = given.question;
+  changed.text = *inches;
+  run_again(ctx, changed, {});
+  return true;
+}
+
 bool change_yes_no(Context& ctx, const GivenAnswer& given, const BeforeChange& before_change) {
   const Finding finding{given.question.finding};
   ctx.write(given.text + "\n");
@@ -183,6 +200,13 @@ GivenAnswer given_answer(const FactBase& facts, const AskedQuestion& question) {
       }
       break;
     }
+    case AskKind::height:
+      given.text = "The miner's height in inches";
+      if (std::optional<std::string> inches = kept_height(facts)) {
+        given.answered = true;
+        given.answer = std::move(*inches);
+      }
+      break;
     case AskKind::yes_no: {
       const Finding finding{question.finding};
       given.text = "Is " + list_notation(finding) + " a fact ?";
@@ -222,6 +246,8 @@ bool change_answer(Context& ctx, const GivenAnswer& given, const BeforeChange& b
       return change_selection(ctx, given, before_change);
     case AskKind::years:
       return change_years(ctx, given, before_change);
+    case AskKind::height:
+      return change_height(ctx, given, before_change);
     case AskKind::yes_no:
       return change_yes_no(ctx, given, before_change);
   }

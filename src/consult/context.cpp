@@ -7,6 +7,7 @@
 #include "consult/decision_text.h"
 #include "consult/driver.h"
 #include "consult/establish.h"
+#include "consult/height.h"
 #include "consult/years.h"
 #include "facts/case_record.h"
 #include "law/findings.h"
@@ -106,6 +107,10 @@ std::optional<std::vector<int>> Context::HandOver::selection(const Finding& find
 std::optional<std::string> Context::HandOver::years(std::string_view claimed,
                                                     std::string_view start) {
   return side().years(claimed, start);
+}
+
+std::optional<std::string> Context::HandOver::height(std::string_view start) {
+  return side().height(start);
 }
 
 std::string Context::HandOver::yes_no(const Finding& finding, bool* shown) {
@@ -329,6 +334,10 @@ void Context::offer_paragraph(const Finding& finding, std::string_view selector)
 
 std::optional<std::string> Context::years_of_employment() {
   return coal_mine_years(*this);
+}
+
+std::optional<int> Context::miner_height() {
+  return ask_miner_height(*this);
 }
 
 void Context::ask(const Finding& finding) {

@@ -118,6 +118,8 @@ class Context : public Inquiry {
   void add_paragraph(std::string_view name, const Strings& lines, ParagraphMode mode) override;
   void offer_paragraph(const Finding& finding, std::string_view selector) override;
   std::optional<std::string> years_of_employment() override;
+  // Asked once in a consultation (consult/height.h).
+  std::optional<int> miner_height() override;
   // Puts the question as a goal of the record.
   void ask(const Finding& finding) override;
 
@@ -153,6 +155,7 @@ class Context : public Inquiry {
                                               const std::vector<int>& start,
                                               bool* escaped) override;
     std::optional<std::string> years(std::string_view claimed, std::string_view start) override;
+    std::optional<std::string> height(std::string_view start) override;
     std::string yes_no(const Finding& finding, bool* shown) override;
     std::string paragraph(const ParagraphOffer& offer) override;
 

@@ -18,6 +18,7 @@ namespace kovi {
 namespace {
 
 constexpr std::string_view kYearsPrompt = "Enter correct CME : ";
+constexpr std::string_view kHeightPrompt = "The miner's height in inches : ";
 // The keys of the line read for the yes/no question.
 constexpr std::array<KeyHelp, 2> kLineKeys = {{{"Enter", "Answer"}, kStopKey}};
 
@@ -57,6 +58,10 @@ std::optional<std::vector<int>> TerminalJudge::selection(const Finding& /*findin
 std::optional<std::string> TerminalJudge::years(std::string_view /*claimed*/,
                                                 std::string_view start) {
   return line_input(rt_, facts_, windows::kYearsInput, kYearsPrompt, start);
+}
+
+std::optional<std::string> TerminalJudge::height(std::string_view start) {
+  return line_input(rt_, facts_, windows::kHeightInput, kHeightPrompt, start);
 }
 
 std::string TerminalJudge::yes_no(const Finding& /*finding*/, bool* shown) {
@@ -137,6 +142,20 @@ std::optional<std::string> KeptAnswers::years(std::string_view claimed, std::str
   return others_->years(claimed, start);
 }
 
+std::optional<std::string> KeptAnswers::height(std::string_view start) {
+  if (const NewAnswer* given = new_answer(AskKind::height, names::miner_height)) {
+    return given->text;
+  }
+  // Only a height is taken from the kept answers: a text that is no height
+  // would be asked again without end.
+  if (std::optional<std::string> inches = kept_height(*kept_)) {
+    kept();
+    return inches;
+  }
+  if (left_open()) return std::nullopt;
+  return others_->height(start);
+}
+
 std::string KeptAnswers::yes_no(const Finding& finding, bool* shown) {
   *shown = false;
   if (const NewAnswer* given = new_answer(AskKind::yes_no, name_of(finding))) return given->text;
@@ -203,6 +222,11 @@ std::optional<std::vector<int>> AskedLog::selection(const Finding& finding,
 std::optional<std::string> AskedLog::years(std::string_view claimed, std::string_view start) {
   note(AskKind::years, {std::string(names::cme)});
   return next_ != nullptr ? next_->years(claimed, start) : std::nullopt;
+}
+
+std::optional<std::string> AskedLog::height(std::string_view start) {
+  note(AskKind::height, {std::string(names::miner_height)});
+  return next_ != nullptr ? next_->height(start) : std::nullopt;
 }
 
 std::string AskedLog::yes_no(const Finding& finding, bool* shown) {

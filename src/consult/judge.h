@@ -1,8 +1,8 @@
 // The judge seam: everything the consultation asks of the judge goes through
 // a Judge, the one place where an answer comes in. Each question is asked
 // in the form it takes on the screen: a menu of one choice, a multiple
-// selection, the years line input, the yes/no line and the paragraph
-// editor. Three sides answer:
+// selection, the years line input, the height line input, the yes/no line
+// and the paragraph editor. Three sides answer:
 //   - TerminalJudge: the judge at the keyboard (the menus, the line input,
 //     the editor on the run time; in batch mode the keys of standard input);
 //   - KeptAnswers: the answers kept in a fact base (a case taken up, or the
@@ -39,6 +39,7 @@ enum class AskKind {
   multiple,  // a menu of several choices (the rebuttal statements)
   yes_no,    // the "Is [...] a fact ?" line, for a finding without a menu
   years,     // the years of coal-mine employment (the finding `cme`)
+  height,    // the miner's height in inches (the case field `miner_height`)
 };
 
 struct AskedQuestion {
@@ -72,6 +73,10 @@ class Judge {
   // The years found; nullopt for Esc (the claimed years stand). start: the
   // figure the line input shows first.
   virtual std::optional<std::string> years(std::string_view claimed, std::string_view start) = 0;
+  // The miner's height as typed; nullopt for Esc (the height stays
+  // unknown). start: the text the line input shows first. The consultation
+  // asks again while the text is no height (consult/height.h).
+  virtual std::optional<std::string> height(std::string_view start) = 0;
   // The line typed for the yes/no question of the finding; *shown when the
   // run time has echoed it already.
   virtual std::string yes_no(const Finding& finding, bool* shown) = 0;
@@ -89,6 +94,7 @@ class TerminalJudge : public Judge {
                                             const std::vector<int>& start,
                                             bool* escaped) override;
   std::optional<std::string> years(std::string_view claimed, std::string_view start) override;
+  std::optional<std::string> height(std::string_view start) override;
   std::string yes_no(const Finding& finding, bool* shown) override;
   std::string paragraph(const ParagraphOffer& offer) override;
 
@@ -103,7 +109,7 @@ struct NewAnswer {
   AskedQuestion question;
   int choice = 0;              // single
   std::vector<int> selection;  // multiple
-  std::string text;            // years: the figure; yes_no: the line
+  std::string text;            // years: the figure; height: the inches; yes_no: the line
 };
 
 // The answers a fact base keeps. A question it keeps no answer to, and a
@@ -142,6 +148,7 @@ class KeptAnswers : public Judge {
                                             const std::vector<int>& start,
                                             bool* escaped) override;
   std::optional<std::string> years(std::string_view claimed, std::string_view start) override;
+  std::optional<std::string> height(std::string_view start) override;
   std::string yes_no(const Finding& finding, bool* shown) override;
   std::string paragraph(const ParagraphOffer& offer) override;
 
@@ -188,6 +195,7 @@ class AskedLog : public Judge {
                                             const std::vector<int>& start,
                                             bool* escaped) override;
   std::optional<std::string> years(std::string_view claimed, std::string_view start) override;
+  std::optional<std::string> height(std::string_view start) override;
   std::string yes_no(const Finding& finding, bool* shown) override;
   std::string paragraph(const ParagraphOffer& offer) override;
 

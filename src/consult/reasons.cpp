@@ -313,6 +313,17 @@ class Reasons {
     const std::string_view name = name_of(g);
     if (name == n::miner_dead || name == n::dead_before_3_1_78) return death_in_words();
     if (name == n::cme_25_or_more || name == n::cme_10_or_more) return years_in_words(g);
+    if (name == n::positive_ventilatory_evidence) return height_in_words(g);
+    return "";
+  }
+
+  // The miner's height, when the judge was asked it for the weighing.
+  std::string height_in_words(const Goal& g) const {
+    for (const Answer& a : record_.answers()) {
+      if (!a.height || a.goal < 0 || &goal(a.goal) != &g) continue;
+      if (a.unanswered) return "; the miner's height left unknown (Esc): the flags decided";
+      return "; the miner's height " + a.answer + " inches (the judge's answer)";
+    }
     return "";
   }
 
@@ -515,11 +526,11 @@ class Reasons {
       const Answer& a = all[i];
       const std::string label = std::to_string(i + 1) + ". ";
       const bool years = a.question.starts_with("The years of coal-mine employment");
-      std::string line = label + (years ? a.question : quoted(a.question)) + ": ";
+      std::string line = label + (years || a.height ? a.question : quoted(a.question)) + ": ";
       if (a.unanswered) {
         line += "left unanswered (Esc)";
       } else {
-        line += answer_text(a);
+        line += a.height ? a.answer + " inches" : answer_text(a);
       }
       text_.line(line + ".", 0, label.size());
     }
@@ -531,6 +542,10 @@ class Reasons {
     for (const Answer& a : record_.answers()) {
       if (!a.unanswered) continue;
       any = true;
+      if (a.height) {
+        text_.line(height_left_open(a), 0, 2);
+        continue;
+      }
       const bool years = a.question.starts_with("The years of coal-mine employment");
       std::string line =
           "! " + (years ? a.question + " were" : quoted(a.question) + " was") + " left with Esc: ";
@@ -546,6 +561,19 @@ class Reasons {
       text_.line(line, 0, 2);
     }
     if (!any) text_.line("None: every question put was answered.");
+  }
+
+  // The miner's height left with Esc: the ventilatory studies went by their
+  // flags, and the conclusion of the weighing rests on it.
+  std::string height_left_open(const Answer& a) const {
+    std::string line = "! " + a.question +
+                       " was left with Esc: the ventilatory studies are judged by their flags, "
+                       "not by their values against the table of Sec. 727.203(a)(2).";
+    if (const int resting = a.goal >= 0 ? number(a.goal) : 0; resting > 0) {
+      line += " Conclusion " + std::to_string(resting) + " (" +
+              that_statement(goal(record_.settling_goal(a.goal))) + ") rests on it.";
+    }
+    return line;
   }
 
   // The conclusion that rests on a goal left unanswered: its goal's, when

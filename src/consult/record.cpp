@@ -91,6 +91,18 @@ int ConsultationRecord::last_years_goal() const {
   return -1;
 }
 
+const Answer* ConsultationRecord::last_height_answer() const {
+  for (std::size_t i = answers_.size(); i-- > 0;) {
+    if (answers_[i].height) return &answers_[i];
+  }
+  return nullptr;
+}
+
+int ConsultationRecord::last_height_goal() const {
+  const Answer* answer = last_height_answer();
+  return answer != nullptr ? answer->goal : -1;
+}
+
 int ConsultationRecord::last_goal_with_paragraph(std::string_view name) const {
   for (std::size_t i = goals_.size(); i-- > 0;) {
     const Strings& keys = goals_[i].paragraphs;
@@ -228,6 +240,16 @@ void ConsultationRecord::years(std::string_view claimed, const std::optional<std
   a.answer = found.value_or(std::string(claimed));
   a.goal = stack_.empty() ? -1 : stack_.back();
   if (Goal* goal = top()) goal->years_answer = static_cast<int>(answers_.size());
+  answers_.push_back(std::move(a));
+}
+
+void ConsultationRecord::height(const std::optional<std::string>& inches) {
+  Answer a;
+  a.question = "The miner's height in inches";
+  a.unanswered = !inches;
+  a.answer = inches.value_or("");
+  a.height = true;
+  a.goal = stack_.empty() ? -1 : stack_.back();
   answers_.push_back(std::move(a));
 }
 

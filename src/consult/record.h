@@ -39,7 +39,8 @@ struct Answer {
   std::string question;
   std::string answer;  // as given: a choice, the statements selected, the years
   bool unanswered = false;
-  int goal = -1;  // the goal it was put for
+  bool height = false;  // the miner's height (answer: the inches)
+  int goal = -1;        // the goal it was put for
 };
 
 struct Goal {
@@ -66,7 +67,7 @@ struct Goal {
 
 // What the judge is shown at the moment besides a question's menu.
 struct Prompt {
-  enum class Kind { paragraph, years };
+  enum class Kind { paragraph, years, height };
   Kind kind = Kind::paragraph;
   std::string name;   // the paragraph's key; for the years, the years claimed
   std::string title;  // the paragraph's window title
@@ -127,6 +128,8 @@ class ConsultationRecord {
   // that last asked for the years of coal-mine employment, -1 for none.
   int last_goal_of(std::string_view name) const;
   int last_years_goal() const;
+  // The goal for which the miner's height was last asked, -1 for none.
+  int last_height_goal() const;
   // The goal to which the paragraph was last attached, -1 for none.
   int last_goal_with_paragraph(std::string_view name) const;
 
@@ -144,6 +147,11 @@ class ConsultationRecord {
   // The years of coal-mine employment claimed, and those the judge found
   // (nullopt: Esc, the claimed years stand).
   void years(std::string_view claimed, const std::optional<std::string>& found);
+  // The miner's height the judge gave, in inches (nullopt: Esc, it stays
+  // unknown).
+  void height(const std::optional<std::string>& inches);
+  // The miner's height was asked in this consultation.
+  bool height_asked() const { return last_height_answer() != nullptr; }
 
   const std::vector<Goal>& goals() const { return goals_; }
   // The goals being sought now, the claim first.
@@ -169,6 +177,7 @@ class ConsultationRecord {
   // Attributes the paragraphs added since the last look to the goal on top.
   void take_new_paragraphs();
   Goal* top();
+  const Answer* last_height_answer() const;
 
   const FactBase& facts_;
   std::vector<Goal> goals_;

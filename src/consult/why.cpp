@@ -167,6 +167,25 @@ std::string weighing_sentence(const WeighingReport& report) {
   return "The " + name + " conflict (" + counts + " positive: " + exhibits + ")";
 }
 
+namespace {
+
+// Why the miner's height is asked, up to the claim.
+void add_height_lines(const ConsultationRecord& record, int top, Strings& lines) {
+  lines.push_back(
+      "The case file gives no height of the miner, and a ventilatory study gives its FEV1 and "
+      "MVV: you are asked for the height in whole inches (40 to 96).");
+  lines.push_back(
+      "That decides whether the ventilatory studies qualify by the table of Sec. "
+      "727.203(a)(2), by its row for the miner's height (left unknown, their flags decide),");
+  if (top < 0) return;
+  const Goal& goal = goal_at(record, top);
+  lines.push_back("which decides whether " + std::string(finding_words(name_of(goal)).decides) +
+                  ",");
+  add_chain(record, top, false, lines);
+}
+
+}  // namespace
+
 Why why_now(const ConsultationRecord& record) {
   Why why;
   why.heading = "Why this question:";
@@ -192,6 +211,8 @@ Why why_now(const ConsultationRecord& record) {
                           cited(goal_citation(goal)) + ",");
     }
     add_chain(record, top, false, why.lines);
+  } else if (prompt != nullptr && prompt->kind == Prompt::Kind::height) {
+    add_height_lines(record, top, why.lines);
   } else if (prompt != nullptr && prompt->kind == Prompt::Kind::years) {
     why.lines.push_back("The claimant claimed " + prompt->name +
                         " years of coal-mine employment: you are asked to confirm the figure or "

@@ -132,12 +132,20 @@ StudyVerdict blood_gas_verdict(std::string_view exhibit, std::string_view po2,
                        std::to_string(row->po2) + ", the value for pCO2 " + number_text(*c));
 }
 
+bool has_both_values(std::string_view first, std::string_view second) {
+  return value_of(first) && value_of(second);
+}
+
+std::optional<int> height_in_inches(std::string_view text) {
+  const std::optional<long long> inches = text_to_integer(trimmed(text));
+  if (!inches || *inches < kLowestHeight || *inches > kHighestHeight) return std::nullopt;
+  return static_cast<int>(*inches);
+}
+
 std::optional<int> recorded_height(const FactBase& facts) {
   const std::optional<std::string> text = case_value(facts, fields::miner_height);
   if (!text) return std::nullopt;
-  const std::optional<long long> inches = text_to_integer(trimmed(*text));
-  if (!inches || *inches < 40 || *inches > 96) return std::nullopt;
-  return static_cast<int>(*inches);
+  return height_in_inches(*text);
 }
 
 }  // namespace kovi

@@ -29,8 +29,19 @@ StudyVerdict ventilatory_verdict(std::string_view exhibit, std::string_view fev1
 StudyVerdict blood_gas_verdict(std::string_view exhibit, std::string_view po2,
                                std::string_view pco2, std::string_view flag);
 
-// The miner's height in whole inches from the case field miner_height
-// (40 to 96); nullopt when it is not recorded or is no such number.
+// Both values of a study are numbers: they, not its flag, decide.
+bool has_both_values(std::string_view first, std::string_view second);
+
+// The heights a miner's height may be, in whole inches.
+inline constexpr int kLowestHeight = 40;
+inline constexpr int kHighestHeight = 96;
+
+// A height in whole inches from kLowestHeight to kHighestHeight, blanks
+// around it allowed; nullopt for any other text.
+std::optional<int> height_in_inches(std::string_view text);
+// The miner's height from the case field miner_height (given by the case
+// file or by the judge's answer); nullopt when it is not recorded or is no
+// such number.
 std::optional<int> recorded_height(const FactBase& facts);
 
 }  // namespace kovi

@@ -75,13 +75,22 @@ ExhibitStrings selected_strings(const FactBase& facts, std::size_t position) {
   return list.values;
 }
 
+// Some study gives both its values, which go by the miner's height.
+bool any_with_both_values(const ExhibitStrings& fev1, const ExhibitStrings& mvv) {
+  for (std::size_t i = 0; i < fev1.size() && i < mvv.size(); ++i) {
+    if (has_both_values(fev1[i], mvv[i])) return true;
+  }
+  return false;
+}
+
 // The selected studies, each with "YES" when it qualifies by its values
 // (or, without them, by its flag); the trace names each study whose values
 // and flag disagree, or that lacks a value.
 ExhibitList qualified_studies(Inquiry& inquiry, const ExhibitList& selected) {
   const FactBase& facts = inquiry.fact_base();
   const ExhibitStrings fev1 = selected_strings(facts, 3), mvv = selected_strings(facts, 4);
-  const std::optional<int> height = recorded_height(facts);
+  std::optional<int> height = recorded_height(facts);
+  if (!height && any_with_both_values(fev1, mvv)) height = inquiry.miner_height();
   ExhibitList qualified;
   qualified.labels = selected.labels;
   for (std::size_t i = 0; i < selected.values.size(); ++i) {

@@ -240,6 +240,8 @@ const std::pair<std::string, Lines> kDependents410{"You are asked: \"Please ente
                                                    {"410.401-410.476"}};
 const std::pair<std::string, Lines> kDependents204{"You are asked: \"Please enter the number",
                                                    {"727.204"}};
+const std::pair<std::string, Lines> kHeight{"The case file gives no height of the miner",
+                                            {"727.203(a)(2)", "727.203(a)", "727.203(b)"}};
 const std::pair<std::string, Lines> kStandard(const std::string& question,
                                               const std::string& citation) {
   return {"You are asked: \"" + question, {citation, "727.203(a)", "727.203(b)"}};
@@ -391,13 +393,15 @@ INSTANTIATE_TEST_SUITE_P(
             {R"("ventilatory_evidence","DX-20","3.10","85","GOOD","GOOD","YES","2.2","60","YES")",
              R"("ventilatory_evidence","DX-21","","","FAIR","GOOD","YES","","","NO")",
              R"("ventilatory_evidence","DX-22","","","GOOD","GOOD","YES","","","YES")"},
-            {kEnter, "n", kF10, kF10, kF10, kF10, "0", kF10},
+            // The height left with Esc: the flags decide.
+            {kEnter, "n", kF10, kEsc, kF10, kF10, kF10, "0", kF10},
             true,
             {"ventilatory studies establish a chronic respiratory or pulmonary disease, "
              "Sec. 727.203(a)(2)"},
             {kYears, kStandard("Is there sufficient positive biopsy", "727.203(a)(1)"),
              kParagraphOf("positive_biopsy_evidence",
                           {"727.203(a)(1)", "727.203(a)", "727.203(b)"}),
+             kHeight,
              kParagraphOf("positive_ventilatory_evidence",
                           {"727.203(a)(2)", "727.203(a)", "727.203(b)"}),
              kRebuttal, kParagraphOf("rebuttal_alive", {"727.203(b)", "727.203(b)", "727.203(b)"}),
@@ -406,7 +410,42 @@ INSTANTIATE_TEST_SUITE_P(
              "727.203(a)", "727.203(b)", "", "727.203(b)", ""},
             {"  DX-20       3.10 85 2.2 60     GOOD/GOOD, valid         yes      yes",
              "  DX-21                          FAIR/GOOD, valid         no       no",
-             "Counted: 2 of 2 positive: all positive, established."}},
+             "Counted: 2 of 2 positive: all positive, established.",
+             "1. The years of coal-mine employment (claimed: 12): 12.",
+             "3. The miner's height in inches: left unanswered (Esc).",
+             "! The miner's height in inches was left with Esc: the ventilatory studies are "
+             "judged by their flags, not by their values against the table of Sec. "
+             "727.203(a)(2). Conclusion 5 (established that ventilatory studies establish a "
+             "chronic respiratory or pulmonary disease) rests on it.",
+             "the miner's height left unknown (Esc): the flags decided",
+             ">> DX-20: the miner's height is not known"}},
+        RouteCase{
+            // The height asked, a text that is no height refused, then a
+            // height whose row the values meet against the flag.
+            "ventilatory_height",
+            {},
+            {R"("ventilatory_evidence","DX-20","2.40","90","GOOD","GOOD","YES","","","NO")"},
+            {kEnter, "n", kF10, "7o" + kEnter + "70" + kEnter, kF10, kF10, kF10, "0", kF10},
+            true,
+            {"ventilatory studies establish a chronic respiratory or pulmonary disease, "
+             "Sec. 727.203(a)(2)"},
+            {kYears, kStandard("Is there sufficient positive biopsy", "727.203(a)(1)"),
+             kParagraphOf("positive_biopsy_evidence",
+                          {"727.203(a)(1)", "727.203(a)", "727.203(b)"}),
+             kHeight,
+             kParagraphOf("positive_ventilatory_evidence",
+                          {"727.203(a)(2)", "727.203(a)", "727.203(b)"}),
+             kRebuttal, kParagraphOf("rebuttal_alive", {"727.203(b)", "727.203(b)", "727.203(b)"}),
+             kDependents},
+            {"727.204", "727.203(a)", "727.203(a)(1)", "727.203(a)(1)", "727.203(a)(2)",
+             "727.203(a)", "727.203(b)", "", "727.203(b)", ""},
+            {"Counted: 1 of 1 positive: all positive, established.",
+             "3. The miner's height in inches: 70 inches.",
+             "None: every question put was answered.",
+             "the miner's height 70 inches (the judge's answer)",
+             ">> \"7o\" is no height: a whole number of inches from 40 to 96, please",
+             ">> The miner's height: 70 inches",
+             "the values decide, not the flag NO"}},
         RouteCase{
             "blood_gas",
             {},

@@ -155,6 +155,15 @@ class FirstItem : public Judge {
     asked.emplace_back("cme");
     return std::string(claimed);
   }
+  // The heights to type, one per line input; Esc once they run out.
+  std::optional<std::string> height(std::string_view start) override {
+    asked.emplace_back("miner_height");
+    starts.emplace_back(start);
+    if (heights.empty()) return std::nullopt;
+    std::string typed = heights.front();
+    heights.erase(heights.begin());
+    return typed;
+  }
   std::string yes_no(const Finding& finding, bool* shown) override {
     asked.push_back(finding.front());
     *shown = false;
@@ -162,6 +171,8 @@ class FirstItem : public Judge {
   }
   std::string paragraph(const ParagraphOffer& offer) override { return std::string(offer.text); }
   std::vector<std::string> asked;
+  std::vector<std::string> heights;
+  std::vector<std::string> starts;
 };
 
 TEST(KeptAnswers, HandOverWhatNothingKeptAnswersAndLeaveItOpenWithoutASide) {
