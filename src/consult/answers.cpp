@@ -8,13 +8,14 @@
 #include "consult/answer_records.h"
 #include "consult/driver.h"
 #include "consult/explain_keys.h"
-#include "consult/height.h"
 #include "facts/case_record.h"
 #include "facts/record_text.h"
+#include "law/evidence_records.h"
 #include "law/findings.h"
 #include "law/findings_order.h"
 #include "law/questions.h"
 #include "law/rule_base.h"
+#include "law/study_values.h"
 #include "platform/runtime.h"
 
 namespace kovi {
@@ -142,18 +143,41 @@ bool change_years(Context& ctx, const GivenAnswer& given, const BeforeChange& be
   return true;
 }
 
+// Some ventilatory study qualifies at one height and not at the other (an
+// unknown height: by its flag); then the paragraphs of the ventilatory
+// finding follow another conclusion and are offered again.
+bool ventilatory_verdicts_differ(const FactBase& facts, std::optional<int> before,
+                                 std::optional<int> after) {
+  for (const Record& r : facts.records(Kind::fact)) {
+    if (r.size() != 10 || r.at(0) != evidence_records::kVentilatory) continue;
+    if (ventilatory_verdict(r.at(1), r.at(2), r.at(3), r.at(9), before).positive !=
+        ventilatory_verdict(r.at(1), r.at(2), r.at(3), r.at(9), after).positive) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool change_height(Context& ctx, const GivenAnswer& given, const BeforeChange& before_change) {
   std::optional<std::string> inches;
   {
     const ConsultationRecord::RevisitScope revisit(ctx.record(), goal_of(ctx, given));
-    inches = height_line_input(ctx, ctx.terminal(), given.answered ? given.answer : "");
+    const ConsultationRecord::PromptScope asked(ctx.record(), {Prompt::Kind::height, "", ""});
+    inches = ctx.terminal().height(given.answered ? given.answer : "");
   }
   if (!inches || (given.answered && *inches == given.answer)) return false;
   if (!before_change()) return false;
   NewAnswer changed;
   changed.question = given.question;
   changed.text = *inches;
-  run_again(ctx, changed, {});
+  std::set<std::string, std::less<>> forgotten;
+  if (ventilatory_verdicts_differ(ctx.facts(), recorded_height(ctx.facts()),
+                                  height_in_inches(*inches))) {
+    forgotten = {std::string(names::positive_ventilatory_evidence),
+                 std::string(names::ventilatory_conflict),
+                 std::string(names::ventilatory_evidence_judge)};
+  }
+  run_again(ctx, changed, std::move(forgotten));
   return true;
 }
 

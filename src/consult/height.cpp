@@ -1,5 +1,7 @@
 #include "consult/height.h"
 
+#include <string>
+
 #include "consult/answer_records.h"
 #include "law/study_values.h"
 #include "law/trace_lines.h"
@@ -12,32 +14,24 @@ std::optional<int> ask_miner_height(Context& ctx) {
   if (ctx.record().height_asked()) return std::nullopt;
 
   ctx.write(trace::kHeightAsked);
-  const std::optional<std::string> inches = height_line_input(ctx, ctx.judge(), "");
+  std::optional<std::string> typed;
+  {
+    const ConsultationRecord::PromptScope asked(ctx.record(), {Prompt::Kind::height, "", ""});
+    typed = ctx.judge().height("");
+  }
+  // Every side gives a height or nothing; a text that is no height is
+  // taken as nothing rather than asked without end.
+  const std::optional<int> height = typed ? height_in_inches(*typed) : std::nullopt;
+  const std::optional<std::string> inches =
+      height ? std::optional<std::string>(std::to_string(*height)) : std::nullopt;
   ctx.record().height(inches);
-  if (!inches) {
+  if (!height) {
     ctx.write(trace::kHeightLeftOpen);
     return std::nullopt;
   }
-  const std::optional<int> height = height_in_inches(*inches);
   ctx.add_front(height_record(*height));
   ctx.write(std::string(trace::kHeightBefore) + *inches + std::string(trace::kHeightAfter));
   return height;
-}
-
-std::optional<std::string> height_line_input(Context& ctx, Judge& judge, std::string_view start) {
-  std::string shown(start);
-  for (;;) {
-    std::optional<std::string> typed;
-    {
-      const ConsultationRecord::PromptScope asked(ctx.record(), {Prompt::Kind::height, "", ""});
-      typed = judge.height(shown);
-    }
-    if (!typed) return std::nullopt;
-    if (const std::optional<int> height = height_in_inches(*typed)) return std::to_string(*height);
-    ctx.write(std::string(trace::kHeightRefusedBefore) + *typed +
-              std::string(trace::kHeightRefusedAfter));
-    shown = *typed;
-  }
 }
 
 }  // namespace kovi

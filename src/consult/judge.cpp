@@ -7,6 +7,7 @@
 #include "consult/answer_records.h"
 #include "consult/line_input_records.h"
 #include "law/findings.h"
+#include "law/study_values.h"
 #include "platform/runtime.h"
 #include "ui/editor.h"
 #include "ui/key_line.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr std::string_view kYearsPrompt = "Enter correct CME : ";
 constexpr std::string_view kHeightPrompt = "The miner's height in inches : ";
+constexpr std::string_view kHeightRefused = "No height: whole inches from 40 to 96, please\n";
 // The keys of the line read for the yes/no question.
 constexpr std::array<KeyHelp, 2> kLineKeys = {{{"Enter", "Answer"}, kStopKey}};
 
@@ -61,7 +63,21 @@ std::optional<std::string> TerminalJudge::years(std::string_view /*claimed*/,
 }
 
 std::optional<std::string> TerminalJudge::height(std::string_view start) {
-  return line_input(rt_, facts_, windows::kHeightInput, kHeightPrompt, start);
+  std::string shown(start);
+  for (bool refused = false;; refused = true) {
+    // The reason of the text refused, over the line input while it is
+    // asked again.
+    if (refused) {
+      open_window(rt_, windows::kHeightRefused, " ");
+      rt_.write(kHeightRefused);
+    }
+    const std::optional<std::string> typed =
+        line_input(rt_, facts_, windows::kHeightInput, kHeightPrompt, shown);
+    if (refused) rt_.remove_window();
+    if (!typed) return std::nullopt;
+    if (const std::optional<int> inches = height_in_inches(*typed)) return std::to_string(*inches);
+    shown = *typed;
+  }
 }
 
 std::string TerminalJudge::yes_no(const Finding& /*finding*/, bool* shown) {

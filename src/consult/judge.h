@@ -73,9 +73,10 @@ class Judge {
   // The years found; nullopt for Esc (the claimed years stand). start: the
   // figure the line input shows first.
   virtual std::optional<std::string> years(std::string_view claimed, std::string_view start) = 0;
-  // The miner's height as typed; nullopt for Esc (the height stays
-  // unknown). start: the text the line input shows first. The consultation
-  // asks again while the text is no height (consult/height.h).
+  // The miner's height in whole inches (law/study_values.h); nullopt for
+  // Esc (the height stays unknown). start: the text the line input shows
+  // first. The judge at the keyboard is asked again, with the reason, while
+  // the text typed is no height.
   virtual std::optional<std::string> height(std::string_view start) = 0;
   // The line typed for the yes/no question of the finding; *shown when the
   // run time has echoed it already.

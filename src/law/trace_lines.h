@@ -123,14 +123,10 @@ inline constexpr std::string_view kNoVentilatory = ">> There is no valid ventila
 inline constexpr std::string_view kStudyBefore = ">> ";
 
 // The miner's height, asked for the ventilatory table when the case file
-// gives none: the question, a height refused (">> " the text typed, then
-// the reason), the answer (">> The miner's height: " inches " inches\n") and
-// the height left unknown.
+// gives none: the question, the answer (">> The miner's height: " inches
+// " inches\n") and the height left unknown.
 inline constexpr std::string_view kHeightAsked =
-    ">> The case file gives no height of the miner, which the ventilatory table needs\n";
-inline constexpr std::string_view kHeightRefusedBefore = ">> \"";
-inline constexpr std::string_view kHeightRefusedAfter =
-    "\" is no height: a whole number of inches from 40 to 96, please\n";
+    ">> The case file gives no height of the miner: the ventilatory table needs it\n";
 inline constexpr std::string_view kHeightBefore = ">> The miner's height: ";
 inline constexpr std::string_view kHeightAfter = " inches\n";
 inline constexpr std::string_view kHeightLeftOpen =

@@ -45,8 +45,10 @@ inline constexpr WindowSpec kSingleMenu{81, 14, 10, 3, 3, 0, 0};
 inline constexpr WindowSpec kMultipleMenu{81, 4, 10, 4, 10, 0, 0};
 // The years of coal-mine employment: a line input of length 25.
 inline constexpr WindowSpec kYearsInput{81, 2, 14, 18, 20, 3, 27};
-// The miner's height in inches: a line input of length 36.
+// The miner's height in inches: a line input of length 36, and above it,
+// while it is asked again, why the text typed was refused (white on red).
 inline constexpr WindowSpec kHeightInput{81, 2, 14, 18, 20, 3, 38};
+inline constexpr WindowSpec kHeightRefused{89, 79, 78, 14, 20, 4, 49};
 // The help file over an editor, inside the decision's editing window.
 inline constexpr WindowSpec kEditorHelp{82, 112, 112, 1, 1, 22, 78};
 // The judge's answers, for review, over the decision's editing window.

@@ -443,7 +443,6 @@ INSTANTIATE_TEST_SUITE_P(
              "3. The miner's height in inches: 70 inches.",
              "None: every question put was answered.",
              "the miner's height 70 inches (the judge's answer)",
-             ">> \"7o\" is no height: a whole number of inches from 40 to 96, please",
              ">> The miner's height: 70 inches",
              "the values decide, not the flag NO"}},
         RouteCase{

@@ -26,6 +26,7 @@ namespace {
 namespace kb = key_bytes;
 
 constexpr std::string_view kYears = "(years)";
+constexpr std::string_view kHeight = "(height)";
 constexpr std::string_view kRebuttal = "Which of the following are true?";
 constexpr std::string_view kYesNo = "(yes/no line)";
 constexpr std::string_view kEsc = "(Esc)";
@@ -37,6 +38,7 @@ struct Sheet {
   std::map<std::string, std::string> choices;
   std::set<int> statements;
   std::string years;
+  std::string height = std::string(kEsc);  // the miner's height, when asked
 };
 
 // A change made in review: the question (by its text, or kYears) and the new
@@ -58,8 +60,9 @@ class Judge : public MemoryRuntime {
   void open_window(int number, int screen_attr, int frame_attr, std::string_view title, int row,
                    int col, int height, int width) override {
     last_title_ = std::string(title);
-    if (number == 81 && !reviewing_)
-      asked.push_back(title.empty() ? std::string(kYears) : last_title_);
+    // The two line inputs have no title: the height's is the wider.
+    height_input_ = number == 81 && title.empty() && width == windows::kHeightInput.width;
+    if (number == 81 && !reviewing_) asked.push_back(title_of(last_title_));
     MemoryRuntime::open_window(number, screen_attr, frame_attr, title, row, col, height, width);
   }
 
@@ -102,10 +105,20 @@ class Judge : public MemoryRuntime {
     throw RunAborted{RunAborted::Reason::input_ended, std::nullopt};
   }
 
+  std::string title_of(const std::string& title) const {
+    if (!title.empty()) return title;
+    return std::string(height_input_ ? kHeight : kYears);
+  }
+
   std::string answer_keys(const std::string& title) {
-    const bool changing = reviewing_ && change_ && !answered_change_ &&
-                          (title.empty() ? std::string(kYears) : title) == change_->question;
+    const bool changing =
+        reviewing_ && change_ && !answered_change_ && title_of(title) == change_->question;
     if (changing) answered_change_ = true;
+    if (height_input_) {
+      const std::string height = changing ? change_->choice : sheet_.height;
+      if (height == kEsc) return std::string(kb::esc);
+      return std::string(kb::ctrl_backspace) + height + std::string(kb::enter);
+    }
     if (title.empty()) {  // the years line input
       const std::string years = changing ? change_->choice : sheet_.years;
       if (years == kEsc) return std::string(kb::esc);
@@ -155,6 +168,7 @@ class Judge : public MemoryRuntime {
   bool reviewed_ = false;
   bool reviewing_ = false;
   bool answered_change_ = false;
+  bool height_input_ = false;
 };
 
 struct Outcome {
@@ -327,6 +341,55 @@ TEST(Review, AChangedAnswerCarriesThroughAsInAFirstRun) {
     }
   }
   EXPECT_GT(changes, 100);
+}
+
+// The miner's height, asked for a ventilatory study with values (which
+// qualify at 70 inches, not at 60): listed in review, put again in its line
+// input and changed (also where it was left with Esc), it carries through as
+// in a first run given the new height.
+TEST(Review, TheMinersHeightChangedCarriesThroughAsInAFirstRun) {
+  std::istringstream lines(example_file("typical-road", "blcase.kvi"));
+  std::string case_file, line;
+  while (std::getline(lines, line)) {
+    if (line.find("x_ray_evidence") != std::string::npos) continue;
+    if (line.find("ventilatory_evidence") != std::string::npos) {
+      line = R"(fact(["ventilatory_evidence","DX-20","2.40","90","GOOD","GOOD","YES","","","NO"]))";
+    }
+    case_file += line + "\n";
+  }
+  struct Case {
+    std::string given;
+    std::string changed;
+  };
+  // (Esc in review leaves the answer as it was: a height cannot be made
+  // unknown again.)
+  for (const Case& c : {Case{"70", "60"}, Case{std::string(kEsc), "70"}, Case{"60", "73"},
+                        Case{"70", "72"}}) {
+    SCOPED_TRACE(c.given + " -> " + c.changed);
+    Sheet sheet;
+    sheet.years = "12";
+    sheet.height = c.given;
+    const Outcome first = consult_case(case_file, sheet, std::nullopt);
+    ASSERT_EQ(first.status, 0);
+    ASSERT_NE(std::find(first.asked.begin(), first.asked.end(), kHeight), first.asked.end());
+    Sheet changed = sheet;
+    changed.height = c.changed;
+    const Outcome at_once = consult_case(case_file, changed, std::nullopt);
+    const Outcome reviewed = consult_case(case_file, sheet, Change{std::string(kHeight), c.changed, {}});
+    ASSERT_EQ(at_once.status, 0);
+    ASSERT_EQ(reviewed.status, 0);
+    const std::string stem = stem_of(first);
+    // Both heights qualify the study: the paragraphs kept stand.
+    if (c.changed != "72") {
+      EXPECT_NE(reviewed.files.at(stem + "D.KVI"), first.files.at(stem + "D.KVI"));
+    }
+    EXPECT_EQ(reviewed.files.at("SUGGESTN.KVI"), at_once.files.at("SUGGESTN.KVI"));
+    EXPECT_EQ(reviewed.files.at(stem + "D.KVI"), at_once.files.at(stem + "D.KVI"));
+    EXPECT_EQ(without_left_out(reviewed.files.at(stem + "R.KVI")),
+              at_once.files.at(stem + "R.KVI"));
+    EXPECT_EQ(answers_and_conclusions(reviewed.files.at(stem + "F.KVI")),
+              answers_and_conclusions(at_once.files.at(stem + "F.KVI")));
+  }
 }
 
 // Looking at the answers and going back changes nothing.

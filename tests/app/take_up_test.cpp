@@ -101,29 +101,53 @@ std::string stem_of(const RunResult& r) {
   return "";
 }
 
+// The typical road without its X-rays, its ventilatory study giving values
+// (which qualify at 70 inches, against the flag NO) and no height.
+const std::string kHeightCase = [] {
+  std::istringstream lines(example_file("typical-road", "blcase.kvi"));
+  std::string out, line;
+  while (std::getline(lines, line)) {
+    if (line.find("x_ray_evidence") != std::string::npos) continue;
+    if (line.find("ventilatory_evidence") != std::string::npos) {
+      line = R"(fact(["ventilatory_evidence","DX-20","2.40","90","GOOD","GOOD","YES","","","NO"]))";
+    }
+    out += line + "\n";
+  }
+  return out;
+}();
+
 TEST(TakeUp, TheFactFileOfAFinishedRunChangesNothing) {
   struct Case {
     std::string example;
     std::string keys;
+    std::string case_file;  // "" for the example's
   };
   std::vector<Case> cases;
   for (const std::string& example : kExamples) {
-    cases.push_back({example, example_file(example, "answers.keys")});
+    cases.push_back({example, example_file(example, "answers.keys"), ""});
   }
+  // The miner's height answered: the kept answer gives it, nothing is asked.
+  const std::string enter(kb::enter);
+  cases.push_back({"typical-road",
+                   enter + "n" + std::string(kb::f10) + "70" + enter + std::string(kb::f10) +
+                       std::string(kb::f10) + std::string(kb::f10) + "2" + std::string(kb::f10),
+                   kHeightCase});
   // A denial after the whole consultation: rebutted ("Claimant does not
   // have CWP"), and not entitled under Part 410, subpart D. The rules that gave up run
   // again when it is taken up, and store nothing a second time.
   const std::string f10(kb::f10);
   cases.push_back({"rebuttal-410", std::string(kb::enter) + f10 + std::string(kb::down) +
                                        std::string(kb::down) + std::string(kb::down) +
-                                       std::string(kb::enter) + f10 + f10 + "n" + f10 + f10});
+                                       std::string(kb::enter) + f10 + f10 + "n" + f10 + f10,
+                   ""});
   ASSERT_NE(run_case(example_file("rebuttal-410", "blcase.kvi"), cases.back().keys)
                 .files.at("87-0733D.KVI")
                 .find("DENIAL OF BENEFITS"),
             std::string::npos);
-  for (const auto& [example, keys] : cases) {
-    SCOPED_TRACE(example);
-    const RunResult first = run_case(example_file(example, "blcase.kvi"), keys);
+  for (const auto& [example, keys, given_case] : cases) {
+    SCOPED_TRACE(example + (given_case.empty() ? "" : ", the height asked"));
+    const RunResult first =
+        run_case(given_case.empty() ? example_file(example, "blcase.kvi") : given_case, keys);
     ASSERT_EQ(first.end.status, 0) << first.end.message;
     ASSERT_FALSE(first.keys_left);
     const std::string stem = stem_of(first);
@@ -148,10 +172,11 @@ TEST(TakeUp, ARunCutOffAtAnyQuestionEndsAsIfNeverCutOff) {
   struct Road {
     std::string example;
     std::string keys;
+    std::string case_file;  // "" for the example's
   };
   std::vector<Road> roads;
   for (const std::string& example : kExamples) {
-    roads.push_back({example, example_file(example, "answers.keys")});
+    roads.push_back({example, example_file(example, "answers.keys"), ""});
   }
   // A road with a question left open (Esc) before later ones: cut after
   // it, it stays open, as in the run never cut off. (A question left open
@@ -159,11 +184,24 @@ TEST(TakeUp, ARunCutOffAtAnyQuestionEndsAsIfNeverCutOff) {
   // from the question the run was stopped at: it is asked again.) The X-ray
   // conflict left open, then Part 410.
   const std::string f10(kb::f10);
-  roads.push_back({"xray-conflict", std::string(kb::enter) + f10 + std::string(kb::esc) + "n" +
-                                        f10 + "n" + f10 + "y" + f10 + "2" + f10});
+  roads.push_back({"xray-conflict",
+                   std::string(kb::enter) + f10 + std::string(kb::esc) + "n" + f10 + "n" + f10 +
+                       "y" + f10 + "2" + f10,
+                   ""});
+  // The miner's height asked: a text that is no height, then a height (the
+  // line input opened twice); and left with Esc before later questions.
+  const std::string enter(kb::enter);
+  roads.push_back({"typical-road",
+                   enter + "n" + f10 + "7o" + enter + "70" + enter + f10 + f10 + f10 + "2" + f10,
+                   kHeightCase});
+  roads.push_back({"typical-road",
+                   enter + "n" + f10 + std::string(kb::esc) + f10 + f10 + "n" + f10 + "n" + f10 +
+                       f10,
+                   kHeightCase});
   int cuts = 0;
-  for (const auto& [example, keys] : roads) {
-    const std::string case_file = example_file(example, "blcase.kvi");
+  for (const auto& [example, keys, given_case] : roads) {
+    const std::string case_file =
+        given_case.empty() ? example_file(example, "blcase.kvi") : given_case;
     const RunResult whole = run_case(case_file, keys);
     ASSERT_FALSE(whole.keys_left) << example;
     ASSERT_EQ(whole.end.status, 0) << example;
@@ -193,7 +231,7 @@ TEST(TakeUp, ARunCutOffAtAnyQuestionEndsAsIfNeverCutOff) {
       }
     }
   }
-  EXPECT_EQ(cuts, 2 * (17 + 6));  // every question of the roads, two ways
+  EXPECT_EQ(cuts, 2 * (17 + 6 + 6 + 5));  // every question of the roads, two ways
 }
 
 // Stopped, taken up and stopped again at a later question: nothing the

@@ -204,5 +204,53 @@ TEST(KeptAnswers, HandOverWhatNothingKeptAnswersAndLeaveItOpenWithoutASide) {
   EXPECT_EQ(nobody.single({"no_of_dependents"}, dependents, 0), 2);
 }
 
+// The miner's height: a height kept answers (in whole inches), a text kept
+// that is no height is handed over rather than given, the answer given anew
+// in review stands, nothing kept and nobody to ask leaves it unknown; the
+// log notes the question once.
+TEST(KeptAnswers, TheHeightKeptOrHandedOver) {
+  struct Case {
+    std::string kept;  // "" for none
+    std::optional<std::string> given;
+    std::string met;
+    std::vector<std::string> handed;
+  };
+  const std::vector<Case> cases = {
+      {"70", "70", "K", {}},
+      {" 070", "70", "K", {}},
+      {"7o", "66", "U", {"miner_height"}},
+      {"120", "66", "U", {"miner_height"}},
+      {"", "66", "U", {"miner_height"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kept);
+    FactBase kept;
+    if (!c.kept.empty()) kept.add_front(make_fact({"miner_height", c.kept}));
+    FirstItem first;
+    first.heights = {"66"};
+    KeptAnswers answers(kept, &first);
+    EXPECT_EQ(answers.height(""), c.given);
+    EXPECT_EQ(answers.met(), c.met);
+    EXPECT_EQ(first.asked, c.handed);
+  }
+  FactBase none;
+  KeptAnswers nobody(none, nullptr);
+  EXPECT_EQ(nobody.height(""), std::nullopt);
+  NewAnswer changed;
+  changed.question = {AskKind::height, "miner_height"};
+  changed.text = "74";
+  nobody.change(changed);
+  EXPECT_EQ(nobody.height(""), std::optional<std::string>("74"));
+
+  FirstItem first;
+  first.heights = {"70", "71"};
+  AskedLog log(&first);
+  EXPECT_EQ(log.height(""), std::optional<std::string>("70"));
+  EXPECT_EQ(log.height("70"), std::optional<std::string>("71"));
+  EXPECT_EQ(log.asked().questions,
+            (std::vector<AskedQuestion>{{AskKind::height, "miner_height"}}));
+  EXPECT_EQ(first.starts, (std::vector<std::string>{"", "70"}));
+}
+
 }  // namespace
 }  // namespace kovi
