@@ -68,7 +68,7 @@ std::optional<std::string> TerminalJudge::height(std::string_view start) {
     // The reason of the text refused, over the line input while it is
     // asked again.
     if (refused) {
-      open_window(rt_, windows::kHeightRefused, " ");
+      open_window(rt_, windows::kHeightRefused, "Not a height");
       rt_.write(kHeightRefused);
     }
     const std::optional<std::string> typed =

@@ -19,7 +19,7 @@ using testing::WindowCall;
 constexpr std::string_view kAsked =
     ">> The case file gives no height of the miner: the ventilatory table needs it\n";
 const WindowCall kHeightWindow = {81, 2, 14, "", 18, 20, 3, 38};
-const WindowCall kRefusedWindow = {89, 79, 78, " ", 14, 20, 4, 49};
+const WindowCall kRefusedWindow = {89, 79, 78, "Not a height", 14, 20, 4, 49};
 
 std::string height_records(const FactBase& facts) {
   std::string out;

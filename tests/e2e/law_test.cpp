@@ -186,5 +186,93 @@ TEST(StudyValuesTest, AStudyQualifiesByItsValuesNotItsFlag) {
       << run.out;
 }
 
+// The typical road with negative X-rays and its ventilatory study giving
+// values (FEV1 2.40, MVV 90, flag NO) but no height: the judge is asked the
+// height. At 70 inches the values meet the row (2.5 and 100) and decide.
+void write_height_case(const Scratch& scratch) {
+  write_case(scratch, "typical-road",
+             {{R"(["x_ray_evidence","DX-12","1/1","1,2     "])",
+               R"(["x_ray_evidence","DX-12","0/0","1,2     "])"},
+              {R"(["x_ray_evidence","DX-13","2/1","1,2     "])",
+               R"(["x_ray_evidence","DX-13","0/1","1,2     "])"},
+              {R"(["ventilatory_evidence","DX-20","","","GOOD","GOOD","YES","","","NO"])",
+               R"(["ventilatory_evidence","DX-20","2.40","90","GOOD","GOOD","YES","","","NO"])"}});
+}
+
+constexpr std::string_view kHeightAsked =
+    ">> The case file gives no height of the miner: the ventilatory table needs it\n";
+
+// Answered at once, or after a text that is no height (asked again with the
+// reason): recorded as the case field, and the values decide; left with
+// Esc: the flag decides, and the reasons flag the height as unanswered.
+TEST(StudyValuesTest, TheHeightIsAskedWhenAStudyHasValuesAndTheCaseFileNone) {
+  const std::string f10(kb::f10);
+  struct Case {
+    std::string height_keys;
+    std::string keys_after;  // the road the answer takes
+    std::vector<std::string> out;
+    std::vector<std::string> reasons;
+    bool recorded;
+  };
+  const std::string kAward = f10 + f10 + f10 + "2" + f10;
+  const std::string kReason = "No height: whole inches from 40 to 96, please\n";
+  const std::string kAnswered =
+      std::string(kHeightAsked) +
+      ">> The miner's height: 70 inches\n"
+      ">> DX-20: FEV1 2.4 and MVV 90 are equal to or less than 2.5 and 100, the row for 70 "
+      "inches; the values decide, not the flag NO\n";
+  const std::vector<Case> cases = {
+      {"70\r", kAward, {kAnswered}, {"3. The miner's height in inches: 70 inches."}, true},
+      {"7o\r97\r70\r",
+       kAward,
+       {std::string(kHeightAsked) + kReason + kReason + ">> The miner's height: 70 inches\n"},
+       {"3. The miner's height in inches: 70 inches."},
+       true},
+      {std::string(kb::esc),
+       f10 + f10 + "n" + f10 + "n" + f10 + f10,
+       {std::string(kHeightAsked) +
+        ">> The miner's height is left unknown: the ventilatory flags decide\n"
+        ">> DX-20: the miner's height is not known; the flag NO decides\n"},
+       {"3. The miner's height in inches: left unanswered (Esc).",
+        "! The miner's height in inches was left with Esc: the ventilatory studies are"},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.height_keys);
+    Scratch scratch;
+    write_height_case(scratch);
+    const Outcome run = run_kovi(scratch, "\r" + f10 + "n" + f10 + c.height_keys + c.keys_after);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const std::string& text : c.out) EXPECT_NE(run.out.find(text), std::string::npos) << run.out;
+    const std::string reasons = scratch.file("86-123R.KVI");
+    for (const std::string& text : c.reasons) {
+      EXPECT_NE(reasons.find(text), std::string::npos) << reasons;
+    }
+    const std::string fact_file = scratch.file("86-123F.KVI");
+    EXPECT_EQ(fact_file.find(R"(fact(["miner_height","70"]))") != std::string::npos, c.recorded)
+        << fact_file;
+    EXPECT_NE(scratch.file("86-123D.KVI").find(c.recorded ? "AWARDING" : "DENIAL"),
+              std::string::npos);
+  }
+}
+
+// The fact file of a run that answered the height, taken up: the height is
+// not asked again and the files are the same.
+TEST(StudyValuesTest, AHeightAnsweredIsNotAskedAgainWhenTheCaseIsTakenUp) {
+  const std::string f10(kb::f10);
+  Scratch first;
+  write_height_case(first);
+  ASSERT_EQ(run_kovi(first, "\r" + f10 + "n" + f10 + "70\r" + f10 + f10 + f10 + "2" + f10).status,
+            0);
+  Scratch again;
+  write_file(again.dir / "blcase.kvi", first.file("86-123F.KVI"));
+  const Outcome run = run_kovi(again, f10);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.find("height"), std::string::npos) << run.out;
+  for (const char* name : {"86-123D.KVI", "86-123F.KVI", "86-123R.KVI", "SUGGESTN.KVI"}) {
+    EXPECT_EQ(again.file(name), first.file(name)) << name;
+  }
+}
+
 }  // namespace
 }  // namespace kovi::e2e

@@ -267,6 +267,78 @@ std::string attributes_before(const std::string& screen, const std::string& text
   return esc == std::string::npos ? "" : line.substr(esc, at - esc);
 }
 
+// The miner's height as a judge sees it: its line input over the
+// consultation window, a text that is no height asked again under the
+// reason, WHY on it, and the answer in the trace.
+TEST(TmuxTest, TheHeightLineInputAsksAgainWithTheReasonAndExplainsItself) {
+  if (!shell("tmux -V").ok) GTEST_SKIP() << "tmux is not installed";
+  Scratch scratch;
+  scratch.copy_case("typical-road");
+  std::string text = scratch.file("blcase.kvi");
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{R"("DX-12","1/1")",
+                                                                     R"("DX-12","0/0")"},
+                                 {R"("DX-13","2/1")", R"("DX-13","0/1")"},
+                                 {R"("DX-20","","",)", R"("DX-20","2.40","90",)"}}) {
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  }
+  write_file(scratch.dir / "blcase.kvi", text);
+  Tmux tmux(scratch.dir);
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.wait_for("e2e-prompt$")) << tmux.screen();
+  tmux.type(KOVI_BINARY);
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.wait_for("Enter correct CME : 12")) << tmux.screen();
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.wait_for("None of the X-ray reports")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("Is there sufficient positive biopsy evidence ?")) << tmux.screen();
+  tmux.type("n");
+  ASSERT_TRUE(tmux.wait_for("Provide text for")) << tmux.screen();
+  tmux.key("F10");
+
+  ASSERT_TRUE(tmux.wait_for("The miner's height in inches :")) << tmux.screen();
+  EXPECT_TRUE(tmux.wait_for("the ventilatory table needs it")) << tmux.screen();
+  EXPECT_TRUE(tmux.wait_for("Enter Confirm  F2 Why  F3 Trace  F8 Restore  Esc Skip  Ctrl-C Stop"));
+  tmux.type("7o");
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.wait_for("No height: whole inches from 40 to 96, please")) << tmux.screen();
+  EXPECT_TRUE(tmux.wait_for("The miner's height in inches : 7o")) << tmux.screen();
+  tmux.key("F2");
+  ASSERT_TRUE(tmux.wait_for("Why: Esc or F2 returns to the question")) << tmux.screen();
+  EXPECT_TRUE(tmux.wait_for("The case file gives no height of the miner, and a ventilatory study"))
+      << tmux.screen();
+  EXPECT_TRUE(tmux.wait_for("Sec. 727.203(a)(2), by its row for the miner's height"));
+  EXPECT_TRUE(tmux.wait_for("which would invoke the interim presumption, Sec. 727.203(a),"));
+  tmux.key("Escape");
+  ASSERT_TRUE(tmux.wait_for("Enter Confirm  F2 Why")) << tmux.screen();
+  EXPECT_EQ(tmux.screen().find("Why this question:"), std::string::npos) << tmux.screen();
+  tmux.type("70");
+  tmux.key("Enter");
+  // The values decide: the ventilatory paragraph of the studies that qualify.
+  ASSERT_TRUE(tmux.wait_for("All of the ventilatory reports")) << tmux.screen();
+  EXPECT_EQ(tmux.screen().find("No height:"), std::string::npos) << tmux.screen();
+  tmux.key("F3");
+  ASSERT_TRUE(tmux.wait_for("Trace: Esc or F3 returns to the question")) << tmux.screen();
+  EXPECT_TRUE(tmux.wait_for(">> The miner's height: 70 inches")) << tmux.screen();
+  tmux.key("F3");
+  ASSERT_TRUE(tmux.wait_for("positive_ventilatory_evidence  Line")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("Which of the following are true?")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("Provide text for rebuttal")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("Please enter the number of dependents")) << tmux.screen();
+  tmux.type("2");
+  ASSERT_TRUE(tmux.wait_for("Edit the decision before saving")) << tmux.screen();
+  tmux.key("F10");
+  ASSERT_TRUE(tmux.wait_for("e2e-prompt$")) << tmux.screen();
+  ASSERT_TRUE(fs::exists(scratch.dir / "86-123F.KVI"));
+  EXPECT_NE(scratch.file("86-123F.KVI").find(R"(fact(["miner_height","70"]))"),
+            std::string::npos);
+}
+
 // The rebuttal menu shows the row under the cursor as the other menus do
 // and the marked rows with their mark; the dependents' menu says that a
 // digit picks its row.
