@@ -29,7 +29,7 @@ Record years_record(std::string_view years) {
 }
 
 Record height_record(int inches) {
-  return Record(Kind::fact, {names::miner_height, std::to_string(inches)});
+  return Record(Kind::fact, {names::miner_height_found, std::to_string(inches)});
 }
 
 Record yes_no_record(const Finding& finding, bool yes) {
@@ -64,7 +64,8 @@ std::optional<std::string> kept_years(const FactBase& facts) {
 }
 
 std::optional<std::string> kept_height(const FactBase& facts) {
-  const std::optional<int> inches = recorded_height(facts);
+  const std::optional<std::string> found = case_value(facts, names::miner_height_found);
+  const std::optional<int> inches = found ? height_in_inches(*found) : std::nullopt;
   if (!inches) return std::nullopt;
   return std::to_string(*inches);
 }

@@ -5,7 +5,8 @@
 //                          item numbers, the last chosen first), or
 //                          nofact([name]) for the empty selection;
 //   the years found:       fact(["cme", years]) (see years_left_open);
-//   the miner's height:    fact(["miner_height", inches]), as the case field;
+//   the miner's height:    fact(["miner_height_found", inches]) (beside the
+//                          case field miner_height, which is never asked);
 //   the yes/no line:       fact(finding) for "yes", nofact(finding) for no.
 // The consultation adds the records it is given here front to end, each at
 // the front of its kind; reading takes the front-most record, the newest.
@@ -34,8 +35,8 @@ Record yes_no_record(const Finding& finding, bool yes);
 std::optional<std::string> kept_single_answer(const FactBase& facts, std::string_view name);
 std::optional<std::vector<int>> kept_selection(const FactBase& facts, std::string_view name);
 std::optional<std::string> kept_years(const FactBase& facts);
-// The height kept, when it is a height (law/study_values.h), as the whole
-// number of inches.
+// The height the judge gave, when it is a height (law/study_values.h), as
+// the whole number of inches.
 std::optional<std::string> kept_height(const FactBase& facts);
 // The years were left with Esc, the claimed years standing: one record of
 // the claimed figure and no paragraph of years confirmed (confirmed, they

@@ -2,8 +2,10 @@
 // the case file records no height of the miner, the judge is asked the
 // height once per consultation (the judge at the keyboard asks again, with
 // the reason, while the text is no whole number of inches from 40 to 96).
-// The answer is recorded as the case field miner_height would be; Esc
-// leaves the height unknown, and the studies go by their flags.
+// The answer is recorded as miner_height_found, beside the case field
+// miner_height: a case file that gives the height is never asked it, also
+// when its fact file is taken up; Esc leaves the height unknown, and the
+// studies go by their flags.
 #pragma once
 
 #include <optional>

@@ -159,7 +159,7 @@ std::optional<std::string> KeptAnswers::years(std::string_view claimed, std::str
 }
 
 std::optional<std::string> KeptAnswers::height(std::string_view start) {
-  if (const NewAnswer* given = new_answer(AskKind::height, names::miner_height)) {
+  if (const NewAnswer* given = new_answer(AskKind::height, names::miner_height_found)) {
     return given->text;
   }
   // Only a height is taken from the kept answers: a text that is no height
@@ -241,7 +241,7 @@ std::optional<std::string> AskedLog::years(std::string_view claimed, std::string
 }
 
 std::optional<std::string> AskedLog::height(std::string_view start) {
-  note(AskKind::height, {std::string(names::miner_height)});
+  note(AskKind::height, {std::string(names::miner_height_found)});
   return next_ != nullptr ? next_->height(start) : std::nullopt;
 }
 

@@ -39,7 +39,7 @@ enum class AskKind {
   multiple,  // a menu of several choices (the rebuttal statements)
   yes_no,    // the "Is [...] a fact ?" line, for a finding without a menu
   years,     // the years of coal-mine employment (the finding `cme`)
-  height,    // the miner's height in inches (the case field `miner_height`)
+  height,    // the miner's height in inches (the finding `miner_height_found`)
 };
 
 struct AskedQuestion {

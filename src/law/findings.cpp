@@ -64,7 +64,7 @@ constexpr std::array kDeclared = {
     DeclaredName{one_blood_gas, NameRole::paragraph},
     DeclaredName{case_file_paragraph_after_years, NameRole::paragraph},
     DeclaredName{cme, NameRole::value},
-    DeclaredName{miner_height, NameRole::value},
+    DeclaredName{miner_height_found, NameRole::value},
     DeclaredName{interim_presumption, NameRole::value},
 };
 

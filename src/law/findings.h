@@ -82,9 +82,9 @@ inline constexpr std::string_view case_file_paragraph_after_years = "quorvanite"
 // Value records: ["cme", years] the years found, ["interim_presumption",
 // route] the route that invoked the presumption.
 inline constexpr std::string_view cme = "cme";
-// ["miner_height", inches]: the case field, or the judge's answer to the
-// height question (the same record either way).
-inline constexpr std::string_view miner_height = "miner_height";
+// ["miner_height_found", inches]: the judge's answer to the height question
+// (the case field miner_height, a case value, is never asked).
+inline constexpr std::string_view miner_height_found = "miner_height_found";
 inline constexpr std::string_view interim_presumption = "interim_presumption";
 inline constexpr std::string_view sec204 = "sec204";
 inline constexpr std::string_view sec203a = "sec203a";

@@ -57,7 +57,7 @@ class Inquiry {
   // The miner's height in whole inches, asked of the judge once in a
   // consultation when the case record gives none and a ventilatory study
   // has both values (the table of Sec. 727.203(a)(2) goes by it); the answer
-  // is recorded as the case field miner_height. nullopt when it is left
+  // is recorded as miner_height_found. nullopt when it is left
   // unknown. A handle that asks nothing leaves it unknown.
   virtual std::optional<int> miner_height() { return std::nullopt; }
   // Puts the finding's question to the judge and records the answer, unless

@@ -6,6 +6,7 @@
 
 #include "base/date.h"
 #include "facts/case_record.h"
+#include "law/findings.h"
 #include "law/thresholds.h"
 
 namespace kovi {
@@ -143,9 +144,12 @@ std::optional<int> height_in_inches(std::string_view text) {
 }
 
 std::optional<int> recorded_height(const FactBase& facts) {
-  const std::optional<std::string> text = case_value(facts, fields::miner_height);
-  if (!text) return std::nullopt;
-  return height_in_inches(*text);
+  for (const std::string_view field : {fields::miner_height, names::miner_height_found}) {
+    const std::optional<std::string> text = case_value(facts, field);
+    if (!text) continue;
+    if (const std::optional<int> inches = height_in_inches(*text)) return inches;
+  }
+  return std::nullopt;
 }
 
 }  // namespace kovi

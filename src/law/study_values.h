@@ -39,9 +39,9 @@ inline constexpr int kHighestHeight = 96;
 // A height in whole inches from kLowestHeight to kHighestHeight, blanks
 // around it allowed; nullopt for any other text.
 std::optional<int> height_in_inches(std::string_view text);
-// The miner's height from the case field miner_height (given by the case
-// file or by the judge's answer); nullopt when it is not recorded or is no
-// such number.
+// The miner's height from the case field miner_height, else from the
+// judge's answer miner_height_found; nullopt when neither is recorded as
+// such a number.
 std::optional<int> recorded_height(const FactBase& facts);
 
 }  // namespace kovi

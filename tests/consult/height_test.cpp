@@ -24,7 +24,7 @@ const WindowCall kRefusedWindow = {89, 79, 78, "Not a height", 14, 20, 4, 49};
 std::string height_records(const FactBase& facts) {
   std::string out;
   for (const Record& r : facts.records(Kind::fact)) {
-    if (r.at(0) == "miner_height") out += format_record(r) + "\n";
+    if (r.at(0) == "miner_height" || r.at(0) == "miner_height_found") out += format_record(r) + "\n";
   }
   return out;
 }
@@ -41,7 +41,7 @@ TEST(MinerHeight, AHeightIsRecordedAsTheCaseFieldAndAskedOnce) {
     run.keys({c.typed, keys::enter});
     EXPECT_EQ(ask_miner_height(run.ctx), std::stoi(c.recorded));
     EXPECT_EQ(run.rt.windows, std::vector<WindowCall>{kHeightWindow});
-    EXPECT_EQ(height_records(run.facts), "fact([\"miner_height\",\"" + c.recorded + "\"])\n");
+    EXPECT_EQ(height_records(run.facts), "fact([\"miner_height_found\",\"" + c.recorded + "\"])\n");
     EXPECT_EQ(run.rt.transcript(),
               std::string(kAsked) + ">> The miner's height: " + c.recorded + " inches\n");
     // Recorded, it is not asked again.
@@ -66,7 +66,7 @@ TEST(MinerHeight, TextThatIsNoHeightIsAskedAgainWithTheReason) {
     expected.push_back(kHeightWindow);
   }
   EXPECT_EQ(run.rt.windows, expected);
-  EXPECT_EQ(height_records(run.facts), "fact([\"miner_height\",\"72\"])\n");
+  EXPECT_EQ(height_records(run.facts), "fact([\"miner_height_found\",\"72\"])\n");
   // The reason shows on the screen; the trace keeps the answer alone, as a
   // case taken up gives it again.
   EXPECT_NE(run.rt.transcript().find("No height: whole inches from 40 to 96, please"),

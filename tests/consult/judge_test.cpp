@@ -157,7 +157,7 @@ class FirstItem : public Judge {
   }
   // The heights to type, one per line input; Esc once they run out.
   std::optional<std::string> height(std::string_view start) override {
-    asked.emplace_back("miner_height");
+    asked.emplace_back("miner_height_found");
     starts.emplace_back(start);
     if (heights.empty()) return std::nullopt;
     std::string typed = heights.front();
@@ -218,14 +218,14 @@ TEST(KeptAnswers, TheHeightKeptOrHandedOver) {
   const std::vector<Case> cases = {
       {"70", "70", "K", {}},
       {" 070", "70", "K", {}},
-      {"7o", "66", "U", {"miner_height"}},
-      {"120", "66", "U", {"miner_height"}},
-      {"", "66", "U", {"miner_height"}},
+      {"7o", "66", "U", {"miner_height_found"}},
+      {"120", "66", "U", {"miner_height_found"}},
+      {"", "66", "U", {"miner_height_found"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kept);
     FactBase kept;
-    if (!c.kept.empty()) kept.add_front(make_fact({"miner_height", c.kept}));
+    if (!c.kept.empty()) kept.add_front(make_fact({"miner_height_found", c.kept}));
     FirstItem first;
     first.heights = {"66"};
     KeptAnswers answers(kept, &first);
@@ -237,7 +237,7 @@ TEST(KeptAnswers, TheHeightKeptOrHandedOver) {
   KeptAnswers nobody(none, nullptr);
   EXPECT_EQ(nobody.height(""), std::nullopt);
   NewAnswer changed;
-  changed.question = {AskKind::height, "miner_height"};
+  changed.question = {AskKind::height, "miner_height_found"};
   changed.text = "74";
   nobody.change(changed);
   EXPECT_EQ(nobody.height(""), std::optional<std::string>("74"));
@@ -248,7 +248,7 @@ TEST(KeptAnswers, TheHeightKeptOrHandedOver) {
   EXPECT_EQ(log.height(""), std::optional<std::string>("70"));
   EXPECT_EQ(log.height("70"), std::optional<std::string>("71"));
   EXPECT_EQ(log.asked().questions,
-            (std::vector<AskedQuestion>{{AskKind::height, "miner_height"}}));
+            (std::vector<AskedQuestion>{{AskKind::height, "miner_height_found"}}));
   EXPECT_EQ(first.starts, (std::vector<std::string>{"", "70"}));
 }
 

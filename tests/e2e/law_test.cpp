@@ -249,28 +249,43 @@ TEST(StudyValuesTest, TheHeightIsAskedWhenAStudyHasValuesAndTheCaseFileNone) {
       EXPECT_NE(reasons.find(text), std::string::npos) << reasons;
     }
     const std::string fact_file = scratch.file("86-123F.KVI");
-    EXPECT_EQ(fact_file.find(R"(fact(["miner_height","70"]))") != std::string::npos, c.recorded)
+    EXPECT_EQ(fact_file.find(R"(fact(["miner_height_found","70"]))") != std::string::npos,
+              c.recorded)
         << fact_file;
     EXPECT_NE(scratch.file("86-123D.KVI").find(c.recorded ? "AWARDING" : "DENIAL"),
               std::string::npos);
   }
 }
 
-// The fact file of a run that answered the height, taken up: the height is
-// not asked again and the files are the same.
-TEST(StudyValuesTest, AHeightAnsweredIsNotAskedAgainWhenTheCaseIsTakenUp) {
+// The fact file of a run that answered the height, and of one whose case
+// file gave it, taken up: the height is not asked and the files are the
+// same, byte for byte (the answer is listed as an answer, the case field
+// is not).
+TEST(StudyValuesTest, TheHeightIsNotAskedAgainWhenTheCaseIsTakenUp) {
   const std::string f10(kb::f10);
-  Scratch first;
-  write_height_case(first);
-  ASSERT_EQ(run_kovi(first, "\r" + f10 + "n" + f10 + "70\r" + f10 + f10 + f10 + "2" + f10).status,
-            0);
-  Scratch again;
-  write_file(again.dir / "blcase.kvi", first.file("86-123F.KVI"));
-  const Outcome run = run_kovi(again, f10);
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out.find("height"), std::string::npos) << run.out;
-  for (const char* name : {"86-123D.KVI", "86-123F.KVI", "86-123R.KVI", "SUGGESTN.KVI"}) {
-    EXPECT_EQ(again.file(name), first.file(name)) << name;
+  for (const bool case_file_gives_it : {false, true}) {
+    SCOPED_TRACE(case_file_gives_it ? "the case file's height" : "the judge's answer");
+    Scratch first;
+    write_height_case(first);
+    if (case_file_gives_it) {
+      write_file(first.dir / "blcase.kvi",
+                 first.file("blcase.kvi") + "fact([\"miner_height\",\"70\"])\n");
+    }
+    const std::string height_keys = case_file_gives_it ? "" : "70\r";
+    ASSERT_EQ(
+        run_kovi(first, "\r" + f10 + "n" + f10 + height_keys + f10 + f10 + f10 + "2" + f10).status,
+        0);
+    EXPECT_EQ(first.file("86-123R.KVI").find("3. The miner's height in inches: 70 inches.") !=
+                  std::string::npos,
+              !case_file_gives_it);
+    Scratch again;
+    write_file(again.dir / "blcase.kvi", first.file("86-123F.KVI"));
+    const Outcome run = run_kovi(again, f10);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.find("height"), std::string::npos) << run.out;
+    for (const char* name : {"86-123D.KVI", "86-123F.KVI", "86-123R.KVI", "SUGGESTN.KVI"}) {
+      EXPECT_EQ(again.file(name), first.file(name)) << name;
+    }
   }
 }
 

@@ -335,7 +335,7 @@ TEST(TmuxTest, TheHeightLineInputAsksAgainWithTheReasonAndExplainsItself) {
   tmux.key("F10");
   ASSERT_TRUE(tmux.wait_for("e2e-prompt$")) << tmux.screen();
   ASSERT_TRUE(fs::exists(scratch.dir / "86-123F.KVI"));
-  EXPECT_NE(scratch.file("86-123F.KVI").find(R"(fact(["miner_height","70"]))"),
+  EXPECT_NE(scratch.file("86-123F.KVI").find(R"(fact(["miner_height_found","70"]))"),
             std::string::npos);
 }
 

@@ -84,5 +84,21 @@ TEST(StudyValues, TheHeightIsAWholeNumberOfInchesFrom40To96) {
   EXPECT_EQ(recorded_height(FactBase()), std::nullopt);
 }
 
+// The case field decides; the judge's answer stands where it gives no
+// height (it is asked only then).
+TEST(StudyValues, TheHeightOfTheCaseFieldElseTheJudgesAnswer) {
+  struct Case {
+    std::optional<std::string> field, found;
+    std::optional<int> inches;
+  };
+  for (const Case& c : {Case{"68", "72", 68}, Case{std::nullopt, "72", 72},
+                        Case{"5'10", "72", 72}, Case{std::nullopt, "7o", std::nullopt}}) {
+    FactBase facts;
+    if (c.field) facts.add_end(make_fact({"miner_height", *c.field}));
+    if (c.found) facts.add_end(make_fact({"miner_height_found", *c.found}));
+    EXPECT_EQ(recorded_height(facts), c.inches) << c.field.value_or("-") << " " << *c.found;
+  }
+}
+
 }  // namespace
 }  // namespace kovi
