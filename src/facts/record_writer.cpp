@@ -1,0 +1,395 @@
+#include "facts/record_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "facts/word_scan.h"
+
+namespace kovi {
+
+namespace {
+
+using word_scan::bytes_equal;
+using word_scan::kWordScan;
+using word_scan::load_word;
+using word_scan::store_word;
+
+// The bytes that a string cannot hold as they are: each takes a backslash.
+constexpr std::array<std::uint8_t, 256> kEscapes = [] {
+  std::array<std::uint8_t, 256> table{};
+  table[static_cast<unsigned char>('\n')] = 1;
+  table[static_cast<unsigned char>('"')] = 1;
+  table[static_cast<unsigned char>('\\')] = 1;
+  return table;
+}();
+
+bool has_escape(std::uint64_t word) {
+  return (bytes_equal(word, '"') | bytes_equal(word, '\\') | bytes_equal(word, '\n')) != 0;
+}
+
+// Writes the characters of text with their escapes; out has room for twice
+// their number. Words without a byte to escape are copied whole.
+char* put_chars(char* out, std::string_view text) {
+  const char* p = text.data();
+  std::size_t n = text.size();
+  if constexpr (kWordScan) {
+    for (; n >= 8; p += 8, n -= 8) {
+      const std::uint64_t word = load_word(p);
+      if (has_escape(word)) break;
+      store_word(out, word);
+      out += 8;
+    }
+  }
+  for (; n > 0; ++p, --n) {
+    const char c = *p;
+    if (kEscapes[static_cast<unsigned char>(c)]) [[unlikely]] {
+      *out++ = '\\';
+      *out++ = c == '\n' ? 'n' : c;
+    } else {
+      *out++ = c;
+    }
+  }
+  return out;
+}
+
+char* put(char* out, std::string_view text) {
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+// Whether some character of the text takes a backslash.
+bool needs_escapes(std::string_view text) {
+  const char* p = text.data();
+  std::size_t n = text.size();
+  if constexpr (kWordScan) {
+    for (; n >= 8; p += 8, n -= 8) {
+      if (has_escape(load_word(p))) return true;
+    }
+  }
+  for (; n > 0; ++p, --n) {
+    if (kEscapes[static_cast<unsigned char>(*p)]) return true;
+  }
+  return false;
+}
+
+// Copies the text. Strings are mostly short: a few loads and stores that
+// stay inside the text and the room for it beat a call.
+[[gnu::always_inline]] inline char* copy_text(char* out, std::string_view text) {
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  if (n > 32) return put(out, text);
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8) store_word(out + i, load_word(p + i));
+    store_word(out + n - 8, load_word(p + n - 8));
+  } else if (n >= 4) {
+    std::uint32_t first;
+    std::uint32_t last;
+    std::memcpy(&first, p, 4);
+    std::memcpy(&last, p + n - 4, 4);
+    std::memcpy(out, &first, 4);
+    std::memcpy(out + n - 4, &last, 4);
+  } else if (n > 0) {
+    out[0] = p[0];
+    out[n / 2] = p[n / 2];
+    out[n - 1] = p[n - 1];
+  }
+  return out + n;
+}
+
+// The decimal text of lineinpstate's number.
+struct Decimal {
+  char digits[24];
+  std::size_t size;
+  explicit Decimal(std::int64_t value) {
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    size = static_cast<std::size_t>(result.ptr - digits);
+  }
+  std::string_view text() const { return std::string_view(digits, size); }
+};
+
+// For logtext and lineinpstate, a record holding fewer strings than the
+// kind's arguments need (records made by the program always hold them) is
+// written with "" for the missing ones.
+std::string_view argument(const Record& record, std::size_t i) {
+  return i < record.size() ? record.at(i) : std::string_view();
+}
+
+// --- The grammar, written once ---
+//
+// A record's text is its kind's name, then its arguments: nothing (insmode,
+// lineinpflag), a list of strings in parentheses (fact, nofact, ruleexists),
+// two strings (logtext) or a string and the number (lineinpstate), with
+// commas and no blanks. The writers below differ only in where the text
+// goes: `Out` takes plain text (punctuation, names, digits) and strings,
+// which it puts in double quotes with their escapes.
+
+template <typename Out>
+void write_list(Out& out, const auto& strings) {
+  out.text("[");
+  bool first = true;
+  for (const std::string_view s : strings) {
+    if (!first) out.text(",");
+    first = false;
+    out.string(s);
+  }
+  out.text("]");
+}
+
+// The strings of a record, as a range for write_list.
+struct RecordStrings {
+  const Record& record;
+  template <typename F>
+  void for_each(F&& f) const {
+    record.for_each_string(f);
+  }
+};
+
+template <typename Out>
+void write_list(Out& out, const RecordStrings& strings) {
+  out.text("[");
+  strings.for_each([&, first = true](std::string_view s) mutable {
+    if (!first) out.text(",");
+    first = false;
+    out.string(s);
+  });
+  out.text("]");
+}
+
+template <typename Out>
+void write_record(Out& out, const Record& record) {
+  const Kind kind = record.kind();
+  out.text(kind_name(kind));
+  switch (kind) {
+    case Kind::insmode:
+    case Kind::lineinpflag:
+      return;
+    case Kind::fact:
+    case Kind::nofact:
+    case Kind::ruleexists:
+      out.text("(");
+      write_list(out, RecordStrings{record});
+      out.text(")");
+      return;
+    case Kind::logtext:
+      out.text("(");
+      out.string(argument(record, 0));
+      out.text(",");
+      out.string(argument(record, 1));
+      out.text(")");
+      return;
+    case Kind::lineinpstate:
+      out.text("(");
+      out.string(argument(record, 0));
+      out.text(",");
+      out.text(Decimal(record.number()).text());
+      out.text(")");
+      return;
+  }
+}
+
+// --- Where the text goes ---
+
+// Counts the bytes of the text: a string's characters, a backslash for each
+// one that takes one, and the two double quotes.
+struct CountOut {
+  std::size_t size = 0;
+  void text(std::string_view t) { size += t.size(); }
+  void string(std::string_view s) {
+    std::size_t escapes = 0;
+    for (const char c : s) escapes += kEscapes[static_cast<unsigned char>(c)];
+    size += s.size() + escapes + 2;
+  }
+};
+
+// Writes into room known to be large enough (size_bound). When no
+// character of the record takes an escape (`plain`), a string is copied
+// sixteen bytes at a time while those bytes lie inside the record's
+// characters (up to chars_end): the bytes copied past its end lie inside
+// the room, and what follows is written over them.
+struct RoomOut {
+  char* at;
+  bool plain = false;
+  const char* chars_end = nullptr;
+
+  void text(std::string_view t) {
+    if (t.size() == 1) {
+      *at++ = t[0];
+    } else {
+      at = put(at, t);
+    }
+  }
+  void string(std::string_view s) {
+    *at++ = '"';
+    if (!plain) {
+      at = put_chars(at, s);
+    } else {
+      constexpr std::size_t kStep = 16;
+      const char* p = s.data();
+      std::size_t n = s.size();
+      while (n > 0 && static_cast<std::size_t>(chars_end - p) >= kStep) {
+        std::memcpy(at, p, kStep);
+        const std::size_t step = std::min(n, kStep);
+        at += step;
+        p += step;
+        n -= step;
+      }
+      at = copy_text(at, std::string_view(p, n));
+    }
+    *at++ = '"';
+  }
+};
+
+// Text made in a buffer of kPieceSize bytes and handed to `put` whenever the
+// next part does not fit; every part asks for room for the most it can write
+// first, so no character costs a check of the space left. After `put` has
+// refused a piece, nothing more is handed on.
+class PieceWriter {
+ public:
+  explicit PieceWriter(const TextSink& put)
+      : put_(put), buffer_(std::make_unique_for_overwrite<char[]>(kPieceSize)) {}
+
+  static constexpr std::size_t capacity() { return kPieceSize; }
+
+  // A place for up to n bytes (n at most the capacity); done() then says
+  // where the written bytes end.
+  char* room(std::size_t n) {
+    if (n > kPieceSize - used_) flush();
+    return buffer_.get() + used_;
+  }
+  void done(char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
+
+  // As Out of the grammar, for a record too large for one piece: a string
+  // goes in slices that fit.
+  void text(std::string_view t) {
+    while (!t.empty()) {
+      const std::size_t part = std::min(t.size(), kPieceSize);
+      done(put(room(part), t.substr(0, part)));
+      t.remove_prefix(part);
+    }
+  }
+  void string(std::string_view s) {
+    done(put(room(1), "\""));
+    constexpr std::size_t kSlice = kPieceSize / 2;
+    while (!s.empty()) {
+      const std::size_t part = std::min(s.size(), kSlice);
+      done(put_chars(room(2 * part), s.substr(0, part)));
+      s.remove_prefix(part);
+    }
+    done(put(room(1), "\""));
+  }
+
+  // Hands on what the buffer holds; false once `put` has refused a piece.
+  bool flush() {
+    if (used_ > 0 && ok_) ok_ = put_(std::string_view(buffer_.get(), used_));
+    used_ = 0;
+    return ok_;
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  static constexpr std::size_t kPieceSize = std::size_t{256} * 1024;
+  const TextSink& put_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
+  bool ok_ = true;
+};
+
+// The most bytes the record's text can take, its line end included: every
+// character escaped, and room for the kind's punctuation and number.
+std::size_t size_bound(const Record& record) {
+  return kind_name(record.kind()).size() + 48 + 2 * record.characters().size() + 3 * record.size();
+}
+
+// Writes the record to out, which has room for size_bound(record) bytes;
+// gives where its text ends.
+char* put_record(char* out, const Record& record) {
+  const std::string_view chars = record.characters();
+  RoomOut room{out, !needs_escapes(chars), chars.data() + chars.size()};
+  write_record(room, record);
+  return room.at;
+}
+
+void add_line(PieceWriter& writer, const Record& record) {
+  const std::size_t bound = size_bound(record);
+  if (bound <= PieceWriter::capacity()) {
+    char* end = put_record(writer.room(bound), record);
+    *end++ = '\n';
+    writer.done(end);
+  } else {
+    write_record(writer, record);
+    writer.text("\n");
+  }
+}
+
+}  // namespace
+
+bool write_fact_base(const FactBase& facts, const TextSink& put) {
+  PieceWriter writer(put);
+  for (Kind kind : kAllKinds) {
+    for (const Record& record : facts.records(kind)) {
+      add_line(writer, record);
+      if (!writer.ok()) return false;
+    }
+  }
+  return writer.flush();
+}
+
+std::string format_fact_base(const FactBase& facts) {
+  // Room for the text as it is without escapes.
+  std::size_t size = 0;
+  for (Kind kind : kAllKinds) {
+    for (const Record& record : facts.records(kind)) {
+      size += kind_name(kind).size() + 6 + record.characters().size() + 3 * record.size();
+    }
+  }
+  std::string out;
+  out.reserve(size);
+  write_fact_base(facts, [&](std::string_view piece) {
+    out.append(piece);
+    return true;
+  });
+  return out;
+}
+
+void append_record(std::string& out, const Record& record) {
+  CountOut count;
+  write_record(count, record);
+  const std::size_t start = out.size();
+  out.resize(start + count.size);
+  RoomOut room{out.data() + start};
+  write_record(room, record);
+}
+
+std::string format_record(const Record& record) {
+  std::string out;
+  append_record(out, record);
+  return out;
+}
+
+namespace {
+
+template <typename List>
+std::string notation_of(const List& list) {
+  CountOut count;
+  write_list(count, list);
+  std::string out(count.size, '\0');
+  RoomOut room{out.data()};
+  write_list(room, list);
+  return out;
+}
+
+}  // namespace
+
+std::string list_notation(const Strings& list) {
+  return notation_of(list);
+}
+
+std::string list_notation_of_views(std::span<const std::string_view> list) {
+  return notation_of(list);
+}
+
+}  // namespace kovi
