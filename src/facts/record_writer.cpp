@@ -206,25 +206,25 @@ struct CountOut {
 };
 
 // Writes into room known to be large enough (size_bound). When no
-// character of the record takes an escape (`plain`), a string is copied
+// character of the record takes an escape (kPlain), a string is copied
 // sixteen bytes at a time while those bytes lie inside the record's
 // characters (up to chars_end): the bytes copied past its end lie inside
 // the room, and what follows is written over them.
+template <bool kPlain>
 struct RoomOut {
   char* at;
-  bool plain = false;
   const char* chars_end = nullptr;
 
-  void text(std::string_view t) {
+  [[gnu::always_inline]] void text(std::string_view t) {
     if (t.size() == 1) {
       *at++ = t[0];
     } else {
       at = put(at, t);
     }
   }
-  void string(std::string_view s) {
+  [[gnu::always_inline]] void string(std::string_view s) {
     *at++ = '"';
-    if (!plain) {
+    if constexpr (!kPlain) {
       at = put_chars(at, s);
     } else {
       constexpr std::size_t kStep = 16;
@@ -242,6 +242,7 @@ struct RoomOut {
     *at++ = '"';
   }
 };
+using EscapingOut = RoomOut<false>;
 
 // Text made in a buffer of kPieceSize bytes and handed to `put` whenever the
 // next part does not fit; every part asks for room for the most it can write
@@ -308,21 +309,28 @@ std::size_t size_bound(const Record& record) {
 // gives where its text ends.
 char* put_record(char* out, const Record& record) {
   const std::string_view chars = record.characters();
-  RoomOut room{out, !needs_escapes(chars), chars.data() + chars.size()};
+  if (needs_escapes(chars)) {
+    EscapingOut room{out};
+    write_record(room, record);
+    return room.at;
+  }
+  RoomOut<true> room{out, chars.data() + chars.size()};
   write_record(room, record);
   return room.at;
 }
 
+// A record too large for one piece.
+[[gnu::noinline]] void add_large_line(PieceWriter& writer, const Record& record) {
+  write_record(writer, record);
+  writer.text("\n");
+}
+
 void add_line(PieceWriter& writer, const Record& record) {
   const std::size_t bound = size_bound(record);
-  if (bound <= PieceWriter::capacity()) {
-    char* end = put_record(writer.room(bound), record);
-    *end++ = '\n';
-    writer.done(end);
-  } else {
-    write_record(writer, record);
-    writer.text("\n");
-  }
+  if (bound > PieceWriter::capacity()) return add_large_line(writer, record);
+  char* end = put_record(writer.room(bound), record);
+  *end++ = '\n';
+  writer.done(end);
 }
 
 }  // namespace
@@ -360,7 +368,7 @@ void append_record(std::string& out, const Record& record) {
   write_record(count, record);
   const std::size_t start = out.size();
   out.resize(start + count.size);
-  RoomOut room{out.data() + start};
+  EscapingOut room{out.data() + start};
   write_record(room, record);
 }
 
@@ -377,7 +385,7 @@ std::string notation_of(const List& list) {
   CountOut count;
   write_list(count, list);
   std::string out(count.size, '\0');
-  RoomOut room{out.data()};
+  EscapingOut room{out.data()};
   write_list(room, list);
   return out;
 }
