@@ -6,8 +6,9 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <system_error>
 #include <memory>
+#include <system_error>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -21,6 +22,8 @@ namespace kovi {
 namespace {
 
 constexpr char kCtrlZ = 26;
+// A UTF-8 byte-order mark that some editors put at the start of a text.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 constexpr std::string_view kExpectKind =
     "expected a record kind (insmode, lineinpstate, lineinpflag, fact, logtext, nofact, "
@@ -475,10 +478,188 @@ const char* find_line_end(const char* from, const char* end) {
   return static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(end - from)));
 }
 
+// Follows the start of a line whose end has not come yet through the record
+// grammar, as its bytes come, to tell as soon as it can no longer be a
+// record (it is then rejected without waiting for the rest of it, which may
+// be gigabytes) or a Ctrl-Z outside a string has ended the text (the rest is
+// not wanted). It says only when; the parser, reading the line up to that
+// point, says what was wrong: every error lies at or before the byte that
+// decided, and depends on at most the character there.
+class LineStart {
+ public:
+  enum class Verdict : std::uint8_t { open, bad, ended };
+
+  // Follows the line from where it stopped to its size so far, until a
+  // verdict.
+  Verdict follow(std::string_view line) {
+    while (verdict_ == Verdict::open && checked_ < line.size()) {
+      step(line, line[checked_]);
+      if (verdict_ == Verdict::open) ++checked_;
+    }
+    return verdict_;
+  }
+  // The byte that decided: a bad line's error lies at or before it, a
+  // Ctrl-Z ended the text there.
+  std::size_t decided_at() const { return checked_; }
+  void reset() { *this = LineStart(); }
+
+  // The bytes after the deciding one that the error message may show (the
+  // rest of a character of several bytes).
+  static constexpr std::size_t kLookahead = 4;
+
+ private:
+  enum class State : std::uint8_t {
+    lead, word, arguments, string, escape, list_next, list_after, int_sign, int_digits
+  };
+
+  static bool blank(char c) { return c == ' ' || c == '\t'; }
+  static bool digit(char c) { return c >= '0' && c <= '9'; }
+
+  // The arguments of each kind, one symbol a token: a character stands for
+  // itself, S a string, L the strings of a list and its ']', I an integer,
+  // O an optional "()".
+  static const char* arguments_of(Kind kind) {
+    switch (kind) {
+      case Kind::insmode:
+      case Kind::lineinpflag:
+        return "O";
+      case Kind::fact:
+      case Kind::nofact:
+      case Kind::ruleexists:
+        return "([L)";
+      case Kind::logtext:
+        return "(S,S)";
+      case Kind::lineinpstate:
+        return "(S,I)";
+    }
+    return "";
+  }
+
+  // The byte c at checked_; the states that end a token look at the byte
+  // that follows it again in the next state.
+  void step(std::string_view line, char c) {
+    switch (state_) {
+      case State::lead:
+        if (blank(c)) return;
+        if (c == kCtrlZ) return end_text();
+        if (!is_word_char(c)) return reject();
+        word_start_ = checked_;
+        state_ = State::word;
+        return word(line, c);
+      case State::word:
+        return word(line, c);
+      case State::arguments:
+        return argument(c);
+      case State::string:
+        if (c == '\\') state_ = State::escape;
+        if (c == '"') state_ = after_string_;
+        return;
+      case State::escape:
+        if (c != 'n' && c != 't' && c != '"' && c != '\\') return reject();
+        state_ = State::string;
+        return;
+      case State::list_after:
+        if (blank(c)) return;
+        if (c == kCtrlZ) return end_text();
+        if (c == ',') state_ = State::list_next;
+        else if (c == ']') return next_argument();
+        else reject();
+        return;
+      case State::list_next:
+        if (blank(c)) return;
+        if (c == kCtrlZ) return end_text();
+        if (c != '"') return reject();
+        state_ = State::string;
+        after_string_ = State::list_after;
+        return;
+      case State::int_sign:
+        if (!digit(c)) return reject();
+        state_ = State::int_digits;
+        return;
+      case State::int_digits:
+        if (digit(c)) return;
+        next_argument();
+        return argument(c);
+    }
+  }
+
+  void word(std::string_view line, char c) {
+    const std::string_view so_far = line.substr(word_start_, checked_ - word_start_);
+    if (is_word_char(c)) {
+      const std::string_view longer = line.substr(word_start_, checked_ - word_start_ + 1);
+      for (const KindWord& k : kKindWords) {
+        if (k.word.starts_with(longer)) return;
+      }
+      return reject();
+    }
+    for (const KindWord& k : kKindWords) {
+      if (k.word == so_far) {
+        symbols_ = arguments_of(k.kind);
+        state_ = State::arguments;
+        return argument(c);
+      }
+    }
+    reject();
+  }
+
+  // The byte c where the next token of the arguments (or the end) is due.
+  void argument(char c) {
+    state_ = State::arguments;
+    if (blank(c)) return;
+    if (c == kCtrlZ) return end_text();
+    switch (*symbols_) {
+      case '\0':  // the record is complete: nothing may follow
+        return reject();
+      case 'O':
+        if (c != '(') {
+          ++symbols_;
+          return argument(c);
+        }
+        symbols_ = ")";
+        return;
+      case 'S':
+        if (c != '"') return reject();
+        ++symbols_;
+        state_ = State::string;
+        after_string_ = State::arguments;
+        return;
+      case 'L':
+        if (c == ']') return next_argument();
+        if (c != '"') return reject();
+        state_ = State::string;
+        after_string_ = State::list_after;
+        return;
+      case 'I':
+        if (!digit(c) && c != '-') return reject();
+        state_ = digit(c) ? State::int_digits : State::int_sign;
+        return;
+      default:
+        if (c != *symbols_) return reject();
+        ++symbols_;
+        return;
+    }
+  }
+
+  void next_argument() {
+    ++symbols_;
+    state_ = State::arguments;
+  }
+  void reject() { verdict_ = Verdict::bad; }
+  void end_text() { verdict_ = Verdict::ended; }
+
+  std::size_t checked_ = 0;
+  std::size_t word_start_ = 0;
+  const char* symbols_ = "";
+  State state_ = State::lead;
+  State after_string_ = State::arguments;
+  Verdict verdict_ = Verdict::open;
+};
+
 }  // namespace
 
 struct RecordTextReader::Line {
   RecordChars chars;
+  LineStart start;  // of the line in pending_
 };
 
 RecordTextReader::RecordTextReader(Take take)
@@ -512,6 +693,7 @@ bool RecordTextReader::read_pending() {
   } else {
     pending_.clear();
   }
+  line_->start.reset();
   return more;
 }
 
@@ -548,6 +730,23 @@ bool RecordTextReader::read_padded(std::string_view line, std::string* give_back
 
 bool RecordTextReader::add(std::string_view piece) {
   if (state_ != State::reading) return false;
+  if (!mark_checked_) {
+    // The text's first bytes are held until it is known whether they are a
+    // byte-order mark, which is skipped.
+    const std::size_t part = std::min(piece.size(), kByteOrderMark.size() - head_.size());
+    head_.append(piece.substr(0, part));
+    piece.remove_prefix(part);
+    if (head_.size() < kByteOrderMark.size() && kByteOrderMark.starts_with(head_)) return true;
+    mark_checked_ = true;
+    const std::string head = std::move(head_);
+    head_.clear();
+    if (head != kByteOrderMark && !add_lines(head)) return false;
+  }
+  return add_lines(piece);
+}
+
+bool RecordTextReader::add_lines(std::string_view piece) {
+  if (state_ != State::reading) return false;
   const char* p = piece.data();
   const char* const end = p + piece.size();
   if (!pending_.empty()) {
@@ -555,7 +754,7 @@ bool RecordTextReader::add(std::string_view piece) {
     const char* nl = find_line_end(p, end);
     if (!nl) {
       pending_.append(p, piece.size());
-      return true;
+      return follow_pending();
     }
     pending_.append(p, static_cast<std::size_t>(nl - p));
     if (!read_pending()) return false;
@@ -565,7 +764,7 @@ bool RecordTextReader::add(std::string_view piece) {
     const char* nl = find_line_end(p, end);
     if (!nl) {
       pending_.assign(p, static_cast<std::size_t>(end - p));
-      return true;
+      return follow_pending();
     }
     if (!read_line(std::string_view(p, static_cast<std::size_t>(nl - p)), end)) return false;
     p = nl + 1;
@@ -573,7 +772,38 @@ bool RecordTextReader::add(std::string_view piece) {
   return true;
 }
 
+bool RecordTextReader::follow_pending() {
+  LineStart& start = line_->start;
+  switch (start.follow(pending_)) {
+    case LineStart::Verdict::open:
+      return true;
+    case LineStart::Verdict::bad: {
+      // Read once the character at the deciding byte is whole: the parser
+      // then finds the error as in the whole line.
+      const std::size_t cut = start.decided_at() + LineStart::kLookahead;
+      if (pending_.size() < cut) return true;
+      pending_.resize(cut);
+      break;
+    }
+    case LineStart::Verdict::ended:
+      pending_.resize(start.decided_at() + 1);
+      break;
+  }
+  read_pending();
+  if (state_ == State::reading) {
+    // The parser read a record where the line could be none: never so.
+    state_ = State::failed;
+    error_ = ParseError{line_number_, 1, std::string(kExpectKind)};
+  }
+  return false;
+}
+
 bool RecordTextReader::finish(ParseError* error) {
+  if (state_ == State::reading && !mark_checked_) {
+    // A text shorter than a byte-order mark: its bytes are the text.
+    mark_checked_ = true;
+    add_lines(std::exchange(head_, std::string()));
+  }
   if (state_ == State::reading && !pending_.empty()) read_pending();
   std::string().swap(pending_);
   if (state_ == State::failed) {

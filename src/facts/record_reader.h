@@ -30,7 +30,9 @@ std::optional<Record> parse_record(std::string_view line, ParseError* error);
 // pieces waits for the rest), and each record read is handed to `take` in
 // text order (its characters live until the next line is read). Blanks and
 // tabs may stand between tokens, lines may end in CR LF, empty lines are
-// skipped and a Ctrl-Z ends the text.
+// skipped, a Ctrl-Z ends the text and a UTF-8 byte-order mark at its start is
+// skipped. A line cut between pieces is held only as long as it can still be
+// a record: one that can no longer be is refused at once.
 class RecordTextReader {
  public:
   using Take = std::function<void(const PackedRecord&)>;
@@ -57,6 +59,10 @@ class RecordTextReader {
   // the line in pending_ (where it is), or a line with padding after it;
   // give_back, when given, is the line's buffer, emptied once its record
   // has been read.
+  bool add_lines(std::string_view piece);
+  // Follows the line in pending_ as it grows; false once it has been read
+  // (it can no longer be a record, or the text ended in it).
+  bool follow_pending();
   bool read_line(std::string_view line, const char* piece_end);
   bool read_pending();
   bool read_padded(std::string_view line, std::string* give_back);
@@ -64,6 +70,8 @@ class RecordTextReader {
   Take take_;
   std::unique_ptr<Line> line_;  // the buffers of the line being read
   std::string pending_;         // the start of a line whose end has not come
+  std::string head_;            // the text's first bytes, until the mark is known
+  bool mark_checked_ = false;
   std::size_t line_number_ = 0;
   State state_ = State::reading;
   ParseError error_;
