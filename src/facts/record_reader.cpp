@@ -662,8 +662,8 @@ struct RecordTextReader::Line {
   LineStart start;  // of the line in pending_
 };
 
-RecordTextReader::RecordTextReader(Take take)
-    : take_(std::move(take)), line_(std::make_unique<Line>()) {}
+RecordTextReader::RecordTextReader(Take take, Start start)
+    : take_(std::move(take)), line_(std::make_unique<Line>()), mark_checked_(start == Start::line) {}
 
 RecordTextReader::~RecordTextReader() = default;
 
@@ -835,20 +835,6 @@ std::optional<std::vector<Record>> parse_records(std::string_view text, ParseErr
   reader.add(text);
   if (!reader.finish(error)) return std::nullopt;
   return records;
-}
-
-FactBaseReader::FactBaseReader()
-    : reader_([this](const PackedRecord& record) { facts_.add_end(record); }) {}
-
-std::optional<FactBase> FactBaseReader::finish(ParseError* error) {
-  if (!reader_.finish(error)) return std::nullopt;
-  return std::move(facts_);
-}
-
-std::optional<FactBase> read_fact_base(std::string_view text, ParseError* error) {
-  FactBaseReader reader;
-  reader.add(text);
-  return reader.finish(error);
 }
 
 std::string describe_parse_error(std::string_view file_name, const ParseError& error) {

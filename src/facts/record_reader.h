@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,7 +37,10 @@ std::optional<Record> parse_record(std::string_view line, ParseError* error);
 class RecordTextReader {
  public:
   using Take = std::function<void(const PackedRecord&)>;
-  explicit RecordTextReader(Take take);
+  // Where the text read begins: at the start of a text (a byte-order mark
+  // there is skipped) or at the start of a line within one.
+  enum class Start : std::uint8_t { text, line };
+  explicit RecordTextReader(Take take, Start start = Start::text);
   ~RecordTextReader();
   RecordTextReader(const RecordTextReader&) = delete;
   RecordTextReader& operator=(const RecordTextReader&) = delete;
@@ -47,6 +51,8 @@ class RecordTextReader {
   // Reads the last line if the text did not end with a line end. False, with
   // the bad line's place and what was expected, when a line was bad.
   bool finish(ParseError* error);
+  // The lines read so far (blank ones included).
+  std::size_t lines_read() const { return line_number_; }
 
  private:
   struct Line;
@@ -77,26 +83,9 @@ class RecordTextReader {
   ParseError error_;
 };
 
-// Reads a record text that comes in pieces into a fact base of its own, each
-// record at the end of its kind, its strings in the base's own storage: all
-// or nothing, the base is given only when every line has been read.
-class FactBaseReader {
- public:
-  FactBaseReader();
-  // As RecordTextReader::add.
-  bool add(std::string_view piece) { return reader_.add(piece); }
-  std::optional<FactBase> finish(ParseError* error);
-
- private:
-  FactBase facts_;
-  RecordTextReader reader_;
-};
-
 // Reads a whole text of records, one per line (as RecordTextReader). All or
 // nothing: on a bad line the error names it and no record is given.
 std::optional<std::vector<Record>> parse_records(std::string_view text, ParseError* error);
-// The same, the records at the end of their kinds in a fact base of their own.
-std::optional<FactBase> read_fact_base(std::string_view text, ParseError* error);
 
 // "file:line:column: expected ..." style message for a parse error.
 std::string describe_parse_error(std::string_view file_name, const ParseError& error);
