@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "facts/helper_threads.h"
+
 namespace kovi {
 
 namespace {
@@ -43,11 +45,6 @@ void read_part(Part& part) {
   } catch (...) {
     part.failure = std::current_exception();
   }
-}
-
-unsigned default_threads() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores <= 1 ? 0 : std::min(cores - 1, FactBaseReader::kMostThreads);
 }
 
 }  // namespace
@@ -342,7 +339,7 @@ std::optional<FactBase> FactBaseReader::Work::finish(ParseError* error_out) {
   return std::move(facts);
 }
 
-FactBaseReader::FactBaseReader() : FactBaseReader(default_threads()) {}
+FactBaseReader::FactBaseReader() : FactBaseReader(helper_threads()) {}
 
 FactBaseReader::FactBaseReader(unsigned threads, std::size_t part_size)
     : work_(std::make_unique<Work>(threads, part_size)) {}

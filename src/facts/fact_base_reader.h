@@ -22,8 +22,8 @@ namespace kovi {
 class FactBaseReader {
  public:
   // Parts are read on up to `threads` threads besides the caller's (0: the
-  // caller reads every part itself); by default one fewer than the
-  // machine's cores, at most kMostThreads.
+  // text is read as it comes, in the caller's thread); by default
+  // helper_threads().
   FactBaseReader();
   explicit FactBaseReader(unsigned threads, std::size_t part_size = kPartSize);
   ~FactBaseReader();
@@ -34,7 +34,6 @@ class FactBaseReader {
   bool add(std::string_view piece);
   std::optional<FactBase> finish(ParseError* error);
 
-  static constexpr unsigned kMostThreads = 7;
   // The size from which a part is handed on, at its last line end.
   static constexpr std::size_t kPartSize = std::size_t{2} << 20;
 

@@ -5,8 +5,15 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
+#include "facts/helper_threads.h"
 #include "facts/word_scan.h"
 
 namespace kovi {
@@ -333,12 +340,180 @@ void add_line(PieceWriter& writer, const Record& record) {
   writer.done(end);
 }
 
+// A kind of that many records or more is written on several threads.
+constexpr std::size_t kParallelRecords = 65536;
+
+// The records of one kind written on several threads: cut into batches of
+// consecutive records, each batch's text made whole by a helper thread, the
+// texts handed on in order by the caller's thread, in pieces of at most a
+// PieceWriter's size. A record too large for one piece is a batch of its
+// own, written in slices by the caller's thread when its turn comes. At
+// most kAhead batches are made ahead of the one being handed on, so the
+// text held stays small.
+class KindWriter {
+ public:
+  KindWriter(const std::deque<Record>& records, const TextSink& put, unsigned threads)
+      : records_(records), put_(put), threads_(threads) {
+    plan();
+  }
+
+  // False as soon as `put` refuses a piece.
+  bool write() {
+    std::vector<std::thread> pool;
+    pool.reserve(threads_);
+    for (unsigned i = 0; i < threads_; ++i) pool.emplace_back([this] { make_batches(); });
+    const bool written = hand_on();
+    {
+      const std::lock_guard lock(mutex_);
+      stopped_ = true;
+    }
+    moved_.notify_all();
+    for (std::thread& thread : pool) thread.join();
+    if (failure_) std::rethrow_exception(failure_);
+    return written;
+  }
+
+ private:
+  static constexpr std::size_t kBatchRecords = 4096;
+  static constexpr std::size_t kAhead = 16;
+
+  struct Batch {
+    std::size_t first = 0;
+    std::size_t count = 0;
+    bool large = false;  // one record too large for a piece
+    std::unique_ptr<char[]> text;
+    std::size_t size = 0;
+    bool made = false;
+  };
+
+  void plan() {
+    Batch batch;
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+      if (size_bound(records_[i]) > PieceWriter::capacity()) {
+        if (batch.count > 0) batches_.push_back(std::move(batch));
+        Batch large;
+        large.first = i;
+        large.count = 1;
+        large.large = true;
+        batches_.push_back(std::move(large));
+        batch = Batch();
+        batch.first = i + 1;
+        continue;
+      }
+      if (batch.count == kBatchRecords) {
+        batches_.push_back(std::move(batch));
+        batch = Batch();
+        batch.first = i;
+      }
+      ++batch.count;
+    }
+    if (batch.count > 0) batches_.push_back(std::move(batch));
+  }
+
+  // A helper thread: makes the texts of the batches not taken yet, in turn.
+  void make_batches() {
+    for (;;) {
+      std::size_t i = 0;
+      {
+        std::unique_lock lock(mutex_);
+        moved_.wait(lock, [&] { return stopped_ || next_ < std::min(batches_.size(), handed_ + kAhead); });
+        if (stopped_ || next_ >= batches_.size()) return;
+        i = next_++;
+      }
+      Batch& batch = batches_[i];
+      if (!batch.large) {
+        try {
+          make_text(batch);
+        } catch (...) {
+          const std::lock_guard lock(mutex_);
+          if (!failure_) failure_ = std::current_exception();
+          stopped_ = true;
+        }
+      }
+      {
+        const std::lock_guard lock(mutex_);
+        batch.made = true;
+      }
+      made_.notify_all();
+    }
+  }
+
+  void make_text(Batch& batch) const {
+    std::size_t bound = 0;
+    for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
+      bound += size_bound(records_[i]);
+    }
+    batch.text = std::make_unique_for_overwrite<char[]>(bound);
+    char* out = batch.text.get();
+    for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
+      out = put_record(out, records_[i]);
+      *out++ = '\n';
+    }
+    batch.size = static_cast<std::size_t>(out - batch.text.get());
+  }
+
+  // The caller's thread: hands on the batches' texts in order.
+  bool hand_on() {
+    for (std::size_t i = 0; i < batches_.size(); ++i) {
+      {
+        std::unique_lock lock(mutex_);
+        made_.wait(lock, [&] { return stopped_ || batches_[i].made; });
+        if (stopped_) return false;
+      }
+      Batch& batch = batches_[i];
+      if (!hand_on(batch)) return false;
+      batch.text.reset();
+      {
+        const std::lock_guard lock(mutex_);
+        handed_ = i + 1;
+      }
+      moved_.notify_all();
+    }
+    return true;
+  }
+
+  bool hand_on(const Batch& batch) const {
+    if (batch.large) {
+      PieceWriter writer(put_);
+      add_line(writer, records_[batch.first]);
+      return writer.flush();
+    }
+    for (std::size_t at = 0; at < batch.size; at += PieceWriter::capacity()) {
+      const std::size_t part = std::min(PieceWriter::capacity(), batch.size - at);
+      if (!put_(std::string_view(batch.text.get() + at, part))) return false;
+    }
+    return true;
+  }
+
+  const std::deque<Record>& records_;
+  const TextSink& put_;
+  const unsigned threads_;
+  std::vector<Batch> batches_;
+
+  std::mutex mutex_;
+  std::condition_variable made_;   // a batch's text was made
+  std::condition_variable moved_;  // a batch was handed on, or the writing stopped
+  std::size_t next_ = 0;           // the first batch no helper has taken
+  std::size_t handed_ = 0;         // the batches handed on
+  bool stopped_ = false;
+  std::exception_ptr failure_;     // what making a text threw (out of memory)
+};
+
 }  // namespace
 
 bool write_fact_base(const FactBase& facts, const TextSink& put) {
+  return write_fact_base(facts, put, helper_threads());
+}
+
+bool write_fact_base(const FactBase& facts, const TextSink& put, unsigned threads) {
   PieceWriter writer(put);
   for (Kind kind : kAllKinds) {
-    for (const Record& record : facts.records(kind)) {
+    const std::deque<Record>& records = facts.records(kind);
+    if (threads > 0 && records.size() >= kParallelRecords) {
+      if (!writer.flush() || !KindWriter(records, put, threads).write()) return false;
+      continue;
+    }
+    for (const Record& record : records) {
       add_line(writer, record);
       if (!writer.ok()) return false;
     }

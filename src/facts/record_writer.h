@@ -29,8 +29,11 @@ using TextSink = std::function<bool(std::string_view piece)>;
 // The whole fact base, kind by kind in kind-number order, each kind front to
 // end, one record per line, each line ended by "\n": written to `put` in
 // pieces of at most 256 KB (format_fact_base gives the same text whole).
-// False as soon as `put` refuses a piece.
+// False as soon as `put` refuses a piece. A kind of many records is written
+// on up to `threads` threads besides the caller's (by default
+// helper_threads()); the text is the same however many.
 bool write_fact_base(const FactBase& facts, const TextSink& put);
+bool write_fact_base(const FactBase& facts, const TextSink& put, unsigned threads);
 std::string format_fact_base(const FactBase& facts);
 
 }  // namespace kovi
