@@ -442,6 +442,20 @@ void FactBase::clear() {
   for (Kind kind : kAllKinds) remove_kind(kind);
 }
 
+void FactBase::leave_to_exit() {
+#if defined(KOVI_FREE_AT_EXIT)
+  clear();
+#else
+  // Never deleted: the process ends.
+  static_cast<void>(new FactBase(std::move(*this)));
+  *this = FactBase();
+#endif
+}
+
+LeftToExit::~LeftToExit() {
+  facts_.leave_to_exit();
+}
+
 std::size_t FactBase::size() const {
   std::size_t n = 0;
   for (const auto& list : kinds_) n += list.size();

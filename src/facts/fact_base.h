@@ -261,6 +261,21 @@ class KindSummary {
   bool overflowed_ = false;
 };
 
+class FactBase;
+
+// Leaves the base to the end of the process (FactBase::leave_to_exit) when
+// it goes out of scope, on every way out of the scope.
+class LeftToExit {
+ public:
+  explicit LeftToExit(FactBase& facts) : facts_(facts) {}
+  ~LeftToExit();
+  LeftToExit(const LeftToExit&) = delete;
+  LeftToExit& operator=(const LeftToExit&) = delete;
+
+ private:
+  FactBase& facts_;
+};
+
 class FactBase {
  public:
   FactBase() = default;
@@ -282,6 +297,12 @@ class FactBase {
   bool remove(const Record& record);
   void remove_kind(Kind kind);
   void clear();
+  // Empties the base without giving its memory back, for the end of the
+  // process, which gives all of it back at once: freeing a million records
+  // one by one would only make the run end later. The sanitized build
+  // (KOVI_FREE_AT_EXIT) frees them, so that its leak checker sees every
+  // block that is really lost.
+  void leave_to_exit();
 
   const std::deque<Record>& records(Kind kind) const { return kinds_[index(kind)]; }
   std::size_t size() const;
