@@ -340,9 +340,6 @@ void add_line(PieceWriter& writer, const Record& record) {
   writer.done(end);
 }
 
-// A kind of that many records or more is written on several threads.
-constexpr std::size_t kParallelRecords = 65536;
-
 // The records of one kind written on several threads: cut into batches of
 // consecutive records, each batch's text made whole by a helper thread, the
 // texts handed on in order by the caller's thread, in pieces of at most a
@@ -352,8 +349,11 @@ constexpr std::size_t kParallelRecords = 65536;
 // text held stays small.
 class KindWriter {
  public:
-  KindWriter(const std::deque<Record>& records, const TextSink& put, unsigned threads)
-      : records_(records), put_(put), threads_(threads) {
+  KindWriter(const std::deque<Record>& records, const TextSink& put, const WriteThreads& how)
+      : records_(records),
+        put_(put),
+        threads_(how.threads),
+        batch_records_(std::max<std::size_t>(how.batch_records, 1)) {
     plan();
   }
 
@@ -374,7 +374,6 @@ class KindWriter {
   }
 
  private:
-  static constexpr std::size_t kBatchRecords = 4096;
   static constexpr std::size_t kAhead = 16;
 
   struct Batch {
@@ -400,7 +399,7 @@ class KindWriter {
         batch.first = i + 1;
         continue;
       }
-      if (batch.count == kBatchRecords) {
+      if (batch.count == batch_records_) {
         batches_.push_back(std::move(batch));
         batch = Batch();
         batch.first = i;
@@ -488,6 +487,7 @@ class KindWriter {
   const std::deque<Record>& records_;
   const TextSink& put_;
   const unsigned threads_;
+  const std::size_t batch_records_;
   std::vector<Batch> batches_;
 
   std::mutex mutex_;
@@ -502,15 +502,15 @@ class KindWriter {
 }  // namespace
 
 bool write_fact_base(const FactBase& facts, const TextSink& put) {
-  return write_fact_base(facts, put, helper_threads());
+  return write_fact_base(facts, put, WriteThreads{helper_threads()});
 }
 
-bool write_fact_base(const FactBase& facts, const TextSink& put, unsigned threads) {
+bool write_fact_base(const FactBase& facts, const TextSink& put, const WriteThreads& how) {
   PieceWriter writer(put);
   for (Kind kind : kAllKinds) {
     const std::deque<Record>& records = facts.records(kind);
-    if (threads > 0 && records.size() >= kParallelRecords) {
-      if (!writer.flush() || !KindWriter(records, put, threads).write()) return false;
+    if (how.threads > 0 && records.size() >= how.from_records) {
+      if (!writer.flush() || !KindWriter(records, put, how).write()) return false;
       continue;
     }
     for (const Record& record : records) {

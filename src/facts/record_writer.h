@@ -2,6 +2,7 @@
 // one record per line, e.g. fact(["claimant","JANE Q. SAMPLE"]).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <span>
 #include <string>
@@ -33,7 +34,15 @@ using TextSink = std::function<bool(std::string_view piece)>;
 // on up to `threads` threads besides the caller's (by default
 // helper_threads()); the text is the same however many.
 bool write_fact_base(const FactBase& facts, const TextSink& put);
-bool write_fact_base(const FactBase& facts, const TextSink& put, unsigned threads);
+
+// How a fact base is written on several threads: a kind of at least
+// `from_records` records in batches of `batch_records`.
+struct WriteThreads {
+  unsigned threads = 0;
+  std::size_t from_records = 65536;
+  std::size_t batch_records = 4096;
+};
+bool write_fact_base(const FactBase& facts, const TextSink& put, const WriteThreads& how);
 std::string format_fact_base(const FactBase& facts);
 
 }  // namespace kovi

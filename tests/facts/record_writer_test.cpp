@@ -42,7 +42,7 @@ TEST(RecordWriter, AKindWrittenOnSeveralThreadsGivesTheSameText) {
         expected.append(piece);
         return true;
       },
-      0));
+      WriteThreads{0}));
   EXPECT_EQ(expected, format_fact_base(facts));
   for (const unsigned threads : {1u, 2u, 5u}) {
     std::string text;
@@ -54,7 +54,7 @@ TEST(RecordWriter, AKindWrittenOnSeveralThreadsGivesTheSameText) {
           largest = std::max(largest, piece.size());
           return true;
         },
-        threads));
+        WriteThreads{threads}));
     EXPECT_TRUE(text == expected) << threads << " threads";
     EXPECT_LE(largest, std::size_t{256} * 1024);
   }
@@ -65,7 +65,8 @@ TEST(RecordWriter, WritingOnSeveralThreadsStopsWhenAPieceIsRefused) {
   const FactBase facts = large_base();
   for (const std::size_t refused : {std::size_t{1}, std::size_t{5}, std::size_t{20}}) {
     std::size_t pieces = 0;
-    EXPECT_FALSE(write_fact_base(facts, [&](std::string_view) { return ++pieces < refused; }, 3));
+    EXPECT_FALSE(write_fact_base(facts, [&](std::string_view) { return ++pieces < refused; },
+                                 WriteThreads{3}));
     EXPECT_EQ(pieces, refused);
   }
 }
