@@ -182,7 +182,7 @@ void FactBaseReader::Work::hand_on(std::unique_ptr<Part> part) {
     queue.push_back(handed);
     // Enough parts wait: the caller reads one too, which also bounds the
     // text held in parts.
-    read_here = queue.size() > 2 * std::size_t{threads};
+    read_here = queue.size() > std::size_t{threads};
   }
   if (pool.empty()) {
     pool.reserve(threads);

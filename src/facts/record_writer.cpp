@@ -345,7 +345,7 @@ void add_line(PieceWriter& writer, const Record& record) {
 // texts handed on in order by the caller's thread, in pieces of at most a
 // PieceWriter's size. A record too large for one piece is a batch of its
 // own, written in slices by the caller's thread when its turn comes. At
-// most kAhead batches are made ahead of the one being handed on, so the
+// most two batches a thread are made ahead of the one being handed on, so the
 // text held stays small.
 class KindWriter {
  public:
@@ -353,7 +353,8 @@ class KindWriter {
       : records_(records),
         put_(put),
         threads_(how.threads),
-        batch_records_(std::max<std::size_t>(how.batch_records, 1)) {
+        batch_records_(std::max<std::size_t>(how.batch_records, 1)),
+        ahead_(2 * std::size_t{how.threads} + 1) {
     plan();
   }
 
@@ -374,7 +375,6 @@ class KindWriter {
   }
 
  private:
-  static constexpr std::size_t kAhead = 16;
 
   struct Batch {
     std::size_t first = 0;
@@ -415,7 +415,9 @@ class KindWriter {
       std::size_t i = 0;
       {
         std::unique_lock lock(mutex_);
-        moved_.wait(lock, [&] { return stopped_ || next_ < std::min(batches_.size(), handed_ + kAhead); });
+        moved_.wait(lock, [&] {
+          return stopped_ || next_ < std::min(batches_.size(), handed_ + ahead_);
+        });
         if (stopped_ || next_ >= batches_.size()) return;
         i = next_++;
       }
@@ -488,6 +490,7 @@ class KindWriter {
   const TextSink& put_;
   const unsigned threads_;
   const std::size_t batch_records_;
+  const std::size_t ahead_;  // the most batches made ahead of the one handed on
   std::vector<Batch> batches_;
 
   std::mutex mutex_;
