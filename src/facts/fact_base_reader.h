@@ -35,7 +35,7 @@ class FactBaseReader {
   std::optional<FactBase> finish(ParseError* error);
 
   // The size from which a part is handed on, at its last line end.
-  static constexpr std::size_t kPartSize = std::size_t{2} << 20;
+  static constexpr std::size_t kPartSize = std::size_t{1} << 20;
 
  private:
   struct Work;

@@ -453,14 +453,13 @@ class KindWriter {
     batch.size = static_cast<std::size_t>(out - batch.text.get());
   }
 
-  // The caller's thread: hands on the batches' texts in order.
+  // The caller's thread: hands on the batches' texts in order. While the
+  // next one is not made, it makes the first batch no helper has taken
+  // (the next one itself when the helpers are busy or get no core), so the
+  // helpers never make the writing slower than one thread alone.
   bool hand_on() {
     for (std::size_t i = 0; i < batches_.size(); ++i) {
-      {
-        std::unique_lock lock(mutex_);
-        made_.wait(lock, [&] { return stopped_ || batches_[i].made; });
-        if (stopped_) return false;
-      }
+      if (!wait_made(i)) return false;
       Batch& batch = batches_[i];
       if (!hand_on(batch)) return false;
       batch.text.reset();
@@ -471,6 +470,26 @@ class KindWriter {
       moved_.notify_all();
     }
     return true;
+  }
+
+  // Until batch i is made, makes batches not taken yet; false when the
+  // writing stopped.
+  bool wait_made(std::size_t i) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      if (stopped_) return false;
+      if (batches_[i].made) return true;
+      if (next_ < std::min(batches_.size(), handed_ + ahead_)) {
+        Batch& batch = batches_[next_++];
+        lock.unlock();
+        if (!batch.large) make_text(batch);
+        lock.lock();
+        batch.made = true;
+        made_.notify_all();
+        continue;
+      }
+      made_.wait(lock);
+    }
   }
 
   bool hand_on(const Batch& batch) const {
