@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "facts/helper_threads.h"
@@ -381,6 +382,7 @@ class KindWriter {
     std::size_t count = 0;
     bool large = false;  // one record too large for a piece
     std::unique_ptr<char[]> text;
+    std::size_t capacity = 0;
     std::size_t size = 0;
     bool made = false;
   };
@@ -439,12 +441,12 @@ class KindWriter {
     }
   }
 
-  void make_text(Batch& batch) const {
+  void make_text(Batch& batch) {
     std::size_t bound = 0;
     for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
       bound += size_bound(records_[i]);
     }
-    batch.text = std::make_unique_for_overwrite<char[]>(bound);
+    take_buffer(batch, bound);
     char* out = batch.text.get();
     for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
       out = put_record(out, records_[i]);
@@ -462,7 +464,7 @@ class KindWriter {
       if (!wait_made(i)) return false;
       Batch& batch = batches_[i];
       if (!hand_on(batch)) return false;
-      batch.text.reset();
+      give_back_buffer(batch);
       {
         const std::lock_guard lock(mutex_);
         handed_ = i + 1;
@@ -470,6 +472,30 @@ class KindWriter {
       moved_.notify_all();
     }
     return true;
+  }
+
+  // The buffers of batches handed on are used again, so that their pages
+  // are not mapped and faulted in anew for every batch.
+  void take_buffer(Batch& batch, std::size_t bound) {
+    {
+      const std::lock_guard lock(mutex_);
+      for (std::size_t i = 0; i < buffers_.size(); ++i) {
+        if (buffers_[i].second >= bound) {
+          batch.text = std::move(buffers_[i].first);
+          batch.capacity = buffers_[i].second;
+          buffers_.erase(buffers_.begin() + static_cast<std::ptrdiff_t>(i));
+          return;
+        }
+      }
+    }
+    batch.capacity = std::max(bound, kBufferSize);
+    batch.text = std::make_unique_for_overwrite<char[]>(batch.capacity);
+  }
+  void give_back_buffer(Batch& batch) {
+    if (!batch.text) return;
+    const std::lock_guard lock(mutex_);
+    if (batch.capacity <= kBufferSize) buffers_.emplace_back(std::move(batch.text), batch.capacity);
+    batch.text.reset();
   }
 
   // Until batch i is made, makes batches not taken yet; false when the
@@ -510,6 +536,8 @@ class KindWriter {
   const unsigned threads_;
   const std::size_t batch_records_;
   const std::size_t ahead_;  // the most batches made ahead of the one handed on
+  static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+  std::vector<std::pair<std::unique_ptr<char[]>, std::size_t>> buffers_;  // and their sizes
   std::vector<Batch> batches_;
 
   std::mutex mutex_;
@@ -524,7 +552,9 @@ class KindWriter {
 }  // namespace
 
 bool write_fact_base(const FactBase& facts, const TextSink& put) {
-  return write_fact_base(facts, put, WriteThreads{helper_threads()});
+  // Beyond three helpers the batches come no faster than the caller's
+  // thread hands them on (measured on 15 cores).
+  return write_fact_base(facts, put, WriteThreads{std::min(helper_threads(), 3u)});
 }
 
 bool write_fact_base(const FactBase& facts, const TextSink& put, const WriteThreads& how) {

@@ -32,7 +32,7 @@ using TextSink = std::function<bool(std::string_view piece)>;
 // pieces of at most 256 KB (format_fact_base gives the same text whole).
 // False as soon as `put` refuses a piece. A kind of many records is written
 // on up to `threads` threads besides the caller's (by default
-// helper_threads()); the text is the same however many.
+// helper_threads(), at most three); the text is the same however many.
 bool write_fact_base(const FactBase& facts, const TextSink& put);
 
 // How a fact base is written on several threads: a kind of at least
