@@ -344,8 +344,9 @@ void add_line(PieceWriter& writer, const Record& record) {
 // The records of one kind written on several threads: cut into batches of
 // consecutive records, each batch's text made whole by a helper thread, the
 // texts handed on in order by the caller's thread, in pieces of at most a
-// PieceWriter's size. A record too large for one piece is a batch of its
-// own, written in slices by the caller's thread when its turn comes. At
+// PieceWriter's size. A record too large for one piece, and the rest of its
+// batch, are written (the large one in slices) by the caller's thread when
+// the batch's turn comes. At
 // most two batches a thread are made ahead of the one being handed on, so the
 // text held stays small.
 class KindWriter {
@@ -380,35 +381,24 @@ class KindWriter {
   struct Batch {
     std::size_t first = 0;
     std::size_t count = 0;
-    bool large = false;  // one record too large for a piece
+    // The records from this one on (counted in the batch) are written by
+    // the caller's thread: the first of them is too large for one piece.
+    std::size_t large_at = 0;
     std::unique_ptr<char[]> text;
     std::size_t capacity = 0;
     std::size_t size = 0;
     bool made = false;
   };
 
+  // Batches of consecutive records; what each holds is looked at only by
+  // the thread that makes it.
   void plan() {
-    Batch batch;
-    for (std::size_t i = 0; i < records_.size(); ++i) {
-      if (size_bound(records_[i]) > PieceWriter::capacity()) {
-        if (batch.count > 0) batches_.push_back(std::move(batch));
-        Batch large;
-        large.first = i;
-        large.count = 1;
-        large.large = true;
-        batches_.push_back(std::move(large));
-        batch = Batch();
-        batch.first = i + 1;
-        continue;
-      }
-      if (batch.count == batch_records_) {
-        batches_.push_back(std::move(batch));
-        batch = Batch();
-        batch.first = i;
-      }
-      ++batch.count;
+    for (std::size_t first = 0; first < records_.size(); first += batch_records_) {
+      Batch batch;
+      batch.first = first;
+      batch.count = std::min(batch_records_, records_.size() - first);
+      batches_.push_back(std::move(batch));
     }
-    if (batch.count > 0) batches_.push_back(std::move(batch));
   }
 
   // A helper thread: makes the texts of the batches not taken yet, in turn.
@@ -424,7 +414,7 @@ class KindWriter {
         i = next_++;
       }
       Batch& batch = batches_[i];
-      if (!batch.large) {
+      {
         try {
           make_text(batch);
         } catch (...) {
@@ -441,14 +431,19 @@ class KindWriter {
     }
   }
 
+  // The text of the batch's records up to the first too large for one
+  // piece.
   void make_text(Batch& batch) {
     std::size_t bound = 0;
-    for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
-      bound += size_bound(records_[i]);
+    batch.large_at = 0;
+    for (; batch.large_at < batch.count; ++batch.large_at) {
+      const std::size_t one = size_bound(records_[batch.first + batch.large_at]);
+      if (one > PieceWriter::capacity()) break;
+      bound += one;
     }
     take_buffer(batch, bound);
     char* out = batch.text.get();
-    for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
+    for (std::size_t i = batch.first; i < batch.first + batch.large_at; ++i) {
       out = put_record(out, records_[i]);
       *out++ = '\n';
     }
@@ -508,7 +503,7 @@ class KindWriter {
       if (next_ < std::min(batches_.size(), handed_ + ahead_)) {
         Batch& batch = batches_[next_++];
         lock.unlock();
-        if (!batch.large) make_text(batch);
+        make_text(batch);
         lock.lock();
         batch.made = true;
         made_.notify_all();
@@ -519,16 +514,19 @@ class KindWriter {
   }
 
   bool hand_on(const Batch& batch) const {
-    if (batch.large) {
-      PieceWriter writer(put_);
-      add_line(writer, records_[batch.first]);
-      return writer.flush();
-    }
     for (std::size_t at = 0; at < batch.size; at += PieceWriter::capacity()) {
       const std::size_t part = std::min(PieceWriter::capacity(), batch.size - at);
       if (!put_(std::string_view(batch.text.get() + at, part))) return false;
     }
-    return true;
+    if (batch.large_at == batch.count) return true;
+    // A record too large for one piece, in slices, and the rest of the
+    // batch after it.
+    PieceWriter writer(put_);
+    for (std::size_t i = batch.first + batch.large_at; i < batch.first + batch.count; ++i) {
+      add_line(writer, records_[i]);
+      if (!writer.ok()) return false;
+    }
+    return writer.flush();
   }
 
   const std::deque<Record>& records_;
