@@ -8,6 +8,7 @@
 #include <exception>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -72,6 +73,7 @@ struct FactBaseReader::Work {
   void read_and_mark(Part& part);
   bool take_queued(Part** part);
   void serve();
+  void start_pool();
   void stop_threads();
   std::string fresh_text();
   RecordTextReader::Start next_start() {
@@ -111,6 +113,7 @@ struct FactBaseReader::Work {
   std::size_t unread = 0;            // parts handed on and not yet read
   std::vector<std::string> spare;    // texts of parts read, for new parts
   std::vector<std::thread> pool;
+  bool pool_started = false;
   bool closing = false;
   std::atomic<bool> stop{false};  // a part was bad or ended the text
 };
@@ -162,6 +165,20 @@ void FactBaseReader::Work::serve() {
   }
 }
 
+// The helpers; as many as the system gives (none: the caller reads every
+// part itself).
+void FactBaseReader::Work::start_pool() {
+  pool_started = true;
+  pool.reserve(threads);
+  for (unsigned i = 0; i < threads; ++i) {
+    try {
+      pool.emplace_back([this] { serve(); });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+}
+
 void FactBaseReader::Work::stop_threads() {
   {
     const std::lock_guard lock(mutex);
@@ -182,12 +199,9 @@ void FactBaseReader::Work::hand_on(std::unique_ptr<Part> part) {
     queue.push_back(handed);
     // Enough parts wait: the caller reads one too, which also bounds the
     // text held in parts.
-    read_here = queue.size() > std::size_t{threads};
+    read_here = queue.size() > std::max<std::size_t>(pool.size(), 1);
   }
-  if (pool.empty()) {
-    pool.reserve(threads);
-    for (unsigned i = 0; i < threads; ++i) pool.emplace_back([this] { serve(); });
-  }
+  if (!pool_started) start_pool();
   wake.notify_one();
   Part* next = nullptr;
   if (read_here && take_queued(&next)) read_and_mark(*next);

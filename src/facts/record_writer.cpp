@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -364,7 +365,15 @@ class KindWriter {
   bool write() {
     std::vector<std::thread> pool;
     pool.reserve(threads_);
-    for (unsigned i = 0; i < threads_; ++i) pool.emplace_back([this] { make_batches(); });
+    for (unsigned i = 0; i < threads_; ++i) {
+      // As many helpers as the system gives: the caller's thread makes the
+      // batches no helper takes.
+      try {
+        pool.emplace_back([this] { make_batches(); });
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
     const bool written = hand_on();
     {
       const std::lock_guard lock(mutex_);
