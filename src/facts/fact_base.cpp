@@ -312,6 +312,13 @@ bool KindSummary::may_hold(std::size_t count, std::string_view first) const {
   return at < kSlots && slots_[at].records > 0;
 }
 
+std::optional<std::size_t> KindSummary::records_with(std::size_t count,
+                                                     std::string_view first) const {
+  if (overflowed_) return std::nullopt;
+  const std::size_t at = find(fingerprint(count, first));
+  return at < kSlots ? slots_[at].records : 0;
+}
+
 void KindSummary::merge(const KindSummary& other) {
   if (other.overflowed_) {
     overflowed_ = true;
@@ -330,6 +337,12 @@ bool Pattern::fits(const Record& record) const {
     if (positions[i] && record.at(i) != *positions[i]) return false;
   }
   return true;
+}
+
+std::optional<std::size_t> FactBase::most_fits(const Pattern& pattern) const {
+  if (!pattern.exact || pattern.positions.empty() || !pattern.positions[0]) return std::nullopt;
+  return summaries_[index(Kind::fact)].records_with(pattern.positions.size(),
+                                                    *pattern.positions[0]);
 }
 
 const Record* FactMatches::next() {

@@ -237,6 +237,9 @@ class KindSummary {
   void remove(std::size_t count, std::string_view first);
   // False only when no record has that count and first string.
   bool may_hold(std::size_t count, std::string_view first) const;
+  // At least as many as the records with that count and first string (more
+  // when pairs share a fingerprint); nullopt when the kind is not summed up.
+  std::optional<std::size_t> records_with(std::size_t count, std::string_view first) const;
   // Adds what other sums up.
   void merge(const KindSummary& other);
 
@@ -318,6 +321,10 @@ class FactBase {
   std::optional<std::string> first_logtext(std::string_view name) const;
 
   FactMatches match_facts(Pattern pattern) const;
+  // At least as many as the fact records that fit an exact pattern with a
+  // fixed first string (so that a list of them is made at its size at
+  // once); nullopt when that is not known.
+  std::optional<std::size_t> most_fits(const Pattern& pattern) const;
 
  private:
   static std::size_t index(Kind kind) { return static_cast<std::size_t>(kind) - 1; }
