@@ -7,6 +7,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -138,7 +139,11 @@ void FactBaseReader::Work::read_and_mark(Part& part) {
   if (!part.read || part.ended || part.failure) stop = true;
   part.done = true;
   part.text.clear();
-  spare.push_back(std::move(part.text));
+  try {
+    spare.push_back(std::move(part.text));
+  } catch (const std::bad_alloc&) {
+    std::string().swap(part.text);  // not kept for another part
+  }
   --unread;
   settled.notify_all();
 }

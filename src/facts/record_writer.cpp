@@ -374,13 +374,20 @@ class KindWriter {
         break;
       }
     }
-    const bool written = hand_on();
+    bool written = false;
+    std::exception_ptr thrown;  // out of memory in the caller's thread
+    try {
+      written = hand_on();
+    } catch (...) {
+      thrown = std::current_exception();
+    }
     {
       const std::lock_guard lock(mutex_);
       stopped_ = true;
     }
     moved_.notify_all();
     for (std::thread& thread : pool) thread.join();
+    if (thrown) std::rethrow_exception(thrown);
     if (failure_) std::rethrow_exception(failure_);
     return written;
   }
