@@ -418,7 +418,8 @@ void FactBase::append(FactBase&& other) {
     auto& chunks = storage_[i].chunks;
     chunks.insert(chunks.begin(), std::make_move_iterator(other.storage_[i].chunks.begin()),
                   std::make_move_iterator(other.storage_[i].chunks.end()));
-    for (Record& record : other.kinds_[i]) kinds_[i].push_back(std::move(record));
+    kinds_[i].insert(kinds_[i].end(), std::make_move_iterator(other.kinds_[i].begin()),
+                     std::make_move_iterator(other.kinds_[i].end()));
     other.kinds_[i].clear();
     other.storage_[i] = Storage{};
   }
