@@ -502,6 +502,8 @@ class LineStart {
   // Ctrl-Z ended the text there.
   std::size_t decided_at() const { return checked_; }
   void reset() { *this = LineStart(); }
+  // Nothing but blanks so far (all of them followed).
+  bool only_blanks() const { return state_ == State::lead && verdict_ == Verdict::open; }
 
   // The bytes after the deciding one that the error message may show (the
   // rest of a character of several bytes).
@@ -714,6 +716,7 @@ bool RecordTextReader::read_padded(std::string_view line, std::string* give_back
     case LineOutcome::error:
       state_ = State::failed;
       set_error(&error_, line_number_, parser);
+      error_.column += dropped_blanks_;
       break;
     case LineOutcome::record:
       more = !parser.ended_text();
@@ -725,6 +728,7 @@ bool RecordTextReader::read_padded(std::string_view line, std::string* give_back
   }
   // The parser reads the copy of the line in chars: given back only now.
   chars.release_if_large();
+  dropped_blanks_ = 0;
   return more;
 }
 
@@ -776,6 +780,13 @@ bool RecordTextReader::follow_pending() {
   LineStart& start = line_->start;
   switch (start.follow(pending_)) {
     case LineStart::Verdict::open:
+      // Blanks before a record are not held: only their count, for the
+      // columns of an error later in the line.
+      if (start.only_blanks() && pending_.size() >= kKeepBlanks) {
+        dropped_blanks_ += pending_.size();
+        std::string().swap(pending_);
+        start.reset();
+      }
       return true;
     case LineStart::Verdict::bad: {
       // Read once the character at the deciding byte is whole: the parser

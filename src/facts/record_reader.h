@@ -59,6 +59,9 @@ class RecordTextReader {
   enum class State { reading, ended, failed };
   // A line cut between pieces longer than this gives its buffer back.
   static constexpr std::size_t kKeepPending = 1 << 20;
+  // Leading blanks of a line cut between pieces, from this many on, are
+  // counted instead of held.
+  static constexpr std::size_t kKeepBlanks = 1 << 16;
 
   // Reads a line of a piece that ends at piece_end (where it lies when the
   // piece holds the padding after it, else copied with padding after it),
@@ -79,6 +82,7 @@ class RecordTextReader {
   std::string head_;            // the text's first bytes, until the mark is known
   bool mark_checked_ = false;
   std::size_t line_number_ = 0;
+  std::size_t dropped_blanks_ = 0;  // leading blanks of the line being read, not held
   State state_ = State::reading;
   ParseError error_;
 };

@@ -72,6 +72,10 @@ TEST(FactBaseReader, PartsOnSeveralThreadsReadAsTheWholeText) {
       "",
       many_lines("fact([\"a\"])") + "\xEF\xBB\xBF" "fact([])\n",
       many_lines("") + "fact([\"no line end\"])",
+      // Blanks before a record, more than a line holds of them.
+      many_lines(std::string(70000, ' ') + "fact([\"after blanks\"])\n"),
+      many_lines(std::string(70000, '\t') + "fact([\"after blanks\"] x\n"),
+      many_lines("") + std::string(70000, ' '),
   };
   for (const std::string& text : texts) {
     const Whole whole = read_whole(text);

@@ -451,6 +451,25 @@ TEST(RecordTextReader, ALineIsRefusedAsSoonAsItCannotBeARecord) {
     EXPECT_FALSE(reader.finish(&error));
     EXPECT_EQ(describe_parse_error("t", error), "t:" + c.error);
   }
+  // Blanks before a record are counted, not held: the record after them
+  // reads, and an error after them has its column.
+  for (const std::string& end : {"fact([\"a\"])\n"s, "fact([\"a\"] x\n"s}) {
+    std::vector<Record> records;
+    RecordTextReader blanks([&](const PackedRecord& r) { records.emplace_back(r); });
+    EXPECT_TRUE(blanks.add("insmode\n"));
+    for (int i = 0; i < 256; ++i) EXPECT_TRUE(blanks.add(std::string(4096, i % 2 == 0 ? ' ' : '\t')));
+    blanks.add(end);
+    ParseError error;
+    const bool read = blanks.finish(&error);
+    if (end.find('x') == std::string::npos) {
+      ASSERT_TRUE(read) << describe_parse_error("t", error);
+      ASSERT_EQ(records.size(), 2u);
+      EXPECT_EQ(records[1], make_fact({"a"}));
+    } else {
+      EXPECT_FALSE(read);
+      EXPECT_EQ(describe_parse_error("t", error), "t:2:" + std::to_string(256 * 4096 + 12) + ": expected ')'");
+    }
+  }
   // A string goes on for as long as it goes on.
   RecordTextReader reader([](const PackedRecord&) {});
   EXPECT_TRUE(reader.add("fact([\"a"));
