@@ -201,6 +201,7 @@ std::string version_text() {
 
 ProgramEnd run_kovi(Runtime& rt, bool interactive, bool resume) {
   FactBase facts;
+  const LeftToExit facts_left_to_exit(facts);  // the process ends after the run
   Context ctx{facts, rt};
   StopKey stop_key([&] { return fact_save_name(rt.files(), facts); });
   const ScopedKeyInterceptor stop_key_in_use(rt, stop_key);
