@@ -79,16 +79,23 @@ std::string keep_work(Files& files, const FactBase& facts) {
 }
 
 // The same decision for a word processor, stem + "D.docx" beside the
-// decision file, written as safely as the other files; false with the
-// reason.
+// decision file, made and written piece by piece as safely as the other
+// files; false with the reason.
 bool write_docx_beside(Files& files, const std::string& name, std::string_view text,
                        const std::optional<DocxTable>& exhibits, std::string* reason) {
-  const std::optional<std::string> docx = decision_docx(text, exhibits ? &*exhibits : nullptr);
-  if (!docx) {
-    *reason = "the decision is too large for a .docx";
-    return false;
+  switch (write_docx(files, name, text, exhibits ? &*exhibits : nullptr, reason)) {
+    case DocxWritten::written:
+      return true;
+    case DocxWritten::too_large:
+      *reason = "the decision is too large for a .docx";
+      return false;
+    case DocxWritten::out_of_memory:
+      *reason = "out of memory";
+      return false;
+    case DocxWritten::not_written:
+      return false;
   }
-  return files.write_atomic(name, *docx, reason);
+  return false;
 }
 
 // A companion of the decision file (the .docx, the reasons), written once

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/export.h"
 #include "app/run.h"
 #include "facts/record_text.h"
 #include "platform/memory_runtime.h"
@@ -95,6 +96,18 @@ TEST_F(WriteDecisionTest, WritesTheDraftTheFactFileAndTheEditedDecision) {
   EXPECT_EQ(rt.current_window(), 0);
   EXPECT_FALSE(rt.keys_left());
   EXPECT_TRUE(rt.transcript().empty());
+}
+
+// The run's .docx is made and written piece by piece, as --export writes
+// it, never held whole; it is the same document, exhibit list and all.
+TEST_F(WriteDecisionTest, TheDocxIsWrittenInPiecesAsTheExportWritesIt) {
+  rt.push_keys("Signed " + std::string(key_bytes::f10));
+  ASSERT_TRUE(run()) << error;
+  const std::string docx = files().get("85-0042D.docx");
+  EXPECT_GT(files().pieces_written("85-0042D.docx"), 1);
+  ASSERT_TRUE(export_decision(rt.memory_files(), "85-0042D.KVI").err.empty());
+  EXPECT_EQ(files().get("85-0042D.docx"), docx);
+  EXPECT_NE(docx.find("EXHIBIT LIST"), std::string::npos);
 }
 
 TEST_F(WriteDecisionTest, FactFileIsWrittenBeforeTheEditorOpens) {
