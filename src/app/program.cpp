@@ -81,35 +81,43 @@ void show_message(Runtime& rt, std::string_view message) {
   rt.remove_window();
 }
 
+// The line that says where a file saved on a stop went (`what` names it),
+// or why it could not be saved: beside the case, or in the system's
+// temporary folder after why not beside it, then `elsewhere`.
+std::string saved_line(const Saved& saved, std::string_view what, std::string_view elsewhere) {
+  if (!saved.name) return "kovi: " + saved.error + "\n";
+  std::string line = "kovi: ";
+  if (!saved.error.empty()) line += saved.error + "; ";
+  line += what;
+  line += " saved to " + *saved.name;
+  if (saved.elsewhere) line += elsewhere;
+  return line + "\n";
+}
+
 // Saves what a run that is ending holds, never over an existing file, and
 // says what was saved: the fact base (when there is one: a run stopped
 // while the case file was read holds nothing) and the text of the decision
-// editor. That text, when it cannot go beside the case, goes to the
-// system's temporary folder.
+// editor. Each goes to the system's temporary folder when it cannot go
+// beside the case; a fact base saved there is taken up by using it as the
+// case file.
 std::string save_on_stop(Files& files, const FactBase& facts,
                          const std::optional<std::string>& edited_text) {
   std::string message;
   try {
+    bool beside = false;
     if (!facts.empty()) {
-      const Saved saved = save_fact_base(files, facts);
-      message += saved.name ? "kovi: the fact base saved to " + *saved.name + "\n"
-                            : "kovi: " + saved.error + "\n";
+      const Saved saved = save_fact_base_anywhere(files, facts);
+      beside = saved.name && !saved.elsewhere;
+      message += saved_line(saved, "the fact base",
+                            std::string(": use it as ") + kCaseFileName + " to take the case up");
     }
     if (edited_text) {
-      const std::string stem = save_stem(files, facts);
-      Saved saved = save_new(files, stem + "D", ".SAV", *edited_text);
-      if (!saved.name) {
-        message += "kovi: " + saved.error + "\n";
-        if (std::optional<std::string> temporary = files.temporary_folder()) {
-          saved = save_new(files, *temporary + stem + "D", ".SAV", *edited_text);
-        }
-      }
-      if (saved.name) message += "kovi: the decision being edited saved to " + *saved.name + "\n";
+      const Saved saved =
+          save_new_anywhere(files, save_stem(files, facts) + "D", ".SAV", *edited_text);
+      message += saved_line(saved, "the decision being edited", "");
     }
     // How the case is taken up where it stopped.
-    if (!facts.empty() && message.find("kovi: the fact base saved to ") != std::string::npos) {
-      message += std::string(kTakeUpHint);
-    }
+    if (beside) message += std::string(kTakeUpHint);
   } catch (const std::bad_alloc&) {
     message += "kovi: out of memory: what the run held could not be saved\n";
   }

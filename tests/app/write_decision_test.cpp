@@ -208,27 +208,35 @@ TEST_F(WriteDecisionTest, DateThatCannotBeWordedIsNamed) {
 }
 
 // A decision that cannot be composed saves the fact base as on a hang-up:
-// never over a file, "KOVI" without a stem, and a failed save is named.
+// never over a file, "KOVI" without a stem, in the temporary folder when
+// the case folder cannot take it, and a failed save is named.
 TEST_F(WriteDecisionTest, AnswersOfADecisionThatCannotBeComposedAreSaved) {
   struct Case {
     const char* name;
     std::optional<std::string> case_number;  // nullopt: the record's own
     std::vector<std::string> taken;          // names already there
-    bool full_disk;
+    std::vector<std::string> failing;        // names that cannot be written
     std::string saved_line;
   };
   const std::vector<Case> cases = {
       {"numbered",
        std::nullopt,
        {"85-0042F.SAV", "85-0042F1.SAV"},
-       false,
+       {},
        "kovi: the answers are saved in 85-0042F2.SAV: add the value to it"},
-      {"no stem", "85-00", {}, false, "kovi: the answers are saved in KOVIF.SAV: add the value"},
+      {"no stem", "85-00", {}, {}, "kovi: the answers are saved in KOVIF.SAV: add the value"},
       {"full disk",
        std::nullopt,
        {},
-       true,
-       "kovi: the answers could not be saved: 85-0042F.SAV: No space left on device"},
+       {"85-0042F.SAV"},
+       "kovi: 85-0042F.SAV: No space left on device; the answers are saved in "
+       "/tmp/85-0042F.SAV: add the value to it and use it as blcase.kvi"},
+      {"full disk and temporary folder",
+       std::nullopt,
+       {},
+       {"85-0042F.SAV", "/tmp/85-0042F.SAV"},
+       "kovi: the answers could not be saved: 85-0042F.SAV: No space left on device; "
+       "/tmp/85-0042F.SAV: No space left on device"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -239,7 +247,7 @@ TEST_F(WriteDecisionTest, AnswersOfADecisionThatCannotBeComposedAreSaved) {
     }
     MemoryRuntime fresh;
     for (const std::string& name : c.taken) fresh.memory_files().put(name, "earlier");
-    if (c.full_disk) fresh.memory_files().fail_writes_to("85-0042F.SAV");
+    for (const std::string& name : c.failing) fresh.memory_files().fail_writes_to(name);
     Context ctx{without, fresh};
     std::string message;
     EXPECT_FALSE(run_decision_desk(ctx, &message));
