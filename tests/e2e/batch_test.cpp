@@ -547,7 +547,8 @@ TEST(CommandLineTest, HelpVersionAndRefusal) {
   const Outcome help = run_kovi(scratch, "", {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("Usage: kovi")) << help.out;
-  for (const char* text : {"blcase.kvi", "SUGGESTN.KVI", "F10", "Exit status", "129"}) {
+  for (const char* text : {"blcase.kvi", "SUGGESTN.KVI", "F10", "Exit status", "129", "--resume",
+                           "$TMPDIR", "open in another kovi", "memory ran out"}) {
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
   }
   const Outcome version = run_kovi(scratch, "", {"--version"});
