@@ -18,14 +18,6 @@
 #include "e2e/consumers.h"
 #include "e2e/e2e_support.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KOVI_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KOVI_ASAN 1
-#endif
-#endif
-
 namespace kovi::e2e {
 namespace {
 
@@ -646,27 +638,7 @@ TEST(PythonDocxTest, TheExhibitListIsAnAppendixWhenTheFactFileLiesBeside) {
 
 // `kovi --export FILE` with its address space limited (ulimit -v).
 Outcome export_within(const Scratch& scratch, const std::string& file, rlim_t bytes) {
-  const fs::path out = scratch.io / "out", err = scratch.io / "err";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out_fd < 0 || err_fd < 0 || chdir(scratch.dir.c_str()) != 0) _exit(120);
-    dup2(out_fd, 1);
-    dup2(err_fd, 2);
-    const rlimit limit{bytes, bytes};
-    setrlimit(RLIMIT_AS, &limit);
-    execl(KOVI_BINARY, KOVI_BINARY, "--export", file.c_str(), static_cast<char*>(nullptr));
-    _exit(121);
-  }
-  Outcome run;
-  int wstatus = 0;
-  if (pid > 0 && waitpid(pid, &wstatus, 0) == pid) {
-    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  }
-  run.out = read_file(out);
-  run.err = read_file(err);
-  return run;
+  return run_kovi(scratch, "", {"--export", file}, Stdout::file, bytes);
 }
 
 // The largest decision file `--export` reads (16 MB), in the shapes that

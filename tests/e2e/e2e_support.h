@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,16 @@
 #include "base/date_words.h"
 #include "base/reflow.h"
 #include "platform/runtime.h"
+
+// The sanitized build, whose address sanitizer reserves more address space
+// than a limit on it leaves: the tests that run under a limit skip there.
+#if defined(__SANITIZE_ADDRESS__)
+#define KOVI_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KOVI_ASAN 1
+#endif
+#endif
 
 namespace kovi::e2e {
 
@@ -106,10 +117,11 @@ struct Outcome {
 enum class Stdout { file, reader_gone };
 
 // Runs kovi in the folder with the keys on standard input (batch mode: no
-// terminal is involved).
+// terminal is involved); with an address space of `address_space` bytes at
+// the most when that is not 0 (ulimit -v).
 inline Outcome run_kovi(const Scratch& scratch, std::string_view keys,
                         const std::vector<std::string>& args = {},
-                        Stdout stdout_to = Stdout::file) {
+                        Stdout stdout_to = Stdout::file, rlim_t address_space = 0) {
   const fs::path in = scratch.io / "keys", out = scratch.io / "out", err = scratch.io / "err";
   write_file(in, keys);
   write_file(out, "");
@@ -130,6 +142,10 @@ inline Outcome run_kovi(const Scratch& scratch, std::string_view keys,
     dup2(in_fd, 0);
     dup2(out_fd, 1);
     dup2(err_fd, 2);
+    if (address_space > 0) {
+      const rlimit limit{address_space, address_space};
+      setrlimit(RLIMIT_AS, &limit);
+    }
     std::vector<char*> argv;
     std::string program = KOVI_BINARY;
     argv.push_back(program.data());
