@@ -91,7 +91,6 @@ class MemoryRuntime : public ModelRuntime {
   // Everything written with write() to the screen, in order (what batch mode
   // puts on standard output).
   const std::string& transcript() const { return transcript_; }
-  void clear_transcript() { transcript_.clear(); }
   MemoryFiles& memory_files() { return files_; }
   void set_today(Date date) { today_ = date; }
 
