@@ -1,7 +1,6 @@
 // The kovi program in batch mode: each example case with its answers on
 // standard input, and each way a run can end without a decision file.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -348,14 +347,11 @@ TEST(EndingTest, MissingValueLeavesTheDraftUpToIt) {
 // decision file, the draft and the fact file, and nothing more.
 TEST(FullDiskTest, DecisionFileThatDoesNotFitKeepsTheEarlierOne) {
   Scratch scratch;
-  if (geteuid() != 0 || mount("tmpfs", scratch.dir.c_str(), "tmpfs", 0, "size=16k") != 0) {
+  const SmallDisk disk(scratch.dir, 16);
+  if (!disk.mounted()) {
     GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root); the full disk is "
                     "covered by the failing writes of the decision writer's tests";
   }
-  struct Unmount {
-    const fs::path& dir;
-    ~Unmount() { umount2(dir.c_str(), MNT_DETACH); }
-  } unmount{scratch.dir};
   scratch.copy_case("typical-road");
   write_file(scratch.dir / "86-123D.KVI", "the decision of an earlier run\n");
   const Outcome run = run_kovi(scratch, read_file(example_dir("typical-road") / "answers.keys"));
@@ -403,15 +399,11 @@ TEST(FullDiskTest, ADraftOrFactFileThatDoesNotFitKeepsTheAnswersInTheTemporaryFo
   for (const Case& c : cases) {
     SCOPED_TRACE(c.failing);
     Scratch scratch;
-    const std::string size = "size=" + std::to_string(c.pages * 4) + "k";
-    if (geteuid() != 0 || mount("tmpfs", scratch.dir.c_str(), "tmpfs", 0, size.c_str()) != 0) {
+    const SmallDisk disk(scratch.dir, c.pages * 4);
+    if (!disk.mounted()) {
       GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root); the write faults are "
                       "covered by the program's tests with failing writes";
     }
-    struct Unmount {
-      const fs::path& dir;
-      ~Unmount() { umount2(dir.c_str(), MNT_DETACH); }
-    } unmount{scratch.dir};
     scratch.copy_case("typical-road");
     const Outcome run = run_kovi(scratch, keys);
     EXPECT_EQ(run.status, 1);
@@ -470,15 +462,11 @@ TEST(FullDiskTest, AStopOrADecisionThatCannotBeComposedKeepsTheAnswersInTheTempo
       left.insert(name);
     }
     Scratch scratch;
-    const std::string size = "size=" + std::to_string(pages * 4) + "k";
-    if (geteuid() != 0 || mount("tmpfs", scratch.dir.c_str(), "tmpfs", 0, size.c_str()) != 0) {
+    const SmallDisk disk(scratch.dir, pages * 4);
+    if (!disk.mounted()) {
       GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root); the saves that go to "
                       "the temporary folder are covered by the program's tests";
     }
-    struct Unmount {
-      const fs::path& dir;
-      ~Unmount() { umount2(dir.c_str(), MNT_DETACH); }
-    } unmount{scratch.dir};
     write_file(scratch.dir / "blcase.kvi", c.case_file);
     const Outcome run = run_kovi(scratch, c.keys);
     EXPECT_EQ(run.status, c.status);
@@ -508,16 +496,12 @@ TEST(FullDiskTest, ADocxThatDoesNotFitIsAWarningAndTheEarlierOneGoes) {
   // but the .docx.
   const std::uintmax_t room = pages("86-123D.docx") - 1;
   ASSERT_GE(room, std::max({pages("SUGGESTN.KVI"), pages("86-123F.KVI"), pages("86-123R.KVI")}));
-  const std::string size = "size=" + std::to_string((total + pages("86-123D.KVI") + room) * 4) + "k";
   Scratch scratch;
-  if (geteuid() != 0 || mount("tmpfs", scratch.dir.c_str(), "tmpfs", 0, size.c_str()) != 0) {
+  const SmallDisk disk(scratch.dir, (total + pages("86-123D.KVI") + room) * 4);
+  if (!disk.mounted()) {
     GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root); the companions that "
                     "cannot be written are covered by the decision writer's tests";
   }
-  struct Unmount {
-    const fs::path& dir;
-    ~Unmount() { umount2(dir.c_str(), MNT_DETACH); }
-  } unmount{scratch.dir};
   for (const std::string& name : first.files()) {
     fs::copy_file(first.dir / name, scratch.dir / name);
   }

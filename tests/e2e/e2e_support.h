@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -110,6 +111,27 @@ struct Outcome {
   int status = -1;  // the exit status, or 128 + the signal that ended it
   std::string out;
   std::string err;
+};
+
+// A disk of `kib` KiB: a tmpfs mounted over the folder for the life of the
+// object, for a disk that fills up. Only root can mount it: mounted() says
+// whether it is there.
+class SmallDisk {
+ public:
+  SmallDisk(const fs::path& dir, std::uintmax_t kib) : dir_(dir) {
+    const std::string size = "size=" + std::to_string(kib) + "k";
+    mounted_ = geteuid() == 0 && mount("tmpfs", dir_.c_str(), "tmpfs", 0, size.c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  bool mounted() const { return mounted_; }
+
+ private:
+  fs::path dir_;
+  bool mounted_ = false;
 };
 
 // Where standard output goes: a file that is read afterwards, or a pipe
