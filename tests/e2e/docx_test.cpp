@@ -636,14 +636,10 @@ TEST(PythonDocxTest, TheExhibitListIsAnAppendixWhenTheFactFileLiesBeside) {
   EXPECT_NE(find_word(page, "DX-32"), nullptr);
 }
 
-// `kovi --export FILE` with its address space limited (ulimit -v).
-Outcome export_within(const Scratch& scratch, const std::string& file, rlim_t bytes) {
-  return run_kovi(scratch, "", {"--export", file}, Stdout::file, bytes);
-}
-
 // The largest decision file `--export` reads (16 MB), in the shapes that
 // cost the most to lay out, is exported within four times its size and a
-// constant for the program itself; with less, it says it ran out of memory.
+// constant for the program itself (its address space limited as ulimit -v
+// does); with less, it says it ran out of memory.
 TEST(ExportMemoryTest, ALargestDecisionExportsWithinFourTimesItsSize) {
 #ifdef KOVI_ASAN
   GTEST_SKIP() << "the address sanitizer reserves more address space than any limit";
@@ -676,7 +672,8 @@ TEST(ExportMemoryTest, ALargestDecisionExportsWithinFourTimesItsSize) {
     SCOPED_TRACE(shape.name);
     ASSERT_LE(shape.text.size(), kSize);
     write_file(scratch.dir / (shape.name + ".KVI"), shape.text);
-    const Outcome run = export_within(scratch, shape.name + ".KVI", kProgram + 4 * kSize);
+    const Outcome run =
+        run_kovi(scratch, "", {"--export", shape.name + ".KVI"}, Stdout::file, kProgram + 4 * kSize);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const std::string docx = scratch.file(shape.name + ".docx");
@@ -688,7 +685,8 @@ TEST(ExportMemoryTest, ALargestDecisionExportsWithinFourTimesItsSize) {
   // Too little memory: the message and status 2, and no .docx, not even a
   // temporary one.
   fs::remove(scratch.dir / "short-lines.docx");
-  const Outcome starved = export_within(scratch, "short-lines.KVI", kProgram);
+  const Outcome starved =
+      run_kovi(scratch, "", {"--export", "short-lines.KVI"}, Stdout::file, kProgram);
   EXPECT_EQ(starved.status, 2);
   EXPECT_EQ(starved.err, "kovi: out of memory\n");
   for (const std::string& name : scratch.files()) {
