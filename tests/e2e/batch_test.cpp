@@ -1,7 +1,6 @@
 // The kovi program in batch mode: each example case with its answers on
 // standard input, and each way a run can end without a decision file.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -345,14 +344,11 @@ TEST(EndingTest, MissingValueLeavesTheDraftUpToIt) {
 // decision file, the draft and the fact file, and nothing more.
 TEST(FullDiskTest, DecisionFileThatDoesNotFitKeepsTheEarlierOne) {
   Scratch scratch;
-  if (geteuid() != 0 || mount("tmpfs", scratch.dir.c_str(), "tmpfs", 0, "size=16k") != 0) {
+  const SmallDisk disk(scratch.dir, 16);
+  if (!disk.mounted()) {
     GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root); the full disk is "
                     "covered by the failing writes of the decision writer's tests";
   }
-  struct Unmount {
-    const fs::path& dir;
-    ~Unmount() { umount2(dir.c_str(), MNT_DETACH); }
-  } unmount{scratch.dir};
   scratch.copy_case("typical-road");
   write_file(scratch.dir / "86-123D.KVI", "the decision of an earlier run\n");
   const Outcome run = run_kovi(scratch, read_file(example_dir("typical-road") / "answers.keys"));
@@ -400,15 +396,11 @@ TEST(FullDiskTest, ADraftOrFactFileThatDoesNotFitKeepsTheAnswersInTheTemporaryFo
   for (const Case& c : cases) {
     SCOPED_TRACE(c.failing);
     Scratch scratch;
-    const std::string size = "size=" + std::to_string(c.pages * 4) + "k";
-    if (geteuid() != 0 || mount("tmpfs", scratch.dir.c_str(), "tmpfs", 0, size.c_str()) != 0) {
+    const SmallDisk disk(scratch.dir, c.pages * 4);
+    if (!disk.mounted()) {
       GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root); the write faults are "
                       "covered by the program's tests with failing writes";
     }
-    struct Unmount {
-      const fs::path& dir;
-      ~Unmount() { umount2(dir.c_str(), MNT_DETACH); }
-    } unmount{scratch.dir};
     scratch.copy_case("typical-road");
     const Outcome run = run_kovi(scratch, keys);
     EXPECT_EQ(run.status, 1);
@@ -420,6 +412,66 @@ TEST(FullDiskTest, ADraftOrFactFileThatDoesNotFitKeepsTheAnswersInTheTemporaryFo
                   rescue + ": use it as blcase.kvi to take the case up\n");
     EXPECT_NE(read_file(rescue).find("Typed_words"), std::string::npos);
     EXPECT_EQ(scratch.files(), c.left) << "nothing cut is left";
+  }
+}
+
+// A stop, or a decision that cannot be composed, in a case folder that has
+// no room for the F.SAV: the answers and the paragraph typed go to the
+// system's temporary folder, and the message names the file and how to take
+// the case up from it.
+TEST(FullDiskTest, AStopOrADecisionThatCannotBeComposedKeepsTheAnswersInTheTemporaryFolder) {
+  std::string no_judge = read_file(example_dir("late-claim") / "blcase.kvi");
+  const std::size_t line = no_judge.find("fact([\"judge\"");
+  no_judge.erase(line, no_judge.find('\n', line) + 1 - line);
+  struct Case {
+    std::string name;
+    std::string case_file;
+    std::string keys;
+    int status;
+    std::string err_before;  // then the line of the answers saved
+    std::string saved;
+    std::string what;  // what the line says to do with it
+    std::string typed;  // a paragraph typed, found in the saved answers
+  };
+  const std::vector<Case> cases = {
+      {"a stop with Ctrl-C", read_file(example_dir("typical-road") / "blcase.kvi"),
+       std::string(kb::enter) + "Typed_words" + "\x03" + "y", 130,
+       "kovi: stopped with Ctrl-C\nkovi: 86-123F.SAV: No space left on device; the fact base "
+       "saved to ",
+       "86-123F.SAV", ": use it as blcase.kvi to take the case up\n", "Typed_words"},
+      {"no judge", no_judge, std::string(kb::f10), 1,
+       "kovi: blcase.kvi: the case record has no value for judge\n"
+       "kovi: 88-1102F.SAV: No space left on device; the answers are saved in ",
+       "88-1102F.SAV", ": add the value to it and use it as blcase.kvi\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The pages of what the run writes before it saves the answers, from a
+    // run with room.
+    Scratch roomy;
+    write_file(roomy.dir / "blcase.kvi", c.case_file);
+    ASSERT_EQ(run_kovi(roomy, c.keys).status, c.status);
+    std::uintmax_t pages = 0;
+    std::set<std::string> left;
+    for (const std::string& name : roomy.files()) {
+      if (name.ends_with(".SAV")) continue;
+      pages += (fs::file_size(roomy.dir / name) + 4095) / 4096;
+      left.insert(name);
+    }
+    Scratch scratch;
+    const SmallDisk disk(scratch.dir, pages * 4);
+    if (!disk.mounted()) {
+      GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root); the saves that go to "
+                      "the temporary folder are covered by the program's tests";
+    }
+    write_file(scratch.dir / "blcase.kvi", c.case_file);
+    const Outcome run = run_kovi(scratch, c.keys);
+    EXPECT_EQ(run.status, c.status);
+    const fs::path rescue = scratch.tmp / c.saved;
+    EXPECT_EQ(run.err, c.err_before + rescue.string() + c.what);
+    EXPECT_EQ(read_file(rescue), read_file(roomy.dir / c.saved)) << "the answers, all of them";
+    EXPECT_NE(read_file(rescue).find(c.typed), std::string::npos);
+    EXPECT_EQ(scratch.files(), left) << "nothing cut is left";
   }
 }
 
@@ -441,16 +493,12 @@ TEST(FullDiskTest, ADocxThatDoesNotFitIsAWarningAndTheEarlierOneGoes) {
   // but the .docx.
   const std::uintmax_t room = pages("86-123D.docx") - 1;
   ASSERT_GE(room, std::max({pages("SUGGESTN.KVI"), pages("86-123F.KVI"), pages("86-123R.KVI")}));
-  const std::string size = "size=" + std::to_string((total + pages("86-123D.KVI") + room) * 4) + "k";
   Scratch scratch;
-  if (geteuid() != 0 || mount("tmpfs", scratch.dir.c_str(), "tmpfs", 0, size.c_str()) != 0) {
+  const SmallDisk disk(scratch.dir, (total + pages("86-123D.KVI") + room) * 4);
+  if (!disk.mounted()) {
     GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root); the companions that "
                     "cannot be written are covered by the decision writer's tests";
   }
-  struct Unmount {
-    const fs::path& dir;
-    ~Unmount() { umount2(dir.c_str(), MNT_DETACH); }
-  } unmount{scratch.dir};
   for (const std::string& name : first.files()) {
     fs::copy_file(first.dir / name, scratch.dir / name);
   }
@@ -480,7 +528,8 @@ TEST(CommandLineTest, HelpVersionAndRefusal) {
   const Outcome help = run_kovi(scratch, "", {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("Usage: kovi")) << help.out;
-  for (const char* text : {"blcase.kvi", "SUGGESTN.KVI", "F10", "Exit status", "129"}) {
+  for (const char* text : {"blcase.kvi", "SUGGESTN.KVI", "F10", "Exit status", "129", "--resume",
+                           "$TMPDIR", "open in another kovi", "memory ran out"}) {
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
   }
   const Outcome version = run_kovi(scratch, "", {"--version"});
