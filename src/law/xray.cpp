@@ -144,19 +144,26 @@ namespace {
 
 enum class Classification { positive, category_0, suspect, none };
 
-// The words of a reading, split at blanks.
-std::vector<std::string_view> words_of(std::string_view reading) {
-  std::vector<std::string_view> words;
-  std::size_t at = 0;
-  while (at < reading.size()) {
-    const std::size_t start = reading.find_first_not_of(' ', at);
-    if (start == std::string_view::npos) break;
-    const std::size_t end = std::min(reading.find(' ', start), reading.size());
-    words.push_back(reading.substr(start, end - start));
-    at = end;
+// The words of a reading, split at blanks, one at a time: next() gives the
+// next word, or an empty view when there is none left.
+class Words {
+ public:
+  explicit Words(std::string_view reading) : rest_(reading) {}
+  std::string_view next() {
+    const std::size_t start = rest_.find_first_not_of(' ');
+    if (start == std::string_view::npos) {
+      rest_ = {};
+      return {};
+    }
+    const std::size_t end = std::min(rest_.find(' ', start), rest_.size());
+    const std::string_view word = rest_.substr(start, end - start);
+    rest_.remove_prefix(end);
+    return word;
   }
-  return words;
-}
+
+ private:
+  std::string_view rest_;
+};
 
 bool large_opacity(std::string_view word) {
   return word == "A" || word == "B" || word == "C";
@@ -181,14 +188,17 @@ std::optional<char> small_opacity_category(std::string_view word) {
   return std::nullopt;
 }
 
+// Called for every reading several times in a run (the weighing, its
+// record, the reasons), so the words are walked in place, none copied.
 Classification classify(std::string_view reading) {
-  const std::vector<std::string_view> words = words_of(reading);
-  if (words.empty()) return Classification::none;
-  if (large_opacity(words.front())) return Classification::positive;
-  if (words.front() == "Z") return Classification::suspect;
-  const std::optional<char> category = small_opacity_category(words.front());
+  Words words(reading);
+  const std::string_view first = words.next();
+  if (first.empty()) return Classification::none;
+  if (large_opacity(first)) return Classification::positive;
+  if (first == "Z") return Classification::suspect;
+  const std::optional<char> category = small_opacity_category(first);
   if (!category) return Classification::none;
-  for (const std::string_view word : words) {
+  for (std::string_view word = words.next(); !word.empty(); word = words.next()) {
     if (large_opacity(word)) return Classification::positive;
   }
   return *category == '0' ? Classification::category_0 : Classification::positive;
@@ -201,9 +211,11 @@ bool positive_reading(std::string_view reading) {
 }
 
 std::optional<std::string> reading_not_positive_because(std::string_view reading) {
+  const Classification classification = classify(reading);
+  if (classification == Classification::positive) return std::nullopt;
   const std::string shown =
       reading.empty() ? std::string("an empty reading") : std::string(reading);
-  switch (classify(reading)) {
+  switch (classification) {
     case Classification::positive:
       return std::nullopt;
     case Classification::category_0:
