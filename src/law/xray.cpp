@@ -1,10 +1,8 @@
 // The weighing of the X-ray readings for Sec. 727.203(a)(1): the readings of
 // the best-qualified readers present are selected, their exhibits counted,
 // and the counts judged.
-#include <algorithm>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "base/lists.h"
 #include "facts/exhibits.h"
@@ -41,6 +39,17 @@ ExhibitList readings(const FactBase& facts, const Pattern& pattern) {
   return collect_exhibit_list(facts, pattern, 3);
 }
 
+// The counts of every reading, counted as they are found: no list is made.
+Counts count_all_x_rays(const FactBase& facts) {
+  Counts counts;
+  FactMatches matches = facts.match_facts(all_readings());
+  while (const Record* record = matches.next()) {
+    ++counts.total;
+    if (positive_reading(record->at(2))) ++counts.positive;
+  }
+  return counts;
+}
+
 }  // namespace
 
 bool weigh_x_ray_evidence(Inquiry& inquiry) {
@@ -61,7 +70,7 @@ bool weigh_x_ray_evidence(Inquiry& inquiry) {
   }
   inquiry.weighed(Evidence::x_ray, &counts);
   // Every reading in the record, those set aside by the selection included.
-  const Counts in_record = count_positive_x_rays(readings(inquiry.fact_base(), all_readings()));
+  const Counts in_record = count_all_x_rays(inquiry.fact_base());
   return judge_x_ray_counts(inquiry, selected->labels, counts, &in_record);
 }
 
@@ -145,17 +154,16 @@ namespace {
 enum class Classification { positive, category_0, suspect, none };
 
 // The words of a reading, split at blanks, one at a time: next() gives the
-// next word, or an empty view when there is none left.
+// next word, or an empty view when there is none left. A reading is a few
+// bytes, so they are stepped through one by one.
 class Words {
  public:
   explicit Words(std::string_view reading) : rest_(reading) {}
   std::string_view next() {
-    const std::size_t start = rest_.find_first_not_of(' ');
-    if (start == std::string_view::npos) {
-      rest_ = {};
-      return {};
-    }
-    const std::size_t end = std::min(rest_.find(' ', start), rest_.size());
+    std::size_t start = 0;
+    while (start < rest_.size() && rest_[start] == ' ') ++start;
+    std::size_t end = start;
+    while (end < rest_.size() && rest_[end] != ' ') ++end;
     const std::string_view word = rest_.substr(start, end - start);
     rest_.remove_prefix(end);
     return word;
