@@ -199,6 +199,13 @@ std::optional<char> small_opacity_category(std::string_view word) {
 // Called for every reading several times in a run (the weighing, its
 // record, the reasons), so the words are walked in place, none copied.
 Classification classify(std::string_view reading) {
+  // Most readings are one category written "1/0": a major and a minor
+  // category, no blank, so one word that is no large opacity.
+  if (reading.size() == 3 && reading[1] == '/') {
+    if (const std::optional<char> category = small_opacity_category(reading)) {
+      return *category == '0' ? Classification::category_0 : Classification::positive;
+    }
+  }
   Words words(reading);
   const std::string_view first = words.next();
   if (first.empty()) return Classification::none;
