@@ -118,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"Before:  CAROLINE P. DUMAS\n", "DECISION AND ORDER -- AWARDING BENEFITS",
                  "the \nMiner RAYMOND J. HOLLOWAY hereafter referred to as the Miner, was",
                  "\tThe Miner died on or before March 1, 1978 and had",
+                 // The survivors are entitled, not the Miner (Sec. 727.204(a)).
+                 "and, thus, his eligible \nsurvivors are entitled to benefits under the Act",
                  // The route's findings: the years and the judge's paragraph.
                  "\tThe Claimant claimed 27 years of coal mine employment",
                  "\tThe respondent failed to establish that the miner", "\t\t\t\tORDER",
