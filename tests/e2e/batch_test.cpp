@@ -117,6 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"Before:  CAROLINE P. DUMAS\n", "DECISION AND ORDER -- AWARDING BENEFITS",
                  "the \nMiner RAYMOND J. HOLLOWAY hereafter referred to as the Miner, was",
                  "\tThe Miner died on or before March 1, 1978 and had",
+                 // The survivors are entitled, not the Miner (Sec. 727.204(a)).
+                 "and, thus, his eligible \nsurvivors are entitled to benefits under the Act",
                  // The route's findings: the years and the judge's paragraph.
                  "\tThe Claimant claimed 27 years of coal mine employment",
                  "\tThe respondent failed to establish that the miner", "\t\t\t\tORDER",
@@ -130,12 +132,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "has succeeded in rebutting the interim presumption",
                  "under Part 410, subpart D, of the regulations", "\t\t\t\tORDER",
                  "for benefits under the Act is denied."}},
-        Example{
-            "late-claim",
-            "88-1102",
-            {"DECISION AND ORDER -- DENIAL OF BENEFITS", "denies the claim of", "is insufficient",
-             "\t\t\t\tORDER\n\n\tThe Claim of ORVILLE K. STAMPER for "
-             "benefits under the Act is denied. \n\n\n\n"}},
+        // Filed after March 31, 1980: Part 718 governs, and the findings and
+        // the order are left to the judge at marked places.
+        Example{"late-claim",
+                "88-1102",
+                {"DECISION AND ORDER -- [AWARDING OR DENYING BENEFITS]", "decides the claim of",
+                 "governed by Part 718 of the regulations (20 CFR Part 718)",
+                 "[FINDINGS UNDER PART 718: to be written by the judge]\n\n\t\t\t\tORDER\n\n"
+                 "[ORDER UNDER PART 718: to be written by the judge]\n\n\n\n",
+                 "NOTICE OF APPEAL RIGHTS:"}},
         Example{"xray-conflict",
                 "86-0952",
                 {"DECISION AND ORDER -- AWARDING BENEFITS", "\t\t\t\tORDER",
@@ -161,6 +166,24 @@ TEST(TypicalRoadTest, DecisionIsTheExpectedDocument) {
   const std::string decision = scratch.file("86-123D.KVI");
   EXPECT_EQ(decision, with_today(golden::expected(golden("typical-road.decision"),
                                                   without_today(decision))));
+}
+
+// A claim filed on or after April 1, 1980 is governed by Part 718, which the
+// program does not decide: the draft denies nothing on the merits and marks
+// the places of the title, the findings and the order for the judge; the
+// caption, the counsel, the hearing, the signature and the notice stand as
+// in any decision.
+TEST(LateClaimTest, DecisionLeavesThePart718FindingsAndOrderToTheJudge) {
+  Scratch scratch;
+  scratch.copy_case("late-claim");
+  const Outcome run = run_kovi(scratch, read_file(example_dir("late-claim") / "answers.keys"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string decision = scratch.file("88-1102D.KVI");
+  EXPECT_EQ(decision, with_today(golden::expected(golden("late-claim.decision"),
+                                                  without_today(decision))));
+  for (const char* merits : {"DENIAL", "denie", "insufficient", "Parts 410 and 727", "727.203"}) {
+    EXPECT_EQ(decision.find(merits), std::string::npos) << merits;
+  }
 }
 
 TEST(TypicalRoadTest, TypedTextGoesIntoTheDecisionFile) {
@@ -337,7 +360,8 @@ TEST(EndingTest, MissingValueLeavesTheDraftUpToIt) {
             "kovi: blcase.kvi: the case record has no value for judge\n"
             "kovi: the answers are saved in 88-1102F.SAV: add the value to it and use it as "
             "blcase.kvi\n");
-  EXPECT_TRUE(scratch.file("SUGGESTN.KVI").ends_with("is denied. \n\n\n\n"));
+  EXPECT_TRUE(scratch.file("SUGGESTN.KVI")
+                  .ends_with("[ORDER UNDER PART 718: to be written by the judge]\n\n\n\n"));
 }
 
 // A full disk: a tmpfs of four pages holds the case file, an earlier

@@ -526,10 +526,10 @@ TEST(PythonDocxTest, ReadsTheParagraphsTheirAlignmentAndIndentsAndTheCaptionAsLa
       "PARA\tleft\t0\t0\t-\t-\tPellmarsh",
       "PARA\tleft\t0\t0\t-\t-\tAVM:",
       "PARA\tleft\t0\t0\t-\t-\tNOTICE OF APPEAL RIGHTS:  Any party dissatisfied with this Decision "
-      "and Order may appeal it to the Benefits Review Board within 30 days from the date of this "
-      "Decision, by filing a Notice of Appeal with the Benefits Review Board, Corbel Row, N.W., "
-      "Suite "
-      "757, Pellmarsh 47110.",
+      "and Order may appeal it to the Benefits Review Board within 30 days from the date on which "
+      "this Decision and Order is filed in the office of the district director (Sec. "
+      "802.205(a)), by filing a Notice of Appeal with the Benefits Review Board, Corbel Row, "
+      "N.W., Suite 757, Pellmarsh 47110.",
   };
   expect_in_order(records.at(typical), caption);
   expect_in_order(records.at(typical), body);
