@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "facts/fact_base.h"
+#include "facts/helper_threads.h"
 #include "facts/record_text.h"
 
 namespace kovi {
@@ -100,9 +102,9 @@ long max_rss_bytes() {
 
 // Reading the text into a fact base, as loading the case file does: in
 // pieces of 256 KB, as the file comes, each record into the base's own
-// storage.
-FactBase load(const std::string& text) {
-  FactBaseReader reader;
+// storage; on the helper threads the machine gives, or on that many.
+FactBase load(const std::string& text, std::optional<unsigned> threads = std::nullopt) {
+  FactBaseReader reader(threads.value_or(helper_threads()));
   constexpr std::size_t kPiece = 256 * 1024;
   for (std::size_t at = 0; at < text.size(); at += kPiece) {
     reader.add(std::string_view(text).substr(at, kPiece));
@@ -110,10 +112,13 @@ FactBase load(const std::string& text) {
   return std::move(*reader.finish(nullptr));
 }
 
+// The argument: the helper threads (0: the text read as it comes in one
+// thread).
 void BM_ReadRecords(benchmark::State& state) {
   const std::string& text = case_text();
+  const auto threads = static_cast<unsigned>(state.range(0));
   for (auto _ : state) {
-    const FactBase facts = load(text);
+    const FactBase facts = load(text, threads);
     benchmark::DoNotOptimize(facts.size());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
@@ -159,17 +164,21 @@ void BM_ParseRecords(benchmark::State& state) {
 
 // Writing the whole fact base, as the fact file does: in pieces of 256 KB,
 // each handed on as it is made (here to a sink that only counts them; the
-// file's writes are the system's).
+// file's writes are the system's). The argument: the helper threads.
 void BM_WriteFactBase(benchmark::State& state) {
   const FactBase facts = load(case_text());
+  const WriteThreads how{static_cast<unsigned>(state.range(0))};
   std::size_t bytes = 0;
   for (auto _ : state) {
     bytes = 0;
-    write_fact_base(facts, [&](std::string_view piece) {
-      benchmark::DoNotOptimize(piece.data());
-      bytes += piece.size();
-      return true;
-    });
+    write_fact_base(
+        facts,
+        [&](std::string_view piece) {
+          benchmark::DoNotOptimize(piece.data());
+          bytes += piece.size();
+          return true;
+        },
+        how);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRecords));
@@ -207,9 +216,9 @@ void BM_MatchFacts(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LoadedBaseMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadRecords)->Arg(0)->Arg(1)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ParseRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WriteFactBase)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteFactBase)->Arg(0)->Arg(1)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FormatFactBase)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MatchFacts)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -87,7 +87,7 @@ awk -v bytes="$bytes" -v records="$records" -v k="$k" -v d="$d" -v c="$c" -v kp=
   printf "  kovi (batch, whole run)   %7.3f s   peak %6.1f MB = %.2f x the file   (%s)\n", k, kp / 1024, kp * 1024 / bytes, kt
   printf "  dd bs=4M conv=fsync       %7.3f s                                  (%s)\n", d, dt
   printf "  cat                       %7.3f s                                  (%s)\n", c, ct
-  printf "  kovi / dd  %.2f   (target <= 2)\n", k / d
+  printf "  kovi / dd  %.2f   (target <= 1.5)\n", k / d
   printf "  kovi / cat %.1f\n", k / c
   printf "  peak / file %.2f  (target < 2)\n", kp * 1024 / bytes
   printf "typical road: %s ms a run (100 runs), peak %.1f MB (target a few ms, < 8 MB)\n", tm, tp / 1024

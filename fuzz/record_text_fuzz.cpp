@@ -4,6 +4,10 @@
 // order, and writing them again must give the same text. The text read in
 // pieces (cut where the input's first byte says) must read as the whole, and
 // a fact base of its records written in pieces must give the same text.
+// The text cut into parts at line ends and read on several threads (parts
+// and threads as the input's third and fourth bytes say) must read as the
+// whole, its errors counted from the text's first line; the base written on
+// several threads, in batches, must give the text written record by record.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -88,6 +92,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (written != kovi::format_fact_base(*facts)) fail("pieces differ from the whole text");
       const auto again = kovi::parse_records(written, nullptr);
       if (!again || again->size() != records->size()) fail("the fact base did not read back");
+    }
+  }
+
+  // The same text in parts on several threads, in the same pieces.
+  {
+    const std::size_t step = size > 1 ? std::size_t{data[1]} + 1 : 1;
+    const unsigned threads = size > 2 ? data[2] % 4 : 0;
+    const std::size_t part = size > 3 ? std::size_t{data[3]} + 1 : 1;
+    kovi::FactBaseReader reader(threads, part);
+    for (std::size_t at = 0; at < input.size(); at += step) {
+      if (!reader.add(input.substr(at, step))) break;
+    }
+    kovi::ParseError parts_error;
+    const std::optional<kovi::FactBase> facts = reader.finish(&parts_error);
+    if (facts.has_value() != records.has_value()) fail("the text in parts read otherwise than whole");
+    if (!facts && (parts_error.line != error.line || parts_error.column != error.column ||
+                   parts_error.expected != error.expected)) {
+      fail("the text in parts gave another error");
+    }
+    if (facts) {
+      kovi::FactBase whole;
+      for (const kovi::Record& record : *records) whole.add_end(record);
+      const std::string expected = kovi::format_fact_base(whole);
+      if (kovi::format_fact_base(*facts) != expected) fail("the text in parts gave other records");
+      std::string written;
+      const std::size_t batch = (size > 0 ? std::size_t{data[0]} % 8 : 0) + 1;
+      const kovi::WriteThreads how{threads + 1, 1, batch};
+      kovi::write_fact_base(*facts, [&](std::string_view piece) {
+        written.append(piece);
+        return true;
+      }, how);
+      if (written != expected) fail("the base written on several threads gave another text");
     }
   }
 

@@ -17,7 +17,7 @@
 
 namespace kovi {
 
-// F4 in the decision editor reviews the answers.
+// F4 in the decision editor reviews the answers; in the review it goes back.
 inline constexpr int kReviewKey = 4;
 
 // How the decision editor opens.

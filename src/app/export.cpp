@@ -118,9 +118,7 @@ ExportEnd export_decision(Files& files, const std::string& decision_file) {
         "kovi: " + shown(decision_file) + " is itself a .docx; name the decision file to export\n"};
   }
   // Memory that runs out anywhere (the decision is held once, its .docx is
-  // made and written piece by piece) ends the export with its message; a
-  // .docx begun is never left behind, as the temporary file goes.
-  bool out_of_memory = false;
+  // made and written piece by piece) ends the export with its message.
   try {
     std::string error;
     std::optional<std::string> text = files.read(decision_file, &error);
@@ -131,30 +129,43 @@ ExportEnd export_decision(Files& files, const std::string& decision_file) {
     text->shrink_to_fit();  // what the reading grew beyond the file is given back
     const std::optional<FactBase> facts = facts_beside(files, decision_file);
     const std::optional<DocxTable> exhibits = facts ? exhibit_list(*facts) : std::nullopt;
-    ZipEnd end = ZipEnd::written;
-    const PieceSource docx = [&](const PieceSink& put) {
-      try {
-        end = decision_docx_pieces(*text, exhibits ? &*exhibits : nullptr, put);
-      } catch (const std::bad_alloc&) {
-        out_of_memory = true;
-        return false;
-      }
-      return end == ZipEnd::written;
-    };
-    const bool written = files.write_atomic_pieces(target, docx, &error);
-    if (out_of_memory) return {kStatusBadInput, "", "kovi: out of memory\n"};
-    if (end == ZipEnd::too_large) {
-      return {kStatusBadInput, "",
-              "kovi: " + shown(decision_file) + " is too large for a .docx\n"};
-    }
-    if (!written) {
-      return {kStatusBadInput, "",
-              "kovi: " + shown(target) + " cannot be written: " + error + "\n"};
+    switch (write_docx(files, target, *text, exhibits ? &*exhibits : nullptr, &error)) {
+      case DocxWritten::written:
+        break;
+      case DocxWritten::out_of_memory:
+        return {kStatusBadInput, "", "kovi: out of memory\n"};
+      case DocxWritten::too_large:
+        return {kStatusBadInput, "",
+                "kovi: " + shown(decision_file) + " is too large for a .docx\n"};
+      case DocxWritten::not_written:
+        return {kStatusBadInput, "",
+                "kovi: " + shown(target) + " cannot be written: " + error + "\n"};
     }
   } catch (const std::bad_alloc&) {
     return {kStatusBadInput, "", "kovi: out of memory\n"};
   }
   return {0, "kovi: " + shown(decision_file) + " exported to " + shown(target) + "\n", ""};
+}
+
+DocxWritten write_docx(Files& files, const std::string& name, std::string_view text,
+                       const DocxTable* exhibits, std::string* error) {
+  ZipEnd end = ZipEnd::written;
+  bool out_of_memory = false;
+  // Memory that runs out while the .docx is made stops the pieces, so that
+  // the writer removes its temporary file.
+  const PieceSource docx = [&](const PieceSink& put) {
+    try {
+      end = decision_docx_pieces(text, exhibits, put);
+    } catch (const std::bad_alloc&) {
+      out_of_memory = true;
+      return false;
+    }
+    return end == ZipEnd::written;
+  };
+  const bool written = files.write_atomic_pieces(name, docx, error);
+  if (out_of_memory) return DocxWritten::out_of_memory;
+  if (end == ZipEnd::too_large) return DocxWritten::too_large;
+  return written ? DocxWritten::written : DocxWritten::not_written;
 }
 
 }  // namespace kovi

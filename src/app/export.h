@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "document/docx.h"
 #include "facts/fact_base.h"
@@ -23,6 +24,17 @@ struct ExportEnd {
 };
 
 ExportEnd export_decision(Files& files, const std::string& decision_file);
+
+// How writing a decision's .docx ended.
+enum class DocxWritten { written, too_large, out_of_memory, not_written };
+
+// Writes the .docx of a decision text (with the exhibit list after it when
+// there is one) to `name`, made and written piece by piece through the
+// atomic writer, so that neither the package nor its document is ever held
+// whole; a .docx begun and not finished is never left behind. `error` has
+// the system's reason when it was not written.
+DocxWritten write_docx(Files& files, const std::string& name, std::string_view text,
+                       const DocxTable* exhibits, std::string* error);
 
 // The exhibit list of the .docx: the exhibits the weighings of the
 // consultation read, as the reasons list them (exhibit, kind, reading or

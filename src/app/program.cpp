@@ -81,40 +81,115 @@ void show_message(Runtime& rt, std::string_view message) {
   rt.remove_window();
 }
 
+// The line that says where a file saved on a stop went (`what` names it),
+// or why it could not be saved: beside the case, or in the system's
+// temporary folder after why not beside it, then `elsewhere`.
+std::string saved_line(const Saved& saved, std::string_view what, std::string_view elsewhere) {
+  if (!saved.name) return "kovi: " + saved.error + "\n";
+  std::string line = "kovi: ";
+  if (!saved.error.empty()) line += saved.error + "; ";
+  line += what;
+  line += " saved to " + *saved.name;
+  if (saved.elsewhere) line += elsewhere;
+  return line + "\n";
+}
+
 // Saves what a run that is ending holds, never over an existing file, and
 // says what was saved: the fact base (when there is one: a run stopped
 // while the case file was read holds nothing) and the text of the decision
-// editor. That text, when it cannot go beside the case, goes to the
-// system's temporary folder.
+// editor. Each goes to the system's temporary folder when it cannot go
+// beside the case; a fact base saved there is taken up by using it as the
+// case file.
 std::string save_on_stop(Files& files, const FactBase& facts,
                          const std::optional<std::string>& edited_text) {
   std::string message;
   try {
+    bool beside = false;
     if (!facts.empty()) {
-      const Saved saved = save_fact_base(files, facts);
-      message += saved.name ? "kovi: the fact base saved to " + *saved.name + "\n"
-                            : "kovi: " + saved.error + "\n";
+      const Saved saved = save_fact_base_anywhere(files, facts);
+      beside = saved.name && !saved.elsewhere;
+      message += saved_line(saved, "the fact base",
+                            std::string(": use it as ") + kCaseFileName + " to take the case up");
     }
     if (edited_text) {
-      const std::string stem = save_stem(files, facts);
-      Saved saved = save_new(files, stem + "D", ".SAV", *edited_text);
-      if (!saved.name) {
-        message += "kovi: " + saved.error + "\n";
-        if (std::optional<std::string> temporary = files.temporary_folder()) {
-          saved = save_new(files, *temporary + stem + "D", ".SAV", *edited_text);
-        }
-      }
-      if (saved.name) message += "kovi: the decision being edited saved to " + *saved.name + "\n";
+      const Saved saved =
+          save_new_anywhere(files, save_stem(files, facts) + "D", ".SAV", *edited_text);
+      message += saved_line(saved, "the decision being edited", "");
     }
     // How the case is taken up where it stopped.
-    if (!facts.empty() && message.find("kovi: the fact base saved to ") != std::string::npos) {
-      message += std::string(kTakeUpHint);
-    }
+    if (beside) message += std::string(kTakeUpHint);
   } catch (const std::bad_alloc&) {
     message += "kovi: out of memory: what the run held could not be saved\n";
   }
   return message;
 }
+
+// The usage kovi --help prints: what the program reads and writes, the
+// keys, the statuses.
+constexpr std::string_view kUsage =
+    "Usage: kovi [--help | --version | --resume]\n"
+    "       kovi --export FILE\n"
+    "\n"
+    "Drafts a Decision and Order on a black-lung benefits claim. Run it without\n"
+    "arguments in the folder that holds the case file blcase.kvi. It asks what the\n"
+    "case file does not settle and writes these files into that folder:\n"
+    "  SUGGESTN.KVI   the draft decision as composed\n"
+    "  <stem>F.KVI    the fact file: everything the consultation recorded; it can\n"
+    "                 serve as the case file of a later run\n"
+    "  <stem>D.KVI    the decision as edited and saved\n"
+    "  <stem>R.KVI    the reasons: the route, each conclusion with what settled it\n"
+    "                 and its citation, the weighing, the answers, the trace\n"
+    "  <stem>D.docx   the decision for a word processor\n"
+    "  <stem>D.BAK    an earlier decision that the new one replaced\n"
+    "The stem is the case number's first two characters and its characters from\n"
+    "the seventh on: 86-ABC-123 gives 86-123F.KVI and 86-123D.KVI.\n"
+    "\n"
+    "kovi --export FILE writes the decision file FILE (86-123D.KVI, or one edited\n"
+    "in another editor) as a document for a word processor beside it: FILE with\n"
+    ".docx in place of its extension (86-123D.docx).\n"
+    "\n"
+    "With a terminal on standard input and output the consultation runs on the\n"
+    "screen. Otherwise (batch mode) the keys are read from standard input as the\n"
+    "bytes a terminal sends, and the trace of the consultation goes to standard\n"
+    "output.\n"
+    "\n"
+    "Keys: the arrows, Home, End, PgUp and PgDn move; Enter picks the menu item\n"
+    "under the cursor (in a menu of several choices it marks or unmarks it) and\n"
+    "confirms a line; a letter or digit picks the item it begins; F10 ends a menu\n"
+    "of several choices and ends editing; Esc leaves a question unanswered. F2\n"
+    "shows why a question is asked (in the decision editor: the reasons), F3 the\n"
+    "whole trace; Esc or the same key closes the window. In the editor: F1 help\n"
+    "(BLHELP.KVI), Ins insert or overwrite, Ctrl-Y delete the line, Ctrl-B refill\n"
+    "the paragraph, Ctrl-Z undo, Esc abandon the changes. F4 in the decision\n"
+    "editor reviews the answers given: Enter puts one again, and all that follows\n"
+    "from it is worked out anew. The bottom line of the screen shows the keys\n"
+    "that work. See also kovi(1).\n"
+    "\n"
+    "Stopped from outside (a hang-up, SIGTERM or SIGINT), it saves the fact base\n"
+    "to <stem>F.SAV and a decision being edited to <stem>D.SAV (KOVIF.SAV and\n"
+    "KOVID.SAV without a case number), never over an existing file; what the\n"
+    "folder cannot take goes to $TMPDIR (else /tmp). Ctrl-C asks whether to\n"
+    "stop; Y saves the same way. The next kovi on the terminal offers to take the\n"
+    "stopped consultation up (when its <stem>F.SAV is newer than the case file);\n"
+    "kovi --resume takes the newest up without asking, and its <stem>D.SAV opens\n"
+    "in the decision editor. Once the decision is saved, the .SAV files taken up\n"
+    "get .DONE added to their names.\n"
+    "\n"
+    "Exit status:\n"
+    "  0    the decision file was written (with --export: its .docx)\n"
+    "  1    the decision could not be written: a case value missing or a date that\n"
+    "       cannot be read (the answers are saved to <stem>F.SAV), a case number\n"
+    "       too short to name the files, a file that cannot be written, a terminal\n"
+    "       that cannot be used, or memory ran out\n"
+    "  2    the case file is missing or cannot be read, or a bad argument; with\n"
+    "       --resume: no stopped consultation of the case to take up, or one that\n"
+    "       cannot be read; with --export: FILE cannot be read, its .docx cannot\n"
+    "       be written, or memory ran out\n"
+    "  3    batch input ended before the decision was saved\n"
+    "  4    blcase.kvi is open in another kovi in the same folder (it holds the\n"
+    "       lock .blcase.kvi.lock); nothing was read or written\n"
+    "  129  stopped from outside; what it held was saved to .SAV files\n"
+    "  130  stopped with Ctrl-C; what it held was saved to .SAV files\n";
 
 }  // namespace
 
@@ -129,67 +204,7 @@ Command parse_arguments(const std::vector<std::string_view>& arguments) {
   return Command::refuse;
 }
 
-std::string_view usage_text() {
-  return "Usage: kovi [--help | --version | --resume]\n"
-         "       kovi --export FILE\n"
-         "\n"
-         "Drafts a Decision and Order on a black-lung benefits claim. Run it without\n"
-         "arguments in the folder that holds the case file blcase.kvi. It asks what the\n"
-         "case file does not settle and writes these files into that folder:\n"
-         "  SUGGESTN.KVI   the draft decision as composed\n"
-         "  <stem>F.KVI    the fact file: everything the consultation recorded; it can\n"
-         "                 serve as the case file of a later run\n"
-         "  <stem>D.KVI    the decision as edited and saved\n"
-         "  <stem>R.KVI    the reasons: the route, each conclusion with what settled it\n"
-         "                 and its citation, the weighing, the answers, the trace\n"
-         "  <stem>D.docx   the decision for a word processor\n"
-         "  <stem>D.BAK    an earlier decision that the new one replaced\n"
-         "The stem is the case number's first two characters and its characters from\n"
-         "the seventh on: 86-ABC-123 gives 86-123F.KVI and 86-123D.KVI.\n"
-         "\n"
-         "kovi --export FILE writes the decision file FILE (86-123D.KVI, or one edited\n"
-         "in another editor) as a document for a word processor beside it: FILE with\n"
-         ".docx in place of its extension (86-123D.docx).\n"
-         "\n"
-         "With a terminal on standard input and output the consultation runs on the\n"
-         "screen. Otherwise (batch mode) the keys are read from standard input as the\n"
-         "bytes a terminal sends, and the trace of the consultation goes to standard\n"
-         "output.\n"
-         "\n"
-         "Keys: the arrows, Home, End, PgUp and PgDn move; Enter picks the menu item\n"
-         "under the cursor (in a menu of several choices it marks or unmarks it) and\n"
-         "confirms a line; a letter or digit picks the item it begins; F10 ends a menu\n"
-         "of several choices and ends editing; Esc leaves a question unanswered. F2\n"
-         "shows why a question is asked (in the decision editor: the reasons), F3 the\n"
-         "whole trace; Esc or the same key closes the window. In the editor: F1 help\n"
-         "(BLHELP.KVI), Ins insert or overwrite, Ctrl-Y delete the line, Ctrl-B refill\n"
-         "the paragraph, Ctrl-Z undo, Esc abandon the changes. F4 in the decision\n"
-         "editor reviews the answers given: Enter puts one again, and all that follows\n"
-         "from it is worked out anew. The bottom line of the screen shows the keys\n"
-         "that work. See also kovi(1).\n"
-         "\n"
-         "Stopped from outside (a hang-up, SIGTERM or SIGINT), it saves the fact base\n"
-         "to <stem>F.SAV and a decision being edited to <stem>D.SAV (KOVIF.SAV and\n"
-         "KOVID.SAV without a case number), never over an existing file. Ctrl-C asks\n"
-         "whether to stop; Y saves the same way. The next kovi on the terminal offers\n"
-         "to take the stopped consultation up (when its <stem>F.SAV is newer than the\n"
-         "case file); kovi --resume takes the newest up without asking, and its\n"
-         "<stem>D.SAV opens in the decision editor. Once the decision is saved, the\n"
-         ".SAV files taken up get .DONE added to their names.\n"
-         "\n"
-         "Exit status:\n"
-         "  0    the decision file was written (with --export: its .docx)\n"
-         "  1    the decision could not be written: a case value missing (the answers\n"
-         "       are saved to <stem>F.SAV), a case number too short to name the files,\n"
-         "       a file that cannot be written, or memory ran out\n"
-         "  2    the case file is missing or cannot be read, or a bad argument; with\n"
-         "       --export: FILE cannot be read or its .docx cannot be written\n"
-         "  3    batch input ended before the decision was saved\n"
-         "  4    blcase.kvi is open in another kovi in the same folder (it holds the\n"
-         "       lock .blcase.kvi.lock); nothing was read or written\n"
-         "  129  stopped from outside; what it held was saved to .SAV files\n"
-         "  130  stopped with Ctrl-C; what it held was saved to .SAV files\n";
-}
+std::string_view usage_text() { return kUsage; }
 
 std::string version_text() {
 #ifdef KOVI_VERSION
@@ -201,6 +216,7 @@ std::string version_text() {
 
 ProgramEnd run_kovi(Runtime& rt, bool interactive, bool resume) {
   FactBase facts;
+  const LeftToExit facts_left_to_exit(facts);  // the process ends after the run
   Context ctx{facts, rt};
   StopKey stop_key([&] { return fact_save_name(rt.files(), facts); });
   const ScopedKeyInterceptor stop_key_in_use(rt, stop_key);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/decision_editor.h"
 #include "consult/answers.h"
 #include "ui/list_window.h"
 #include "ui/windows.h"
@@ -12,7 +13,6 @@ namespace kovi {
 namespace {
 
 constexpr std::string_view kTitle = "Review your answers";
-constexpr int kReviewKey = 4;
 
 std::vector<ListRow> rows_of(const AnswersGiven& given) {
   std::vector<ListRow> rows;

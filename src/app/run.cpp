@@ -30,8 +30,9 @@ struct Desk {
   DecisionWriting& how;
   EarlierDecision earlier;
   std::optional<std::string> held;
-  // The files the edits of a draft were kept in before a review changed an
-  // answer (stem + "D.BAK", numbered), for the closing lines.
+  // The files the edits of a draft were kept in, for the closing lines:
+  // before a review changed an answer (stem + "D.BAK", numbered), and when
+  // Esc saved the draft as composed (stem + "D.SAV").
   std::vector<std::string> edits_kept;
 };
 
@@ -94,11 +95,10 @@ DraftEnd edit_until_written(Desk& desk, const Draft& draft, const DecisionReason
     const DecisionWritten written = write_decision(files, draft, text, reasons, desk.earlier);
     if (written.end == DecisionWritten::End::written) {
       desk.how.closing = written.closing;
+      if (abandoned_to) desk.edits_kept.push_back(std::move(*abandoned_to));
       for (const std::string& kept : desk.edits_kept) {
         desk.how.closing += "kovi: your edits of the draft kept in " + kept + "\n";
       }
-      if (abandoned_to)
-        desk.how.closing += "kovi: your edits of the draft kept in " + *abandoned_to + "\n";
       return DraftEnd::written;
     }
     if (written.end == DecisionWritten::End::failed || !desk.how.interactive) {

@@ -48,8 +48,9 @@ struct DecisionWriting {
   // The text the decision editor opens on the first time in place of the
   // draft: the D.SAV of a stopped consultation taken up.
   std::optional<std::string> resumed_text;
-  // Where the work went, a line "kovi: ..." each: the decision file, the
-  // fact file, the draft and an earlier decision kept as stem + "D.BAK".
+  // Where the work went, a line "kovi: ..." each: the decision file and its
+  // companions, the fact file, the draft, an earlier decision kept as stem +
+  // "D.BAK" and the files the judge's edits were kept in.
   std::string closing;
 };
 

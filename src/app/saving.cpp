@@ -40,19 +40,19 @@ Saved save_new(Files& files, const std::string& base, std::string_view extension
   return saved;
 }
 
-Saved save_fact_base(Files& files, const FactBase& facts) {
-  return save_new(files, save_stem(files, facts) + "F", ".SAV", format_fact_base(facts));
+Saved save_new_anywhere(Files& files, const std::string& base, std::string_view extension,
+                        std::string_view content) {
+  Saved beside = save_new(files, base, extension, content);
+  const std::optional<std::string> temporary = files.temporary_folder();
+  if (beside.name || !temporary) return beside;
+  Saved last = save_new(files, *temporary + base, extension, content);
+  last.error = last.name ? beside.error : beside.error + "; " + last.error;
+  last.elsewhere = last.name.has_value();
+  return last;
 }
 
 Saved save_fact_base_anywhere(Files& files, const FactBase& facts) {
-  const std::string text = format_fact_base(facts);
-  const std::string base = save_stem(files, facts) + "F";
-  Saved beside = save_new(files, base, ".SAV", text);
-  const std::optional<std::string> temporary = files.temporary_folder();
-  if (beside.name || !temporary) return beside;
-  Saved last = save_new(files, *temporary + base, ".SAV", text);
-  last.error = last.name ? beside.error : beside.error + "; " + last.error;
-  return last;
+  return save_new_anywhere(files, save_stem(files, facts) + "F", ".SAV", format_fact_base(facts));
 }
 
 }  // namespace kovi

@@ -31,16 +31,20 @@ struct Saved {
   std::optional<std::string> name;  // the file written
   std::string error;                // else the name tried and the reason
   std::string reason;               // and the reason alone
+  bool elsewhere = false;           // written to the temporary folder
 };
 // Writes content to base + extension, numbered when taken.
 Saved save_new(Files& files, const std::string& base, std::string_view extension,
                std::string_view content);
-// The fact base, in the fact file's form, to stem + "F.SAV".
-Saved save_fact_base(Files& files, const FactBase& facts);
 // The same, and when it cannot go beside the case (a disk that stays full,
 // a folder that cannot be written), to the system's temporary folder as a
 // last resort. `error` then says why it is not beside the case (and, when
-// the last resort failed too, why that failed).
+// the last resort failed too, why that failed); `elsewhere` says that the
+// name is in the temporary folder.
+Saved save_new_anywhere(Files& files, const std::string& base, std::string_view extension,
+                        std::string_view content);
+// The fact base, in the fact file's form, to stem + "F.SAV", or else to
+// the temporary folder (save_new_anywhere).
 Saved save_fact_base_anywhere(Files& files, const FactBase& facts);
 
 }  // namespace kovi

@@ -56,39 +56,43 @@ std::string compose_failure(const FactBase& facts, const std::string& field) {
   return message + "the case record has no value for " + field;
 }
 
-// The fact base saved before a run ends without its decision, and what the
-// judge does with it; `what` says what to put right in it.
+// The fact base saved before a run ends without its decision, beside the
+// case or, when that cannot be written, in the system's temporary folder:
+// the line that says where, and `what` the judge does with it.
 std::string keep_answers(Files& files, const FactBase& facts, std::string_view what) {
-  const Saved saved = save_fact_base(files, facts);
-  if (!saved.name) return "\nkovi: the answers could not be saved: " + saved.error;
-  return "\nkovi: the answers are saved in " + *saved.name + ": " + std::string(what) +
-         " and use it as " + kCaseFileName;
-}
-
-// A write fault on the first files of the decision (the draft, the fact
-// file) ends the run without it; the answers and the paragraphs typed are
-// kept first, as on a hang-up, beside the case or else in the system's
-// temporary folder, and the message says where.
-std::string keep_work(Files& files, const FactBase& facts) {
   const Saved saved = save_fact_base_anywhere(files, facts);
   if (!saved.name) return "\nkovi: the answers could not be saved: " + saved.error;
   std::string kept = "\nkovi: ";
   if (!saved.error.empty()) kept += saved.error + "; ";
-  return kept + "the answers are saved in " + *saved.name + ": use it as " + kCaseFileName +
-         " to take the case up";
+  return kept + "the answers are saved in " + *saved.name + ": " + std::string(what);
+}
+
+// A write fault on the first files of the decision (the draft, the fact
+// file) ends the run without it; the answers and the paragraphs typed are
+// kept first, as on a hang-up.
+std::string keep_work(Files& files, const FactBase& facts) {
+  return keep_answers(files, facts,
+                      "use it as " + std::string(kCaseFileName) + " to take the case up");
 }
 
 // The same decision for a word processor, stem + "D.docx" beside the
-// decision file, written as safely as the other files; false with the
-// reason.
+// decision file, made and written piece by piece as safely as the other
+// files; false with the reason.
 bool write_docx_beside(Files& files, const std::string& name, std::string_view text,
                        const std::optional<DocxTable>& exhibits, std::string* reason) {
-  const std::optional<std::string> docx = decision_docx(text, exhibits ? &*exhibits : nullptr);
-  if (!docx) {
-    *reason = "the decision is too large for a .docx";
-    return false;
+  switch (write_docx(files, name, text, exhibits ? &*exhibits : nullptr, reason)) {
+    case DocxWritten::written:
+      return true;
+    case DocxWritten::too_large:
+      *reason = "the decision is too large for a .docx";
+      return false;
+    case DocxWritten::out_of_memory:
+      *reason = "out of memory";
+      return false;
+    case DocxWritten::not_written:
+      return false;
   }
-  return files.write_atomic(name, *docx, reason);
+  return false;
 }
 
 // A companion of the decision file (the .docx, the reasons), written once
@@ -159,17 +163,20 @@ std::optional<Draft> write_draft(Context& ctx, std::string* error) {
   // A decision that cannot be composed keeps the answers, as a case file.
   if (!composition.complete) {
     const std::string& field = composition.missing;
-    const char* what = field == kSystemDate                       ? "set the system date"
-                       : case_value(ctx.facts(), field).has_value() ? "correct the value in it"
-                                                                  : "add the value to it";
-    return fail(compose_failure(ctx.facts(), field) + keep_answers(files, ctx.facts(), what));
+    const std::string what = field == kSystemDate ? "set the system date"
+                             : case_value(ctx.facts(), field).has_value()
+                                 ? "correct the value in it"
+                                 : "add the value to it";
+    return fail(compose_failure(ctx.facts(), field) +
+                keep_answers(files, ctx.facts(), what + " and use it as " + kCaseFileName));
   }
   draft.text = std::move(composition.text);
 
   std::optional<std::string> case_number = case_value(ctx.facts(), "case_number");
   if (!case_number) {
     return fail(compose_failure(ctx.facts(), "case_number") +
-                keep_answers(files, ctx.facts(), "add the value to it"));
+                keep_answers(files, ctx.facts(),
+                             std::string("add the value to it and use it as ") + kCaseFileName));
   }
   std::optional<std::string> own_stem = file_stem(*case_number);
   if (!own_stem) {

@@ -24,6 +24,11 @@ bool load_case_file(Files& files, FactBase& facts, std::string* error) {
     if (error) *error = describe_parse_error(name, parse_error);
     return false;
   }
+  // An empty text, or one of blank lines only, is no case.
+  if (loaded->empty()) {
+    if (error) *error = name + ": the case file holds no record";
+    return false;
+  }
   facts.append(std::move(*loaded));
   return true;
 }

@@ -44,13 +44,21 @@ bool take_one(std::unordered_map<std::string, int>& counts, const std::string& k
 // that gave up, or a paragraph it attaches. (A case file may give answers
 // and conclusions as case values; a consultation that went as far as its
 // first question has marked a rule or attached a paragraph.)
-bool holds_a_conclusion(const FactBase& facts) {
+// The records the consultation made (made_by_consultation) among the facts
+// and refusals, counted by record_key into `made`; false, at once, when one
+// of them is a conclusion. One walk over the records asks both questions of
+// a case file without a mark of the consultation (a conclusion is always
+// such a record), since such a file may hold a million exhibits.
+bool count_made_unless_a_conclusion(const FactBase& facts,
+                                    std::unordered_map<std::string, int>& made) {
   for (const Kind kind : {Kind::fact, Kind::nofact}) {
     for (const Record& r : facts.records(kind)) {
-      if (is_conclusion(r)) return true;
+      if (!made_by_consultation(r)) continue;
+      if (is_conclusion(r)) return false;
+      ++made[record_key(r)];
     }
   }
-  return false;
+  return true;
 }
 
 bool holds_a_consultation(const FactBase& facts) {
@@ -123,9 +131,14 @@ std::string Context::HandOver::paragraph(const ParagraphOffer& offer) {
 
 void Context::take_up() {
   const bool marked = holds_a_consultation(facts_);
-  if (!marked && !holds_a_conclusion(facts_)) {
-    keep_case_values();
-    return;
+  if (!marked) {
+    // Without the mark, no rule mark or paragraph is the consultation's:
+    // the case values are among the facts and refusals alone.
+    std::unordered_map<std::string, int> made;
+    if (count_made_unless_a_conclusion(facts_, made)) {
+      for (const auto& [key, count] : made) case_values_[key] += count;
+      return;
+    }
   }
   // Conclusions without a mark of the consultation: the fact file of a run
   // stopped at its first question, or a case file that gives conclusions as

@@ -17,8 +17,8 @@ namespace kovi {
 
 class Runtime;
 
-// The edited text; nullopt when the user leaves with Esc. The window is the
-// spec's (ui/line_input.h).
+// The edited text; nullopt when the user leaves with Esc. The window is
+// `window` (ui/line_input.h).
 std::optional<std::string> line_input(Runtime& rt, FactBase& facts, const WindowSpec& window,
                                       std::string_view prompt, std::string_view initial_text);
 

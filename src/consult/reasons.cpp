@@ -201,8 +201,17 @@ class Reasons {
   void outcome() {
     text_.blank();
     const bool awarded = facts_.fact({std::string(n::eligible)});
-    text_.line(std::string("Outcome: ") +
-               (awarded ? "benefits are awarded." : "benefits are denied."));
+    if (governed_by_part_718(facts_)) {
+      // The draft decides nothing: it leaves the findings and the order to
+      // the judge.
+      text_.line("Outcome: none drafted. Part 718 governs the claim" +
+                     cited(thresholds::kPart718From.citation) +
+                     ": the findings and the order are the judge's to write.",
+                 0, 9);
+    } else {
+      text_.line(std::string("Outcome: ") +
+                 (awarded ? "benefits are awarded." : "benefits are denied."));
+    }
     if (awarded) paid_from();
     const std::optional<int> c = claim();
     if (!c) {

@@ -11,6 +11,7 @@
 #include "base/utf8.h"
 #include "facts/case_record.h"
 #include "law/benefits_month.h"
+#include "law/findings.h"
 #include "law/rule_base.h"
 #include "law/thresholds.h"
 
@@ -24,6 +25,16 @@ constexpr std::string_view kDefaultJudge = "ANSEL V. MORROWAY";
 // caption empty on both sides.
 constexpr std::string_view kEmptyLeft = "\t\t\t\t\t";
 constexpr std::string_view kEmptyRow = "\t\t\t\t\t|\n";
+
+// A claim governed by Part 718 is not decided by the program: the title, the
+// findings and the order are the judge's to write, and the draft marks each
+// place between brackets, its subject in capitals, as plain text that every
+// editor and word processor shows as it stands.
+constexpr std::string_view kPart718Title = "[AWARDING OR DENYING BENEFITS]\n\n\n";
+constexpr std::string_view kPart718Findings =
+    "[FINDINGS UNDER PART 718: to be written by the judge]\n\n";
+constexpr std::string_view kPart718Order =
+    "[ORDER UNDER PART 718: to be written by the judge]\n\n\n\n";
 
 // The numbers the order writes in words (a count of dependents), by value.
 constexpr std::string_view kNumberWords[] = {"zero", "one",   "two",   "three", "four", "five",
@@ -62,9 +73,10 @@ class Composer {
     letterhead();
     if (!caption()) return false;
     // The heading stands on the caption's last line.
+    if (governed_by_part_718(facts_)) return part_718_claim();
     const bool eligible = facts_.fact({"eligible"});
     write(eligible ? "AWARDING BENEFITS\n\n\n" : "DENIAL OF BENEFITS\n\n\n");
-    if (!introduction(eligible)) return false;
+    if (!introduction(eligible ? Outcome::awarded : Outcome::denied)) return false;
     if (!hearing()) return false;
     if (!filing()) return false;
     // The 25-year route states its presumption first; its findings (the
@@ -74,6 +86,22 @@ class Composer {
     part_410_finding();
     write("\t\t\t\tORDER\n\n");
     if (!order(eligible)) return false;
+    return signature_and_notice();
+  }
+
+  // A claim filed on or after April 1, 1980: no Part 727 finding and no
+  // outcome. The draft says that Part 718 governs the claim and leaves a
+  // marked place for the title, the findings and the order; the caption,
+  // the counsel, the hearing, the signature and the notice are as in any
+  // decision.
+  bool part_718_claim() {
+    write(kPart718Title);
+    if (!introduction(Outcome::undecided)) return false;
+    if (!hearing()) return false;
+    if (!filing_under_part_718()) return false;
+    write(kPart718Findings);
+    write("\t\t\t\tORDER\n\n");
+    write(kPart718Order);
     return signature_and_notice();
   }
 
@@ -245,38 +273,49 @@ class Composer {
     return true;
   }
 
-  bool introduction(bool eligible) {
+  // What the decision does with the claim: a claim governed by Part 718 is
+  // left undecided for the judge.
+  enum class Outcome { awarded, denied, undecided };
+
+  bool introduction(Outcome outcome) {
     std::optional<std::string> claimant = required("claimant");
     if (!claimant) return false;
-    const bool dead = has_fact({"miner_dead"});
-    std::string miner_named;
-    if (dead) {
-      if (std::optional<std::string> miner = case_value(facts_, "miner")) {
-        miner_named = trim_trailing_blanks(*miner) + " hereafter referred to as the Miner,";
-      }
-    }
+    const bool undecided = outcome == Outcome::undecided;
     paragraph({
         "\tThis Decision and Order",
-        eligible ? "approves" : "denies",
+        undecided ? "decides" : outcome == Outcome::awarded ? "approves" : "denies",
         "the claim of",
         trim_trailing_blanks(*claimant),
         "to benefits under the Black Lung Benefits Act, 30 U.S.C. 901 et seq.,",
         "hereinafter referred to as the Act, and the regulations promulgated",
-        "thereunder and found at Title 20, Code of Federal Regulations on the",
-        "ground that the evidence in this record is",
-        eligible ? "sufficient" : "insufficient",
-        "to support a finding that",
-        dead ? "the Miner" : "",
-        miner_named,
-        dead ? "was totally disabled due to pneumoconiosis at the time of his death or that his "
-               "death was due to pneumoconiosis."
-             : "he is totally disabled due to pneumoconiosis.",
+        undecided ? "thereunder and found at Title 20, Code of Federal Regulations."
+                  : "thereunder and found at Title 20, Code of Federal Regulations on the",
+        undecided ? "" : ground(outcome == Outcome::awarded),
         " Pneumoconiosis is defined in the Act as a chronic dust disease of the",
         "lung and its sequelae, including pulmonary and respiratory impairments,",
         "arising out of coal mine employment, and commonly is known as black lung.",
         "\n\n",
     });
     return true;
+  }
+
+  // The ground of an award or a denial: the evidence is (in)sufficient to
+  // find the living miner, or the deceased Miner, totally disabled by
+  // pneumoconiosis.
+  std::string ground(bool eligible) const {
+    const bool dead = has_fact({"miner_dead"});
+    std::string miner_named;
+    if (dead) {
+      if (std::optional<std::string> miner = case_value(facts_, "miner")) {
+        miner_named = " " + trim_trailing_blanks(*miner) + " hereafter referred to as the Miner,";
+      }
+    }
+    return std::string("ground that the evidence in this record is ") +
+           (eligible ? "sufficient" : "insufficient") + " to support a finding that " +
+           (dead ? "the Miner" + miner_named +
+                       " was totally disabled due to pneumoconiosis at the time of his death or "
+                       "that his death was due to pneumoconiosis."
+                 : "he is totally disabled due to pneumoconiosis.");
   }
 
   bool hearing() {
@@ -309,6 +348,27 @@ class Composer {
     return true;
   }
 
+  // The filing of a claim on or after April 1, 1980: Part 718 governs it,
+  // not the interim presumption of Part 727.
+  bool filing_under_part_718() {
+    std::optional<std::string> date = required_date_words("date_claim_filed");
+    if (!date) return false;
+    namespace t = thresholds;
+    paragraph({
+        "\tThe claim in this matter was filed on",
+        *date,
+        "and, thus, is governed by Part 718 of the regulations (20 CFR Part 718),",
+        std::string(text_of("which applies to the claims filed on or after ", t::kPart718From.date,
+                            " (Sec. ", t::kPart718From.citation, "),")
+                        .view()),
+        "and not by Part 727, whose interim presumption covers only the claims",
+        std::string(text_of("filed before that date (Sec. ", t::kClaimsFiledBefore.citation, ").")
+                        .view()),
+        "\n\n",
+    });
+    return true;
+  }
+
   void sec204_paragraph() {
     namespace t = thresholds;
     paragraph({
@@ -318,8 +378,9 @@ class Composer {
                             " years of coal mine employment prior to ", t::kEmployment727_204.date,
                             ", and,")
                         .view()),
-        "thus, is entitled to benefits under the Act unless the evidence in this",
-        "case is sufficient to establish that at the time of his death the Miner",
+        "thus, his eligible survivors are entitled to benefits under the Act unless",
+        "the evidence in this case is sufficient to establish that at the time of his",
+        "death the Miner",
         "was not partially or totally disabled due to pneumoconiosis.\n\n",
     });
   }
@@ -335,29 +396,58 @@ class Composer {
     }
   }
 
+  // The judge's yes or no to a finding: nullopt when it was not made (never
+  // asked, or left with Esc), or when its paragraph is left out (a road the
+  // consultation no longer takes).
+  std::optional<bool> judge_found(std::string_view finding, std::string_view paragraph) const {
+    if (left_out_.count(std::string(paragraph)) != 0) return std::nullopt;
+    if (has_fact({std::string(finding)})) return true;
+    if (has_fact({std::string(finding), "no"})) return false;
+    return std::nullopt;
+  }
+
+  // The finding under Part 410 that ends the findings once the claim was
+  // considered under Part 410 after it failed under Part 727, as the road
+  // taken made it: a claimant without the 10 years is considered under Sec.
+  // 410.490 (Sebben) and, found not entitled there, under Part 410, subpart
+  // D; one with the 10 years only under subpart D (Pauley). Each finding
+  // the judge made is stated; nothing when none was made.
+  void part_410_finding() {
+    if (has_fact({std::string(names::eligible)}) && !has_fact({std::string(names::eligible_410)})) {
+      return;  // awarded under Part 727
+    }
+    Strings parts;
+    std::optional<bool> under_410_490;
+    if (facts_.known_false({std::string(names::cme_10_or_more)})) {
+      under_410_490 = judge_found(names::eligible_410_judge, names::part_410_490);
+    }
+    if (under_410_490) {
+      parts.insert(parts.end(),
+                   {"\tUpon consideration of the evidence under Sec. 410.490 of the regulations",
+                    "(Sebben v. Pittston Co., 488 U.S. 105 (1988)), it is found that the",
+                    *under_410_490 ? "Claimant is entitled" : "Claimant is not entitled",
+                    "to benefits under Sec. 410.490."});
+    }
+    const std::optional<bool> under_subpart_d =
+        under_410_490.value_or(false)
+            ? std::nullopt
+            : judge_found(names::eligible_410_subpart_d, names::eligible_410_subpart_d);
+    if (under_subpart_d) {
+      parts.insert(parts.end(),
+                   {under_410_490 ? " Upon consideration of the evidence under Part 410, subpart"
+                                  : "\tUpon consideration of the evidence under Part 410, subpart",
+                    "D, of the regulations (Secs. 410.401 to 410.476), it is found that the",
+                    *under_subpart_d ? "Claimant is entitled" : "Claimant is not entitled",
+                    "to benefits under Part 410, subpart D."});
+    }
+    if (parts.empty()) return;
+    parts.back() += "\n\n";
+    paragraph(parts);
+  }
+
   // "augmented by one dependent,", "augmented by two dependents,": the
   // number in words from one to ten, in figures above; no dependents (or no
   // number recorded) augment nothing, and the clause is left out.
-  // The finding under Part 410 that ends the findings once the claim was
-  // considered under Part 410 (the judge's finding on eligibility made):
-  // entitled or not, with or without Sec. 410.490. Nothing when that
-  // finding was not made, or when the Part 410 paragraphs are left out (a
-  // road the consultation no longer takes).
-  void part_410_finding() {
-    if (left_out_.count("part_410_490") != 0) return;
-    const bool found_eligible = has_fact({"eligible_410_judge"});
-    if (!found_eligible && !has_fact({"eligible_410_judge", "no"})) return;
-    std::string scope;
-    if (has_fact({"part_410_490"})) scope = ", including Sec. 410.490,";
-    if (has_fact({"part_410_490", "no"})) scope = ", except for Sec. 410.490,";
-    paragraph({
-        "\tUpon consideration of the evidence under Part 410 of the regulations" + scope,
-        "it is found that the Claimant is",
-        has_fact({"eligible_410"}) ? "entitled" : "not entitled",
-        "to benefits under Part 410 of the regulations.\n\n",
-    });
-  }
-
   std::string dependents_part() const {
     const std::optional<std::string> value = case_value(facts_, "no_of_dependents");
     if (!value) return "";
@@ -437,10 +527,13 @@ class Composer {
     write("Pellmarsh\n");
     write(initials(judge_named()));
     write(":\n\n\n");
+    // The 30 days run from the date the decision is filed in the office of
+    // the district director (Sec. 802.205(a)).
     write("NOTICE OF APPEAL RIGHTS:  Any party dissatisfied with this Decision and\n");
     write("Order may appeal it to the Benefits Review Board within 30 days from\n");
-    write("the date of this Decision, by filing a Notice of Appeal with the Benefits\n");
-    write("Review Board, Corbel Row, N.W., Suite 757, Pellmarsh 47110.");
+    write("the date on which this Decision and Order is filed in the office of the\n");
+    write("district director (Sec. 802.205(a)), by filing a Notice of Appeal with\n");
+    write("the Benefits Review Board, Corbel Row, N.W., Suite 757, Pellmarsh 47110.");
     write("\n\n");
     return true;
   }

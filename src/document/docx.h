@@ -33,8 +33,9 @@ struct DocxTable {
 };
 
 // The bytes of the .docx, with the appendix after the decision when there
-// is one; nullopt only when the decision is too large for a zip archive
-// (4 GiB).
+// is one, held whole (the program writes decision_docx_pieces; this is the
+// whole document the tests and benchmarks compare); nullopt only when the
+// decision is too large for a zip archive (4 GiB).
 std::optional<std::string> decision_docx(std::string_view decision_text,
                                          const DocxTable* appendix = nullptr);
 

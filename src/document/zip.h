@@ -33,7 +33,8 @@ std::uint32_t crc32(std::string_view data);
 // The CRC-32 of the data that gave `crc`, followed by `data`.
 std::uint32_t crc32_extend(std::uint32_t crc, std::string_view data);
 
-// The archive of the entries in their order; nullopt when it would not fit
+// The archive of the entries in their order, held whole (the program
+// writes zip_stored_pieces); nullopt when it would not fit
 // the limits of a zip archive without its 64-bit extension (an entry, or the
 // archive up to its central directory, of 4 GiB or more; 65535 entries or
 // more; a name of 64 KiB or more), or when a source stopped.

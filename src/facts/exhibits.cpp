@@ -1,5 +1,7 @@
 #include "facts/exhibits.h"
 
+#include <optional>
+
 #include "facts/record_text.h"
 
 namespace kovi {
@@ -22,6 +24,12 @@ Strings collect_exhibits(const FactBase& facts, const Pattern& pattern) {
 ExhibitList collect_exhibit_list(const FactBase& facts, const Pattern& pattern,
                                  std::size_t value_position) {
   ExhibitList list;
+  // Made at their size at once: a list of a third of a million exhibits
+  // would otherwise be copied into twice the memory some twenty times.
+  if (const std::optional<std::size_t> most = facts.most_fits(pattern)) {
+    list.labels.reserve(*most);
+    list.values.reserve(*most);
+  }
   FactMatches matches = facts.match_facts(pattern);
   while (const Record* record = matches.next()) {
     if (record->size() < 2 || record->size() < value_position) continue;

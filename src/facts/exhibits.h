@@ -20,6 +20,7 @@ class ExhibitStrings {
   using const_iterator = std::vector<std::string_view>::const_iterator;
 
   void push_back(std::string_view text) { views_.push_back(text); }
+  void reserve(std::size_t size) { views_.reserve(size); }
   void append(const ExhibitStrings& more);
 
   std::size_t size() const { return views_.size(); }

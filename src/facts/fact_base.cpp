@@ -312,6 +312,13 @@ bool KindSummary::may_hold(std::size_t count, std::string_view first) const {
   return at < kSlots && slots_[at].records > 0;
 }
 
+std::optional<std::size_t> KindSummary::records_with(std::size_t count,
+                                                     std::string_view first) const {
+  if (overflowed_) return std::nullopt;
+  const std::size_t at = find(fingerprint(count, first));
+  return at < kSlots ? slots_[at].records : 0;
+}
+
 void KindSummary::merge(const KindSummary& other) {
   if (other.overflowed_) {
     overflowed_ = true;
@@ -330,6 +337,12 @@ bool Pattern::fits(const Record& record) const {
     if (positions[i] && record.at(i) != *positions[i]) return false;
   }
   return true;
+}
+
+std::optional<std::size_t> FactBase::most_fits(const Pattern& pattern) const {
+  if (!pattern.exact || pattern.positions.empty() || !pattern.positions[0]) return std::nullopt;
+  return summaries_[index(Kind::fact)].records_with(pattern.positions.size(),
+                                                    *pattern.positions[0]);
 }
 
 const Record* FactMatches::next() {
@@ -405,7 +418,8 @@ void FactBase::append(FactBase&& other) {
     auto& chunks = storage_[i].chunks;
     chunks.insert(chunks.begin(), std::make_move_iterator(other.storage_[i].chunks.begin()),
                   std::make_move_iterator(other.storage_[i].chunks.end()));
-    for (Record& record : other.kinds_[i]) kinds_[i].push_back(std::move(record));
+    kinds_[i].insert(kinds_[i].end(), std::make_move_iterator(other.kinds_[i].begin()),
+                     std::make_move_iterator(other.kinds_[i].end()));
     other.kinds_[i].clear();
     other.storage_[i] = Storage{};
   }
@@ -440,6 +454,20 @@ void FactBase::remove_kind(Kind kind) {
 
 void FactBase::clear() {
   for (Kind kind : kAllKinds) remove_kind(kind);
+}
+
+void FactBase::leave_to_exit() {
+#if defined(KOVI_FREE_AT_EXIT)
+  clear();
+#else
+  // Never deleted: the process ends.
+  static_cast<void>(new FactBase(std::move(*this)));
+  *this = FactBase();
+#endif
+}
+
+LeftToExit::~LeftToExit() {
+  facts_.leave_to_exit();
 }
 
 std::size_t FactBase::size() const {

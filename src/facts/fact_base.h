@@ -237,6 +237,9 @@ class KindSummary {
   void remove(std::size_t count, std::string_view first);
   // False only when no record has that count and first string.
   bool may_hold(std::size_t count, std::string_view first) const;
+  // At least as many as the records with that count and first string (more
+  // when pairs share a fingerprint); nullopt when the kind is not summed up.
+  std::optional<std::size_t> records_with(std::size_t count, std::string_view first) const;
   // Adds what other sums up.
   void merge(const KindSummary& other);
 
@@ -261,6 +264,21 @@ class KindSummary {
   bool overflowed_ = false;
 };
 
+class FactBase;
+
+// Leaves the base to the end of the process (FactBase::leave_to_exit) when
+// it goes out of scope, on every way out of the scope.
+class LeftToExit {
+ public:
+  explicit LeftToExit(FactBase& facts) : facts_(facts) {}
+  ~LeftToExit();
+  LeftToExit(const LeftToExit&) = delete;
+  LeftToExit& operator=(const LeftToExit&) = delete;
+
+ private:
+  FactBase& facts_;
+};
+
 class FactBase {
  public:
   FactBase() = default;
@@ -282,6 +300,12 @@ class FactBase {
   bool remove(const Record& record);
   void remove_kind(Kind kind);
   void clear();
+  // Empties the base without giving its memory back, for the end of the
+  // process, which gives all of it back at once: freeing a million records
+  // one by one would only make the run end later. The sanitized build
+  // (KOVI_FREE_AT_EXIT) frees them, so that its leak checker sees every
+  // block that is really lost.
+  void leave_to_exit();
 
   const std::deque<Record>& records(Kind kind) const { return kinds_[index(kind)]; }
   std::size_t size() const;
@@ -297,6 +321,10 @@ class FactBase {
   std::optional<std::string> first_logtext(std::string_view name) const;
 
   FactMatches match_facts(Pattern pattern) const;
+  // At least as many as the fact records that fit an exact pattern with a
+  // fixed first string (so that a list of them is made at its size at
+  // once); nullopt when that is not known.
+  std::optional<std::size_t> most_fits(const Pattern& pattern) const;
 
  private:
   static std::size_t index(Kind kind) { return static_cast<std::size_t>(kind) - 1; }

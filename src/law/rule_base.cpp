@@ -111,6 +111,13 @@ const RuleBase* rule_base_for(const FactBase& facts) {
   return nullptr;
 }
 
+bool governed_by_part_718(const FactBase& facts) {
+  const std::optional<std::string> filed = case_value(facts, fields::date_claim_filed);
+  const std::optional<double> day = filed ? text_date_number(*filed) : std::nullopt;
+  if (!day || rule_base_for(facts) != nullptr) return false;
+  return ClaimPeriod{thresholds::kPart718From, std::nullopt}.covers(*day);
+}
+
 const RuleBase& Inquiry::rule_base() const {
   return claim_rule_base(fact_base());
 }

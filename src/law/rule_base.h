@@ -75,6 +75,11 @@ std::span<const RuleBase* const> rule_bases();
 // filing date of the case record; nullptr when the record gives no date
 // that can be read or no rule base covers it (the claim is refused).
 const RuleBase* rule_base_for(const FactBase& facts);
+// The claim was filed on a date that can be read, on or after April 1, 1980,
+// and no rule base the program knows decides it: Part 718 governs it (Sec.
+// 718.2), and the findings and the order are the judge's to write. False
+// for a claim a rule base decides and for a filing date that cannot be read.
+bool governed_by_part_718(const FactBase& facts);
 // The rule base of the claim, or for a claim that is refused the oldest
 // (whose refusal the consultation writes).
 const RuleBase& claim_rule_base(const FactBase& facts);

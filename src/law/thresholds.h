@@ -36,6 +36,9 @@ inline constexpr YearsThreshold kYears727_203a{10, "727.203(a)"};
 // The interim presumption covers claims filed before April 1, 1980; later
 // claims come under the permanent medical standards of Part 718.
 inline constexpr DateThreshold kClaimsFiledBefore{{1980, 4, 1}, "727.200"};
+// Part 718, the permanent standards, governs the claims filed on or after
+// that date (Sec. 718.2).
+inline constexpr DateThreshold kPart718From{{1980, 4, 1}, "718.2"};
 
 // Sec. 727.203(a)(2): ventilatory studies with FEV1 (litres) and MVV
 // (litres per minute) both equal to or less than the row for the miner's

@@ -46,6 +46,15 @@ Pattern valid_rated_studies(std::string_view first, std::string_view second) {
       true};
 }
 
+// [ventilatory_evidence, _, _, _, _, _, _, _, _, _], exactly 10 strings: a
+// full study, whatever its validity and ratings.
+Pattern full_studies() {
+  return Pattern{{std::string(kVentilatory), std::nullopt, std::nullopt, std::nullopt,
+                  std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                  std::nullopt},
+                 true};
+}
+
 // The exhibits of the full studies (10 strings: kind, exhibit, two unread,
 // the two effort ratings, validity, two unread, positive flag) that are
 // valid and rated so, each with its positive flag.
@@ -104,6 +113,24 @@ ExhibitList qualified_studies(Inquiry& inquiry, const ExhibitList& selected) {
   return qualified;
 }
 
+// Every full study of the record, those the selection set aside included,
+// judged as a selected study is (by its values, without them by its flag),
+// with nothing written: whether "in the record" is borne out.
+Counts count_in_record(const FactBase& facts) {
+  const ExhibitList flags = collect_exhibit_list(facts, full_studies(), 10);
+  const ExhibitStrings fev1 = collect_exhibit_list(facts, full_studies(), 3).values;
+  const ExhibitStrings mvv = collect_exhibit_list(facts, full_studies(), 4).values;
+  const std::optional<int> height = recorded_height(facts);
+  Counts counts;
+  for (std::size_t i = 0; i < flags.values.size(); ++i) {
+    ++counts.total;
+    if (ventilatory_verdict(flags.labels[i], fev1[i], mvv[i], flags.values[i], height).positive) {
+      ++counts.positive;
+    }
+  }
+  return counts;
+}
+
 }  // namespace
 
 bool weigh_ventilatory_evidence(Inquiry& inquiry) {
@@ -115,7 +142,8 @@ bool weigh_ventilatory_evidence(Inquiry& inquiry) {
   }
   const Counts counts = count_positive_ventilatory(qualified_studies(inquiry, *selected));
   inquiry.weighed(Evidence::ventilatory, &counts);
-  return judge_ventilatory_counts(inquiry, selected->labels, counts);
+  const Counts in_record = count_in_record(inquiry.fact_base());
+  return judge_ventilatory_counts(inquiry, selected->labels, counts, &in_record);
 }
 
 // The tests accept studies of 7 strings or more, the lists take full studies
@@ -153,10 +181,12 @@ Counts count_positive_ventilatory(const ExhibitList& selected) {
   return counts;
 }
 
-bool judge_ventilatory_counts(Inquiry& inquiry, const ExhibitStrings& exhibits, Counts counts) {
+bool judge_ventilatory_counts(Inquiry& inquiry, const ExhibitStrings& exhibits, Counts counts,
+                              const Counts* in_record) {
   return judge_counts(inquiry, exhibits, counts,
                       {names::positive_ventilatory_evidence, names::ventilatory_conflict,
-                       names::ventilatory_evidence_judge});
+                       names::ventilatory_evidence_judge},
+                      in_record);
 }
 
 bool positive_flag(std::string_view flag) {

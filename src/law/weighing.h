@@ -44,7 +44,9 @@ bool judge_x_ray_counts(Inquiry& inquiry, const ExhibitStrings& exhibits, Counts
 
 std::optional<ExhibitList> select_ventilatory_exhibits(Inquiry& inquiry);
 Counts count_positive_ventilatory(const ExhibitList& selected);
-bool judge_ventilatory_counts(Inquiry& inquiry, const ExhibitStrings& exhibits, Counts counts);
+// in_record: the counts of every full study in the record (see judge_counts).
+bool judge_ventilatory_counts(Inquiry& inquiry, const ExhibitStrings& exhibits, Counts counts,
+                              const Counts* in_record = nullptr);
 
 std::optional<ExhibitList> select_blood_gas_exhibits(Inquiry& inquiry);
 Counts count_positive_blood_gas(const ExhibitList& selected);

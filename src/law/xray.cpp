@@ -1,10 +1,8 @@
 // The weighing of the X-ray readings for Sec. 727.203(a)(1): the readings of
 // the best-qualified readers present are selected, their exhibits counted,
 // and the counts judged.
-#include <algorithm>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "base/lists.h"
 #include "facts/exhibits.h"
@@ -41,6 +39,17 @@ ExhibitList readings(const FactBase& facts, const Pattern& pattern) {
   return collect_exhibit_list(facts, pattern, 3);
 }
 
+// The counts of every reading, counted as they are found: no list is made.
+Counts count_all_x_rays(const FactBase& facts) {
+  Counts counts;
+  FactMatches matches = facts.match_facts(all_readings());
+  while (const Record* record = matches.next()) {
+    ++counts.total;
+    if (positive_reading(record->at(2))) ++counts.positive;
+  }
+  return counts;
+}
+
 }  // namespace
 
 bool weigh_x_ray_evidence(Inquiry& inquiry) {
@@ -61,7 +70,7 @@ bool weigh_x_ray_evidence(Inquiry& inquiry) {
   }
   inquiry.weighed(Evidence::x_ray, &counts);
   // Every reading in the record, those set aside by the selection included.
-  const Counts in_record = count_positive_x_rays(readings(inquiry.fact_base(), all_readings()));
+  const Counts in_record = count_all_x_rays(inquiry.fact_base());
   return judge_x_ray_counts(inquiry, selected->labels, counts, &in_record);
 }
 
@@ -144,19 +153,25 @@ namespace {
 
 enum class Classification { positive, category_0, suspect, none };
 
-// The words of a reading, split at blanks.
-std::vector<std::string_view> words_of(std::string_view reading) {
-  std::vector<std::string_view> words;
-  std::size_t at = 0;
-  while (at < reading.size()) {
-    const std::size_t start = reading.find_first_not_of(' ', at);
-    if (start == std::string_view::npos) break;
-    const std::size_t end = std::min(reading.find(' ', start), reading.size());
-    words.push_back(reading.substr(start, end - start));
-    at = end;
+// The words of a reading, split at blanks, one at a time: next() gives the
+// next word, or an empty view when there is none left. A reading is a few
+// bytes, so they are stepped through one by one.
+class Words {
+ public:
+  explicit Words(std::string_view reading) : rest_(reading) {}
+  std::string_view next() {
+    std::size_t start = 0;
+    while (start < rest_.size() && rest_[start] == ' ') ++start;
+    std::size_t end = start;
+    while (end < rest_.size() && rest_[end] != ' ') ++end;
+    const std::string_view word = rest_.substr(start, end - start);
+    rest_.remove_prefix(end);
+    return word;
   }
-  return words;
-}
+
+ private:
+  std::string_view rest_;
+};
 
 bool large_opacity(std::string_view word) {
   return word == "A" || word == "B" || word == "C";
@@ -181,14 +196,24 @@ std::optional<char> small_opacity_category(std::string_view word) {
   return std::nullopt;
 }
 
+// Called for every reading several times in a run (the weighing, its
+// record, the reasons), so the words are walked in place, none copied.
 Classification classify(std::string_view reading) {
-  const std::vector<std::string_view> words = words_of(reading);
-  if (words.empty()) return Classification::none;
-  if (large_opacity(words.front())) return Classification::positive;
-  if (words.front() == "Z") return Classification::suspect;
-  const std::optional<char> category = small_opacity_category(words.front());
+  // Most readings are one category written "1/0": a major and a minor
+  // category, no blank, so one word that is no large opacity.
+  if (reading.size() == 3 && reading[1] == '/') {
+    if (const std::optional<char> category = small_opacity_category(reading)) {
+      return *category == '0' ? Classification::category_0 : Classification::positive;
+    }
+  }
+  Words words(reading);
+  const std::string_view first = words.next();
+  if (first.empty()) return Classification::none;
+  if (large_opacity(first)) return Classification::positive;
+  if (first == "Z") return Classification::suspect;
+  const std::optional<char> category = small_opacity_category(first);
   if (!category) return Classification::none;
-  for (const std::string_view word : words) {
+  for (std::string_view word = words.next(); !word.empty(); word = words.next()) {
     if (large_opacity(word)) return Classification::positive;
   }
   return *category == '0' ? Classification::category_0 : Classification::positive;
@@ -201,9 +226,11 @@ bool positive_reading(std::string_view reading) {
 }
 
 std::optional<std::string> reading_not_positive_because(std::string_view reading) {
+  const Classification classification = classify(reading);
+  if (classification == Classification::positive) return std::nullopt;
   const std::string shown =
       reading.empty() ? std::string("an empty reading") : std::string(reading);
-  switch (classify(reading)) {
+  switch (classification) {
     case Classification::positive:
       return std::nullopt;
     case Classification::category_0:

@@ -35,6 +35,19 @@ bool MemoryFiles::write_atomic(const std::string& name, std::string_view content
   return true;
 }
 
+bool MemoryFiles::write_atomic_pieces(const std::string& name, const PieceSource& content,
+                                      std::string* error) {
+  int& pieces = pieces_[name];
+  pieces = 0;
+  const PieceSource counted = [&](const PieceSink& put) {
+    return content([&](std::string_view piece) {
+      ++pieces;
+      return put(piece);
+    });
+  };
+  return Files::write_atomic_pieces(name, counted, error);
+}
+
 std::string MemoryFiles::free_name(const std::string& base, const std::string& extension) {
   std::string name = base + extension;
   for (int number = 1; exists(name); ++number) {

@@ -28,6 +28,9 @@ class MemoryFiles : public Files {
   // Pieces of kPieceSize bytes, as a folder on a disk gives them.
   bool read_pieces(const std::string& name, const PieceSink& take, std::string* error) override;
   static constexpr std::size_t kPieceSize = 4096;
+  // Written as the in-memory whole, the pieces counted (pieces_written).
+  bool write_atomic_pieces(const std::string& name, const PieceSource& content,
+                           std::string* error) override;
   std::optional<std::string> write_new(const std::string& base, const std::string& extension,
                                        std::string_view content, std::string* error) override;
   std::optional<std::string> read_installed(const std::string& name) override;
@@ -51,6 +54,12 @@ class MemoryFiles : public Files {
   // The content of a file; "" when there is none (check exists()).
   std::string get(const std::string& name) const;
   void fail_writes_to(const std::string& name) { failing_.insert(name); }
+  // The pieces the last write_atomic_pieces of a name was given; 0 when the
+  // name was never written so.
+  int pieces_written(const std::string& name) const {
+    const auto it = pieces_.find(name);
+    return it == pieces_.end() ? 0 : it->second;
+  }
   const std::map<std::string, std::string>& all() const { return files_; }
 
  private:
@@ -61,6 +70,7 @@ class MemoryFiles : public Files {
   long long clock_ = 1'000'000'000;
   std::map<std::string, std::string> installed_;
   std::set<std::string> failing_;
+  std::map<std::string, int> pieces_;
 };
 
 // The screen is kept by ModelRuntime, as in batch mode; this adds scripted
@@ -81,7 +91,6 @@ class MemoryRuntime : public ModelRuntime {
   // Everything written with write() to the screen, in order (what batch mode
   // puts on standard output).
   const std::string& transcript() const { return transcript_; }
-  void clear_transcript() { transcript_.clear(); }
   MemoryFiles& memory_files() { return files_; }
   void set_today(Date date) { today_ = date; }
 

@@ -38,7 +38,6 @@ class TerminalModes {
   // After a stop: puts the terminal in the modes again and clears the
   // screen (the caller redraws). Nothing when the modes are not on.
   void resume();
-  bool active() const { return raw_ || screen_; }
   // The terminal's size in rows and columns, if it tells.
   std::optional<Size> size() const;
 

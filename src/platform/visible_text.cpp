@@ -54,10 +54,30 @@ char32_t visible_char(char32_t c) {
   return c;
 }
 
+namespace {
+
+// A byte that stands for itself in a report: a printable ASCII character or
+// a line break.
+bool plain_byte(char b) {
+  return b == '\n' || (b >= 0x20 && b < 0x7F);
+}
+
+}  // namespace
+
 std::string visible_report(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (const char32_t c : utf8::decode(text)) utf8::append(out, c == U'\n' ? c : visible_char(c));
+  // Runs of plain bytes (nearly all of a report) are copied whole; every
+  // other character is decoded where it lies and given its stand-in.
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t end = pos;
+    while (end < text.size() && plain_byte(text[end])) ++end;
+    out.append(text, pos, end - pos);
+    if (end == text.size()) break;
+    const std::size_t length = utf8::char_length(text, end);
+    utf8::append(out, visible_char(utf8::char_at(text, end, length)));
+    pos = end + length;
+  }
   return out;
 }
 

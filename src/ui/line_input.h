@@ -27,8 +27,8 @@ struct LineInputState {
   bool insert = false;
 };
 
-// The edited text; nullopt when the user leaves with Esc. The window is the
-// spec's: the line's length is its inner width (its width less the frame,
+// The edited text; nullopt when the user leaves with Esc. The window is
+// `window`: the line's length is its inner width (its width less the frame,
 // when it has one), prompt included. The state is kept up to date at every
 // key, also when a RunAborted ends the line input.
 std::optional<std::string> line_input(Runtime& rt, LineInputState& state,

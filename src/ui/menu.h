@@ -16,8 +16,8 @@ namespace kovi {
 int reversed_attribute(int attr);
 
 // The chosen item number (from 1), or 0 after Esc. nullopt, opening nothing,
-// when there are no items. The window's row, column and attributes are the
-// spec's; its size is the items'.
+// when there are no items. The window's row, column and attributes are
+// `window`'s; its size is the items'.
 std::optional<int> single_menu(Runtime& rt, const WindowSpec& window, const Strings& items,
                                std::string_view header, int start_choice);
 

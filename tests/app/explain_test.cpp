@@ -166,6 +166,8 @@ struct RouteCase {
   // texts the report must hold.
   Lines conclusions;
   Lines report;
+  // Filed on or after April 1, 1980: Part 718 governs, nothing is decided.
+  bool part_718 = false;
 };
 
 void PrintTo(const RouteCase& c, std::ostream* os) {
@@ -263,13 +265,16 @@ TEST_P(Routes, WhyAtEachQuestionAndTheReasonsCiteTheProvisions) {
   EXPECT_EQ(asked.transcript, plain.transcript);
 
   const std::string decision = plain.files.at("79-0001D.KVI");
-  EXPECT_NE(decision.find(c.awarded ? "AWARDING BENEFITS" : "DENIAL OF BENEFITS"),
-            std::string::npos);
+  const char* title = c.awarded ? "AWARDING BENEFITS" : "DENIAL OF BENEFITS";
+  const char* outcome =
+      c.awarded ? "Outcome: benefits are awarded." : "Outcome: benefits are denied.";
+  if (c.part_718) {
+    title = "DECISION AND ORDER -- [AWARDING OR DENYING BENEFITS]";
+    outcome = "Outcome: none drafted. Part 718 governs the claim";
+  }
+  EXPECT_NE(decision.find(title), std::string::npos);
   const std::string reasons = plain.files.at("79-0001R.KVI");
-  EXPECT_NE(
-      reasons.find(c.awarded ? "Outcome: benefits are awarded." : "Outcome: benefits are denied."),
-      std::string::npos)
-      << reasons;
+  EXPECT_NE(reasons.find(outcome), std::string::npos) << reasons;
 
   // One WHY window for each prompt but the decision editor's, where F2
   // shows the reasons.
@@ -755,7 +760,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Route: none. The claim was filed on April 1, 1980, not before April 1, 1980"},
                   {},
                   {},
-                  {"***** Sorry, KOVI, in its current version, is only able to"}}),
+                  {"***** Sorry, KOVI, in its current version, is only able to"},
+                  true}),
     [](const auto& info) { return info.param.name; });
 
 // Each question put again from the review of the answers (F4 in the decision

@@ -245,14 +245,53 @@ TEST_F(StoppedProgramTest, WithoutAStemKoviNamesTheSavedFiles) {
   EXPECT_TRUE(has_record("KOVIF.SAV", make_fact({"case_number", "86-AB"})));
 }
 
+// A save that cannot go beside the case goes to the system's temporary
+// folder, named after why not beside it; one that cannot go there either is
+// named with both reasons. Neither is found by kovi --resume in the case
+// folder, so the hint says how to take it up instead.
 TEST_F(StoppedProgramTest, AFailedSaveIsNamed) {
+  const struct {
+    std::vector<std::string> failing;
+    std::string message;
+  } cases[] = {
+      {{"86-123F.SAV"},
+       "kovi: stopped from outside\n"
+       "kovi: 86-123F.SAV: No space left on device; the fact base saved to /tmp/86-123F.SAV: "
+       "use it as blcase.kvi to take the case up\n"},
+      {{"86-123F.SAV", "/tmp/86-123F.SAV"},
+       "kovi: stopped from outside\n"
+       "kovi: 86-123F.SAV: No space left on device; /tmp/86-123F.SAV: No space left on device\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failing.size());
+    HangingUpRuntime fresh;
+    fresh.memory_files().put("blcase.kvi", example_file("typical-road", "blcase.kvi"));
+    for (const std::string& name : c.failing) fresh.memory_files().fail_writes_to(name);
+    fresh.push_keys(std::string(kb::enter));
+    const ProgramEnd end = run_kovi(fresh, false);
+    EXPECT_EQ(end.status, kStatusStopped);
+    EXPECT_EQ(end.message, c.message);
+    EXPECT_EQ(fresh.memory_files().exists("/tmp/86-123F.SAV"), c.failing.size() == 1);
+  }
+}
+
+// The text of the decision editor, when the folder cannot take it, goes to
+// the temporary folder too, beside the fact base.
+TEST_F(StoppedProgramTest, WhatTheFolderCannotTakeGoesToTheTemporaryFolder) {
   rt.memory_files().fail_writes_to("86-123F.SAV");
-  rt.push_keys(std::string(kb::enter));
+  rt.memory_files().fail_writes_to("86-123D.SAV");
+  rt.push_keys(kToTheDecision + "Signed: ");
   const ProgramEnd end = run_kovi(rt, false);
   EXPECT_EQ(end.status, kStatusStopped);
   EXPECT_EQ(end.message,
             "kovi: stopped from outside\n"
-            "kovi: 86-123F.SAV: No space left on device\n");
+            "kovi: 86-123F.SAV: No space left on device; the fact base saved to /tmp/86-123F.SAV: "
+            "use it as blcase.kvi to take the case up\n"
+            "kovi: 86-123D.SAV: No space left on device; the decision being edited saved to "
+            "/tmp/86-123D.SAV\n");
+  EXPECT_EQ(rt.memory_files().get("/tmp/86-123F.SAV"), rt.memory_files().get("86-123F.KVI"));
+  EXPECT_EQ(rt.memory_files().get("/tmp/86-123D.SAV"),
+            "Signed: " + rt.memory_files().get("SUGGESTN.KVI"));
 }
 
 // A write fault (EIO) on the first files of the decision, in a real folder

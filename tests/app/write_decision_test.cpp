@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/export.h"
 #include "app/run.h"
 #include "facts/record_text.h"
 #include "platform/memory_runtime.h"
@@ -95,6 +96,18 @@ TEST_F(WriteDecisionTest, WritesTheDraftTheFactFileAndTheEditedDecision) {
   EXPECT_EQ(rt.current_window(), 0);
   EXPECT_FALSE(rt.keys_left());
   EXPECT_TRUE(rt.transcript().empty());
+}
+
+// The run's .docx is made and written piece by piece, as --export writes
+// it, never held whole; it is the same document, exhibit list and all.
+TEST_F(WriteDecisionTest, TheDocxIsWrittenInPiecesAsTheExportWritesIt) {
+  rt.push_keys("Signed " + std::string(key_bytes::f10));
+  ASSERT_TRUE(run()) << error;
+  const std::string docx = files().get("85-0042D.docx");
+  EXPECT_GT(files().pieces_written("85-0042D.docx"), 1);
+  ASSERT_TRUE(export_decision(rt.memory_files(), "85-0042D.KVI").err.empty());
+  EXPECT_EQ(files().get("85-0042D.docx"), docx);
+  EXPECT_NE(docx.find("EXHIBIT LIST"), std::string::npos);
 }
 
 TEST_F(WriteDecisionTest, FactFileIsWrittenBeforeTheEditorOpens) {
@@ -195,27 +208,35 @@ TEST_F(WriteDecisionTest, DateThatCannotBeWordedIsNamed) {
 }
 
 // A decision that cannot be composed saves the fact base as on a hang-up:
-// never over a file, "KOVI" without a stem, and a failed save is named.
+// never over a file, "KOVI" without a stem, in the temporary folder when
+// the case folder cannot take it, and a failed save is named.
 TEST_F(WriteDecisionTest, AnswersOfADecisionThatCannotBeComposedAreSaved) {
   struct Case {
     const char* name;
     std::optional<std::string> case_number;  // nullopt: the record's own
     std::vector<std::string> taken;          // names already there
-    bool full_disk;
+    std::vector<std::string> failing;        // names that cannot be written
     std::string saved_line;
   };
   const std::vector<Case> cases = {
       {"numbered",
        std::nullopt,
        {"85-0042F.SAV", "85-0042F1.SAV"},
-       false,
+       {},
        "kovi: the answers are saved in 85-0042F2.SAV: add the value to it"},
-      {"no stem", "85-00", {}, false, "kovi: the answers are saved in KOVIF.SAV: add the value"},
+      {"no stem", "85-00", {}, {}, "kovi: the answers are saved in KOVIF.SAV: add the value"},
       {"full disk",
        std::nullopt,
        {},
-       true,
-       "kovi: the answers could not be saved: 85-0042F.SAV: No space left on device"},
+       {"85-0042F.SAV"},
+       "kovi: 85-0042F.SAV: No space left on device; the answers are saved in "
+       "/tmp/85-0042F.SAV: add the value to it and use it as blcase.kvi"},
+      {"full disk and temporary folder",
+       std::nullopt,
+       {},
+       {"85-0042F.SAV", "/tmp/85-0042F.SAV"},
+       "kovi: the answers could not be saved: 85-0042F.SAV: No space left on device; "
+       "/tmp/85-0042F.SAV: No space left on device"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -226,7 +247,7 @@ TEST_F(WriteDecisionTest, AnswersOfADecisionThatCannotBeComposedAreSaved) {
     }
     MemoryRuntime fresh;
     for (const std::string& name : c.taken) fresh.memory_files().put(name, "earlier");
-    if (c.full_disk) fresh.memory_files().fail_writes_to("85-0042F.SAV");
+    for (const std::string& name : c.failing) fresh.memory_files().fail_writes_to(name);
     Context ctx{without, fresh};
     std::string message;
     EXPECT_FALSE(run_decision_desk(ctx, &message));

@@ -295,8 +295,9 @@ TEST_F(ComposeTest, SignatureCaptionAndInitialsNameTheJudge) {
       "\n\n\n"
       "NOTICE OF APPEAL RIGHTS:  Any party dissatisfied with this Decision and\n"
       "Order may appeal it to the Benefits Review Board within 30 days from\n"
-      "the date of this Decision, by filing a Notice of Appeal with the Benefits\n"
-      "Review Board, Corbel Row, N.W., Suite 757, Pellmarsh 47110.\n\n";
+      "the date on which this Decision and Order is filed in the office of the\n"
+      "district director (Sec. 802.205(a)), by filing a Notice of Appeal with\n"
+      "the Benefits Review Board, Corbel Row, N.W., Suite 757, Pellmarsh 47110.\n\n";
   const std::string line = "\t\t\t\t\t\t______________________________\n\t\t\t\t\t\t";
   const std::string office = "\n\t\t\t\t\t\tAdministrative Law Judge\n\n\nPellmarsh\n";
   struct Case {
@@ -346,10 +347,10 @@ TEST_F(ComposeTest, Sec204ParagraphOpensTheFindingsOfItsRoute) {
   const std::string draft = compose();
   EXPECT_EQ(between(draft, "subject to Parts 410 and 727 of the regulations.\n\n", "\t\t\t\tORDER"),
             "\tThe Miner died on or before March 1, 1978 and had at least 25 years \n"
-            "of coal mine employment prior to June 30, 1971, and, thus, is entitled to \n"
-            "benefits under the Act unless the evidence in this case is sufficient to \n"
-            "establish that at the time of his death the Miner was not partially or \n"
-            "totally disabled due to pneumoconiosis.\n\n"
+            "of coal mine employment prior to June 30, 1971, and, thus, his eligible \n"
+            "survivors are entitled to benefits under the Act unless the evidence in this \n"
+            "case is sufficient to establish that at the time of his death the Miner was \n"
+            "not partially or totally disabled due to pneumoconiosis.\n\n"
             "\tThe Claimant claimed 27 years.\n\n"
             "\tNot disabled.\n\n");
   // A paragraph of a road the consultation no longer takes stays out.
@@ -372,47 +373,138 @@ TEST_F(ComposeTest, FindingsPrintTheNewestParagraphOfEachKeyInOrder) {
             "CME\n\nSELECTION\n\nNEW X-RAY\n\nNO CWP\n\nP410\n\n");
 }
 
-// Once the claim was considered under Part 410, the findings end with the
-// finding made there; the left-out rule of the Part 410 paragraphs holds for
-// it too.
-TEST_F(ComposeTest, APart410OutcomeEndsTheFindingsWithItsFinding) {
+// Once the claim was considered under Part 410 after Part 727 failed, the
+// findings end with the findings the judge made on the road taken: with
+// fewer than 10 years under Sec. 410.490 (Sebben) and, found not entitled
+// there, under Part 410, subpart D; with 10 years or more under subpart D
+// alone (Pauley), whatever answer on Sec. 410.490 a fact file of an earlier
+// version holds. A finding whose paragraph is left out (a road the
+// consultation no longer takes) is not stated.
+TEST_F(ComposeTest, APart410OutcomeEndsTheFindingsWithTheFindingOfTheRoadTaken) {
   struct Case {
     const char* name;
     std::vector<Finding> records;
-    std::string paragraph;  // between the Part 410 paragraph and the ORDER
+    std::set<std::string> left_out;
+    std::string paragraph;  // between the last paragraph and the ORDER, line breaks aside
   };
-  const std::string opening =
-      "\tUpon consideration of the evidence under Part 410 of the regulations";
+  const Finding under_10{"cme_10_or_more", "no"};
+  const std::string on_410_490 =
+      "\tUpon consideration of the evidence under Sec. 410.490 of the regulations (Sebben v. "
+      "Pittston Co., 488 U.S. 105 (1988)), it is found that the Claimant is ";
+  const std::string on_subpart_d =
+      "Upon consideration of the evidence under Part 410, subpart D, of the regulations (Secs. "
+      "410.401 to 410.476), it is found that the Claimant is ";
+  const std::string sec_410_490 = "to benefits under Sec. 410.490.";
+  const std::string subpart_d = "to benefits under Part 410, subpart D.";
   const Case cases[] = {
-      {"entitled, Sec. 410.490 included",
-       {{"part_410_490"}, {"eligible_410_judge"}, {"eligible_410"}, {"eligible"}},
-       opening +
-           ", \nincluding Sec. 410.490, it is found that the Claimant is entitled to benefits \n"
-           "under Part 410 of the regulations.\n\n"},
-      {"entitled, Sec. 410.490 excepted",
-       {{"part_410_490", "no"}, {"eligible_410_judge"}, {"eligible_410"}, {"eligible"}},
-       opening + ", \nexcept for Sec. 410.490, it is found that the Claimant is entitled to \n"
-                 "benefits under Part 410 of the regulations.\n\n"},
-      {"not entitled",
-       {{"part_410_490"}, {"eligible_410_judge", "no"}},
-       opening + ", \nincluding Sec. 410.490, it is found that the Claimant is not entitled to \n"
-                 "benefits under Part 410 of the regulations.\n\n"},
-      {"the judge's finding not made (left with Esc)", {{"part_410_490"}}, ""},
-      {"no Part 410 at all", {{"eligible"}}, ""},
+      {"fewer than 10 years, entitled under Sec. 410.490",
+       {under_10, {"eligible_410_judge"}, {"eligible_410"}, {"eligible"}},
+       {},
+       on_410_490 + "entitled " + sec_410_490},
+      {"fewer than 10 years, not under Sec. 410.490, entitled under subpart D",
+       {under_10,
+        {"eligible_410_judge", "no"},
+        {"eligible_410_subpart_d"},
+        {"eligible_410"},
+        {"eligible"}},
+       {},
+       on_410_490 + "not entitled " + sec_410_490 + "  " + on_subpart_d + "entitled " +
+           subpart_d},
+      {"fewer than 10 years, not entitled under either",
+       {under_10, {"eligible_410_judge", "no"}, {"eligible_410_subpart_d", "no"}},
+       {},
+       on_410_490 + "not entitled " + sec_410_490 + "  " + on_subpart_d + "not entitled " +
+           subpart_d},
+      {"fewer than 10 years, Sec. 410.490 left with Esc, subpart D found",
+       {under_10, {"eligible_410_subpart_d", "no"}},
+       {},
+       "\t" + on_subpart_d + "not entitled " + subpart_d},
+      {"10 years, subpart D alone; an earlier version's answer on Sec. 410.490 is not stated",
+       {{"cme_10_or_more"}, {"eligible_410_judge"}, {"eligible_410_subpart_d", "no"}},
+       {},
+       "\t" + on_subpart_d + "not entitled " + subpart_d},
+      {"years unknown: subpart D alone",
+       {{"eligible_410_subpart_d"}, {"eligible_410"}, {"eligible"}},
+       {},
+       "\t" + on_subpart_d + "entitled " + subpart_d},
+      {"the subpart D paragraph left out",
+       {under_10, {"eligible_410_judge", "no"}, {"eligible_410_subpart_d", "no"}},
+       {"eligible_410_subpart_d"},
+       on_410_490 + "not entitled " + sec_410_490},
+      {"the Sec. 410.490 paragraph left out",
+       {under_10, {"eligible_410_judge"}, {"eligible_410"}, {"eligible"}},
+       {"part_410_490"},
+       ""},
+      {"no finding made (left with Esc)", {under_10}, {}, ""},
+      {"awarded under Part 727: no Part 410 finding",
+       {{"cme_10_or_more"}, {"eligible"}, {"eligible_410_subpart_d", "no"}},
+       {},
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
     facts.clear();
-    for (const Finding& record : c.records) found(record);
-    facts.add_front(make_logtext("part_410_490", "\tP410"));
-    EXPECT_EQ(between(compose(), "\tP410\n\n", "\t\t\t\tORDER"), c.paragraph);
+    for (const Finding& record : c.records) {
+      if (record.size() == 2 && record[1] == "no" && record[0] == "cme_10_or_more") {
+        facts.add_front(Record(Kind::nofact, {record[0]}));
+      } else {
+        found(record);
+      }
+    }
+    facts.add_front(make_logtext("cme1", "\tLAST"));
+    std::string paragraph = between(compose(true, c.left_out), "\tLAST\n\n", "\t\t\t\tORDER");
+    std::erase(paragraph, '\n');
+    EXPECT_EQ(paragraph, c.paragraph);
   }
-  // Left out with the Part 410 paragraphs.
+}
+
+// A claim filed on or after April 1, 1980 is governed by Part 718: the
+// draft denies nothing on the merits, whatever the fact base holds, and
+// marks the places of the title, the findings and the order for the judge;
+// a claim filed the day before is a Part 727 claim as ever.
+TEST_F(ComposeTest, AClaimGovernedByPart718LeavesTheFindingsAndTheOrderToTheJudge) {
+  set("date_claim_filed", "040180  ");
+  facts.add_front(make_logtext("cme1", "\tA PARAGRAPH OF PART 727."));
+  const std::string draft = compose();
+  EXPECT_EQ(between(draft, "\t\tDECISION AND ORDER -- ", "\t\t\t\t\t\t____"),
+            "[AWARDING OR DENYING BENEFITS]\n\n\n"
+            "\tThis Decision and Order decides the claim of JANE Q. SAMPLE to \n"
+            "benefits under the Black Lung Benefits Act, 30 U.S.C. 901 et seq., \n"
+            "hereinafter referred to as the Act, and the regulations promulgated \n"
+            "thereunder and found at Title 20, Code of Federal Regulations.  \n"
+            "Pneumoconiosis is defined in the Act as a chronic dust disease of the lung \n"
+            "and its sequelae, including pulmonary and respiratory impairments, arising \n"
+            "out of coal mine employment, and commonly is known as black lung. \n\n"
+            "\tA hearing in this matter was held at SAMPLETOWN, STATE on October 15, \n"
+            "1984 at which the Claimant was present and all parties were represented by \n"
+            "counsel. \n\n"
+            "\tThe claim in this matter was filed on April 1, 1980 and, thus, is \n"
+            "governed by Part 718 of the regulations (20 CFR Part 718), which applies to \n"
+            "the claims filed on or after April 1, 1980 (Sec. 718.2), and not by Part 727, \n"
+            "whose interim presumption covers only the claims filed before that date (Sec. \n"
+            "727.200). \n\n"
+            "[FINDINGS UNDER PART 718: to be written by the judge]\n\n"
+            "\t\t\t\tORDER\n\n"
+            "[ORDER UNDER PART 718: to be written by the judge]\n\n\n\n");
+  EXPECT_TRUE(draft.ends_with("Pellmarsh 47110.\n\n"));
+  // Whatever a fact base holds, the outcome stays the judge's.
+  facts.clear();
+  found({"eligible"});
+  EXPECT_NE(compose().find("[AWARDING OR DENYING BENEFITS]"), std::string::npos);
+  // Without a judge the draft stops at the signature, after the marked order.
+  facts.clear();
+  remove("judge");
+  EXPECT_TRUE(compose(false).ends_with("[ORDER UNDER PART 718: to be written by the judge]\n\n\n\n"));
+  EXPECT_EQ(missing, "judge");
+  // Filed on March 31, 1980: Part 727.
   SetUp();
   facts.clear();
-  for (const Finding& record : cases[0].records) found(record);
-  EXPECT_EQ(compose(true, {"part_410_490"}).find(opening), std::string::npos);
+  set("date_claim_filed", "033180  ");
+  const std::string part_727 = compose();
+  EXPECT_NE(part_727.find("DENIAL OF BENEFITS"), std::string::npos);
+  EXPECT_NE(part_727.find("subject to Parts 410 and 727"), std::string::npos);
+  EXPECT_EQ(part_727.find("PART 718"), std::string::npos);
 }
 
 // The date of issue is today; benefits are paid from the month Sec. 725.503

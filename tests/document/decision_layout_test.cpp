@@ -135,8 +135,9 @@ TEST(DecisionLayoutTest, TheComposedDecisionReadsAsCaptionTitlesParagraphsAndSig
           "F0k ^2 0:Pellmarsh",
           "F0 0:AVM:",
           "F0 ^2 0:NOTICE OF APPEAL RIGHTS:  Any party dissatisfied with this Decision and "
-          "Order may appeal it to the Benefits Review Board within 30 days from the date of "
-          "this Decision, by filing a Notice of Appeal with the Benefits Review Board, Corbel "
+          "Order may appeal it to the Benefits Review Board within 30 days from the date on "
+          "which this Decision and Order is filed in the office of the district director (Sec. "
+          "802.205(a)), by filing a Notice of Appeal with the Benefits Review Board, Corbel "
           "Row, N.W., Suite 757, Pellmarsh 47110.",
       }));
 }

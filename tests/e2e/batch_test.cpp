@@ -1,7 +1,6 @@
 // The kovi program in batch mode: each example case with its answers on
 // standard input, and each way a run can end without a decision file.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -118,6 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"Before:  CAROLINE P. DUMAS\n", "DECISION AND ORDER -- AWARDING BENEFITS",
                  "the \nMiner RAYMOND J. HOLLOWAY hereafter referred to as the Miner, was",
                  "\tThe Miner died on or before March 1, 1978 and had",
+                 // The survivors are entitled, not the Miner (Sec. 727.204(a)).
+                 "and, thus, his eligible \nsurvivors are entitled to benefits under the Act",
                  // The route's findings: the years and the judge's paragraph.
                  "\tThe Claimant claimed 27 years of coal mine employment",
                  "\tThe respondent failed to establish that the miner", "\t\t\t\tORDER",
@@ -131,12 +132,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "has succeeded in rebutting the interim presumption",
                  "under Part 410, subpart D, of the regulations", "\t\t\t\tORDER",
                  "for benefits under the Act is denied."}},
-        Example{
-            "late-claim",
-            "88-1102",
-            {"DECISION AND ORDER -- DENIAL OF BENEFITS", "denies the claim of", "is insufficient",
-             "\t\t\t\tORDER\n\n\tThe Claim of ORVILLE K. STAMPER for "
-             "benefits under the Act is denied. \n\n\n\n"}},
+        // Filed after March 31, 1980: Part 718 governs, and the findings and
+        // the order are left to the judge at marked places.
+        Example{"late-claim",
+                "88-1102",
+                {"DECISION AND ORDER -- [AWARDING OR DENYING BENEFITS]", "decides the claim of",
+                 "governed by Part 718 of the regulations (20 CFR Part 718)",
+                 "[FINDINGS UNDER PART 718: to be written by the judge]\n\n\t\t\t\tORDER\n\n"
+                 "[ORDER UNDER PART 718: to be written by the judge]\n\n\n\n",
+                 "NOTICE OF APPEAL RIGHTS:"}},
         Example{"xray-conflict",
                 "86-0952",
                 {"DECISION AND ORDER -- AWARDING BENEFITS", "\t\t\t\tORDER",
@@ -162,6 +166,24 @@ TEST(TypicalRoadTest, DecisionIsTheExpectedDocument) {
   const std::string decision = scratch.file("86-123D.KVI");
   EXPECT_EQ(decision, with_today(golden::expected(golden("typical-road.decision"),
                                                   without_today(decision))));
+}
+
+// A claim filed on or after April 1, 1980 is governed by Part 718, which the
+// program does not decide: the draft denies nothing on the merits and marks
+// the places of the title, the findings and the order for the judge; the
+// caption, the counsel, the hearing, the signature and the notice stand as
+// in any decision.
+TEST(LateClaimTest, DecisionLeavesThePart718FindingsAndOrderToTheJudge) {
+  Scratch scratch;
+  scratch.copy_case("late-claim");
+  const Outcome run = run_kovi(scratch, read_file(example_dir("late-claim") / "answers.keys"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string decision = scratch.file("88-1102D.KVI");
+  EXPECT_EQ(decision, with_today(golden::expected(golden("late-claim.decision"),
+                                                  without_today(decision))));
+  for (const char* merits : {"DENIAL", "denie", "insufficient", "Parts 410 and 727", "727.203"}) {
+    EXPECT_EQ(decision.find(merits), std::string::npos) << merits;
+  }
 }
 
 TEST(TypicalRoadTest, TypedTextGoesIntoTheDecisionFile) {
@@ -338,21 +360,19 @@ TEST(EndingTest, MissingValueLeavesTheDraftUpToIt) {
             "kovi: blcase.kvi: the case record has no value for judge\n"
             "kovi: the answers are saved in 88-1102F.SAV: add the value to it and use it as "
             "blcase.kvi\n");
-  EXPECT_TRUE(scratch.file("SUGGESTN.KVI").ends_with("is denied. \n\n\n\n"));
+  EXPECT_TRUE(scratch.file("SUGGESTN.KVI")
+                  .ends_with("[ORDER UNDER PART 718: to be written by the judge]\n\n\n\n"));
 }
 
 // A full disk: a tmpfs of four pages holds the case file, an earlier
 // decision file, the draft and the fact file, and nothing more.
 TEST(FullDiskTest, DecisionFileThatDoesNotFitKeepsTheEarlierOne) {
   Scratch scratch;
-  if (geteuid() != 0 || mount("tmpfs", scratch.dir.c_str(), "tmpfs", 0, "size=16k") != 0) {
+  const SmallDisk disk(scratch.dir, 16);
+  if (!disk.mounted()) {
     GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root); the full disk is "
                     "covered by the failing writes of the decision writer's tests";
   }
-  struct Unmount {
-    const fs::path& dir;
-    ~Unmount() { umount2(dir.c_str(), MNT_DETACH); }
-  } unmount{scratch.dir};
   scratch.copy_case("typical-road");
   write_file(scratch.dir / "86-123D.KVI", "the decision of an earlier run\n");
   const Outcome run = run_kovi(scratch, read_file(example_dir("typical-road") / "answers.keys"));
@@ -400,15 +420,11 @@ TEST(FullDiskTest, ADraftOrFactFileThatDoesNotFitKeepsTheAnswersInTheTemporaryFo
   for (const Case& c : cases) {
     SCOPED_TRACE(c.failing);
     Scratch scratch;
-    const std::string size = "size=" + std::to_string(c.pages * 4) + "k";
-    if (geteuid() != 0 || mount("tmpfs", scratch.dir.c_str(), "tmpfs", 0, size.c_str()) != 0) {
+    const SmallDisk disk(scratch.dir, c.pages * 4);
+    if (!disk.mounted()) {
       GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root); the write faults are "
                       "covered by the program's tests with failing writes";
     }
-    struct Unmount {
-      const fs::path& dir;
-      ~Unmount() { umount2(dir.c_str(), MNT_DETACH); }
-    } unmount{scratch.dir};
     scratch.copy_case("typical-road");
     const Outcome run = run_kovi(scratch, keys);
     EXPECT_EQ(run.status, 1);
@@ -420,6 +436,66 @@ TEST(FullDiskTest, ADraftOrFactFileThatDoesNotFitKeepsTheAnswersInTheTemporaryFo
                   rescue + ": use it as blcase.kvi to take the case up\n");
     EXPECT_NE(read_file(rescue).find("Typed_words"), std::string::npos);
     EXPECT_EQ(scratch.files(), c.left) << "nothing cut is left";
+  }
+}
+
+// A stop, or a decision that cannot be composed, in a case folder that has
+// no room for the F.SAV: the answers and the paragraph typed go to the
+// system's temporary folder, and the message names the file and how to take
+// the case up from it.
+TEST(FullDiskTest, AStopOrADecisionThatCannotBeComposedKeepsTheAnswersInTheTemporaryFolder) {
+  std::string no_judge = read_file(example_dir("late-claim") / "blcase.kvi");
+  const std::size_t line = no_judge.find("fact([\"judge\"");
+  no_judge.erase(line, no_judge.find('\n', line) + 1 - line);
+  struct Case {
+    std::string name;
+    std::string case_file;
+    std::string keys;
+    int status;
+    std::string err_before;  // then the line of the answers saved
+    std::string saved;
+    std::string what;  // what the line says to do with it
+    std::string typed;  // a paragraph typed, found in the saved answers
+  };
+  const std::vector<Case> cases = {
+      {"a stop with Ctrl-C", read_file(example_dir("typical-road") / "blcase.kvi"),
+       std::string(kb::enter) + "Typed_words" + "\x03" + "y", 130,
+       "kovi: stopped with Ctrl-C\nkovi: 86-123F.SAV: No space left on device; the fact base "
+       "saved to ",
+       "86-123F.SAV", ": use it as blcase.kvi to take the case up\n", "Typed_words"},
+      {"no judge", no_judge, std::string(kb::f10), 1,
+       "kovi: blcase.kvi: the case record has no value for judge\n"
+       "kovi: 88-1102F.SAV: No space left on device; the answers are saved in ",
+       "88-1102F.SAV", ": add the value to it and use it as blcase.kvi\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The pages of what the run writes before it saves the answers, from a
+    // run with room.
+    Scratch roomy;
+    write_file(roomy.dir / "blcase.kvi", c.case_file);
+    ASSERT_EQ(run_kovi(roomy, c.keys).status, c.status);
+    std::uintmax_t pages = 0;
+    std::set<std::string> left;
+    for (const std::string& name : roomy.files()) {
+      if (name.ends_with(".SAV")) continue;
+      pages += (fs::file_size(roomy.dir / name) + 4095) / 4096;
+      left.insert(name);
+    }
+    Scratch scratch;
+    const SmallDisk disk(scratch.dir, pages * 4);
+    if (!disk.mounted()) {
+      GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root); the saves that go to "
+                      "the temporary folder are covered by the program's tests";
+    }
+    write_file(scratch.dir / "blcase.kvi", c.case_file);
+    const Outcome run = run_kovi(scratch, c.keys);
+    EXPECT_EQ(run.status, c.status);
+    const fs::path rescue = scratch.tmp / c.saved;
+    EXPECT_EQ(run.err, c.err_before + rescue.string() + c.what);
+    EXPECT_EQ(read_file(rescue), read_file(roomy.dir / c.saved)) << "the answers, all of them";
+    EXPECT_NE(read_file(rescue).find(c.typed), std::string::npos);
+    EXPECT_EQ(scratch.files(), left) << "nothing cut is left";
   }
 }
 
@@ -441,16 +517,12 @@ TEST(FullDiskTest, ADocxThatDoesNotFitIsAWarningAndTheEarlierOneGoes) {
   // but the .docx.
   const std::uintmax_t room = pages("86-123D.docx") - 1;
   ASSERT_GE(room, std::max({pages("SUGGESTN.KVI"), pages("86-123F.KVI"), pages("86-123R.KVI")}));
-  const std::string size = "size=" + std::to_string((total + pages("86-123D.KVI") + room) * 4) + "k";
   Scratch scratch;
-  if (geteuid() != 0 || mount("tmpfs", scratch.dir.c_str(), "tmpfs", 0, size.c_str()) != 0) {
+  const SmallDisk disk(scratch.dir, (total + pages("86-123D.KVI") + room) * 4);
+  if (!disk.mounted()) {
     GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root); the companions that "
                     "cannot be written are covered by the decision writer's tests";
   }
-  struct Unmount {
-    const fs::path& dir;
-    ~Unmount() { umount2(dir.c_str(), MNT_DETACH); }
-  } unmount{scratch.dir};
   for (const std::string& name : first.files()) {
     fs::copy_file(first.dir / name, scratch.dir / name);
   }
@@ -480,7 +552,8 @@ TEST(CommandLineTest, HelpVersionAndRefusal) {
   const Outcome help = run_kovi(scratch, "", {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("Usage: kovi")) << help.out;
-  for (const char* text : {"blcase.kvi", "SUGGESTN.KVI", "F10", "Exit status", "129"}) {
+  for (const char* text : {"blcase.kvi", "SUGGESTN.KVI", "F10", "Exit status", "129", "--resume",
+                           "$TMPDIR", "open in another kovi", "memory ran out"}) {
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
   }
   const Outcome version = run_kovi(scratch, "", {"--version"});

@@ -119,27 +119,67 @@ INSTANTIATE_TEST_SUITE_P(
                  {"that  ", "and  ", " , ", "  parties", "Worker's"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The rebutted road to Part 410 with the judge finding the claimant not
-// entitled under Part 410, subpart D: the findings end with that finding,
-// and the claim is denied.
-TEST(DecisionTextPart410Test, ADenialUnderPart410EndsTheFindingsWithIt) {
-  Scratch scratch;
-  scratch.copy_case("rebuttal-410");
-  const std::string keys = "\r" + std::string(kb::f10) + std::string(kb::down) +
-                           std::string(kb::down) + std::string(kb::down) + "\r" +
-                           std::string(kb::f10) + std::string(kb::f10) + "n" +
-                           std::string(kb::f10) + std::string(kb::f10);
-  const Outcome run = run_kovi(scratch, keys);
-  ASSERT_EQ(run.status, 0) << run.err;
-  const std::string decision = scratch.file("87-0733D.KVI");
-  EXPECT_NE(flowed(decision).find("The Claimant has not established entitlement to benefits "
-                                  "under Part 410, subpart D."),
-            std::string::npos)
-      << decision;
-  EXPECT_NE(decision.find("subpart D.\n\n\t\t\t\tORDER\n\n\tThe Claim of WILLARD E. PRUETT for "
-                          "benefits under the Act is denied."),
-            std::string::npos)
-      << decision;
+// The three roads to Part 410 after Part 727 fails: the findings end with
+// a paragraph stating each finding the judge made on the road taken, and
+// with the provision it was made under. With 10 years or more (the rebutted
+// road of rebuttal-410) only Part 410, subpart D (Pauley); with fewer than
+// 10, Sec. 410.490 (Sebben) and, when that fails, subpart D.
+TEST(DecisionTextPart410Test, TheFindingsEndWithTheFindingOfTheRoadTaken) {
+  struct Case {
+    const char* name;
+    std::string example;
+    std::string case_file;  // "" for the example's own
+    std::string keys;
+    std::string closing;  // the last paragraph of the findings, line breaks aside
+    std::string order;    // the start of the order
+    std::vector<std::string> absent;
+  };
+  const std::string f10(kb::f10), down(kb::down);
+  const std::string on_410_490 =
+      "\tUpon consideration of the evidence under Sec. 410.490 of the regulations (Sebben v. "
+      "Pittston Co., 488 U.S. 105 (1988)), it is found that the Claimant is ";
+  const std::string on_subpart_d =
+      "Upon consideration of the evidence under Part 410, subpart D, of the regulations (Secs. "
+      "410.401 to 410.476), it is found that the Claimant is ";
+  const std::string nine_years = typical_case("years_cme_claimed", "9");
+  const Case cases[] = {
+      {"10 years, rebutted: Part 410, subpart D only",
+       "rebuttal-410",
+       "",
+       "\r" + f10 + down + down + down + "\r" + f10 + f10 + "n" + f10 + f10,
+       "\t" + on_subpart_d + "not entitled to benefits under Part 410, subpart D.",
+       "\tThe Claim of WILLARD E. PRUETT for benefits under the Act is denied.",
+       {"Upon consideration of the evidence under Sec. 410.490"}},
+      {"9 years: entitled under Sec. 410.490",
+       "typical-road",
+       nine_years,
+       "\r" + f10 + f10 + "y2" + f10,
+       on_410_490 + "entitled to benefits under Sec. 410.490.",
+       "\tThe Director, Office of Workers' Compensation Programs, is ordered",
+       {"subpart D", "Part 410 of the regulations, including"}},
+      {"9 years: not under Sec. 410.490, entitled under subpart D",
+       "typical-road",
+       nine_years,
+       "\r" + f10 + f10 + "ny" + f10 + "2" + f10,
+       on_410_490 + "not entitled to benefits under Sec. 410.490.  " + on_subpart_d +
+           "entitled to benefits under Part 410, subpart D.",
+       "\tThe Director, Office of Workers' Compensation Programs, is ordered",
+       {"Part 410 of the regulations, including"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch scratch;
+    scratch.copy_case(c.example);
+    if (!c.case_file.empty()) write_file(scratch.dir / "blcase.kvi", c.case_file);
+    const Outcome run = run_kovi(scratch, c.keys);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string decision = flowed(scratch.file("SUGGESTN.KVI"));
+    EXPECT_NE(decision.find(c.closing + "\t\t\t\tORDER" + c.order), std::string::npos)
+        << decision;
+    for (const std::string& text : c.absent) {
+      EXPECT_EQ(decision.find(text), std::string::npos) << text;
+    }
+  }
 }
 
 // A fact file of an earlier run taken up: its paragraphs print as they were

@@ -18,14 +18,6 @@
 #include "e2e/consumers.h"
 #include "e2e/e2e_support.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KOVI_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KOVI_ASAN 1
-#endif
-#endif
-
 namespace kovi::e2e {
 namespace {
 
@@ -534,10 +526,10 @@ TEST(PythonDocxTest, ReadsTheParagraphsTheirAlignmentAndIndentsAndTheCaptionAsLa
       "PARA\tleft\t0\t0\t-\t-\tPellmarsh",
       "PARA\tleft\t0\t0\t-\t-\tAVM:",
       "PARA\tleft\t0\t0\t-\t-\tNOTICE OF APPEAL RIGHTS:  Any party dissatisfied with this Decision "
-      "and Order may appeal it to the Benefits Review Board within 30 days from the date of this "
-      "Decision, by filing a Notice of Appeal with the Benefits Review Board, Corbel Row, N.W., "
-      "Suite "
-      "757, Pellmarsh 47110.",
+      "and Order may appeal it to the Benefits Review Board within 30 days from the date on which "
+      "this Decision and Order is filed in the office of the district director (Sec. "
+      "802.205(a)), by filing a Notice of Appeal with the Benefits Review Board, Corbel Row, "
+      "N.W., Suite 757, Pellmarsh 47110.",
   };
   expect_in_order(records.at(typical), caption);
   expect_in_order(records.at(typical), body);
@@ -644,34 +636,10 @@ TEST(PythonDocxTest, TheExhibitListIsAnAppendixWhenTheFactFileLiesBeside) {
   EXPECT_NE(find_word(page, "DX-32"), nullptr);
 }
 
-// `kovi --export FILE` with its address space limited (ulimit -v).
-Outcome export_within(const Scratch& scratch, const std::string& file, rlim_t bytes) {
-  const fs::path out = scratch.io / "out", err = scratch.io / "err";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out_fd < 0 || err_fd < 0 || chdir(scratch.dir.c_str()) != 0) _exit(120);
-    dup2(out_fd, 1);
-    dup2(err_fd, 2);
-    const rlimit limit{bytes, bytes};
-    setrlimit(RLIMIT_AS, &limit);
-    execl(KOVI_BINARY, KOVI_BINARY, "--export", file.c_str(), static_cast<char*>(nullptr));
-    _exit(121);
-  }
-  Outcome run;
-  int wstatus = 0;
-  if (pid > 0 && waitpid(pid, &wstatus, 0) == pid) {
-    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  }
-  run.out = read_file(out);
-  run.err = read_file(err);
-  return run;
-}
-
 // The largest decision file `--export` reads (16 MB), in the shapes that
 // cost the most to lay out, is exported within four times its size and a
-// constant for the program itself; with less, it says it ran out of memory.
+// constant for the program itself (its address space limited as ulimit -v
+// does); with less, it says it ran out of memory.
 TEST(ExportMemoryTest, ALargestDecisionExportsWithinFourTimesItsSize) {
 #ifdef KOVI_ASAN
   GTEST_SKIP() << "the address sanitizer reserves more address space than any limit";
@@ -704,7 +672,8 @@ TEST(ExportMemoryTest, ALargestDecisionExportsWithinFourTimesItsSize) {
     SCOPED_TRACE(shape.name);
     ASSERT_LE(shape.text.size(), kSize);
     write_file(scratch.dir / (shape.name + ".KVI"), shape.text);
-    const Outcome run = export_within(scratch, shape.name + ".KVI", kProgram + 4 * kSize);
+    const Outcome run =
+        run_kovi(scratch, "", {"--export", shape.name + ".KVI"}, Stdout::file, kProgram + 4 * kSize);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const std::string docx = scratch.file(shape.name + ".docx");
@@ -716,7 +685,8 @@ TEST(ExportMemoryTest, ALargestDecisionExportsWithinFourTimesItsSize) {
   // Too little memory: the message and status 2, and no .docx, not even a
   // temporary one.
   fs::remove(scratch.dir / "short-lines.docx");
-  const Outcome starved = export_within(scratch, "short-lines.KVI", kProgram);
+  const Outcome starved =
+      run_kovi(scratch, "", {"--export", "short-lines.KVI"}, Stdout::file, kProgram);
   EXPECT_EQ(starved.status, 2);
   EXPECT_EQ(starved.err, "kovi: out of memory\n");
   for (const std::string& name : scratch.files()) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +21,16 @@
 #include "base/date_words.h"
 #include "base/reflow.h"
 #include "platform/runtime.h"
+
+// The sanitized build, whose address sanitizer reserves more address space
+// than a limit on it leaves: the tests that run under a limit skip there.
+#if defined(__SANITIZE_ADDRESS__)
+#define KOVI_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KOVI_ASAN 1
+#endif
+#endif
 
 namespace kovi::e2e {
 
@@ -101,15 +113,37 @@ struct Outcome {
   std::string err;
 };
 
+// A disk of `kib` KiB: a tmpfs mounted over the folder for the life of the
+// object, for a disk that fills up. Only root can mount it: mounted() says
+// whether it is there.
+class SmallDisk {
+ public:
+  SmallDisk(const fs::path& dir, std::uintmax_t kib) : dir_(dir) {
+    const std::string size = "size=" + std::to_string(kib) + "k";
+    mounted_ = geteuid() == 0 && mount("tmpfs", dir_.c_str(), "tmpfs", 0, size.c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  bool mounted() const { return mounted_; }
+
+ private:
+  fs::path dir_;
+  bool mounted_ = false;
+};
+
 // Where standard output goes: a file that is read afterwards, or a pipe
 // whose reader has already gone (as with `kovi < keys | head -1`).
 enum class Stdout { file, reader_gone };
 
 // Runs kovi in the folder with the keys on standard input (batch mode: no
-// terminal is involved).
+// terminal is involved); with an address space of `address_space` bytes at
+// the most when that is not 0 (ulimit -v).
 inline Outcome run_kovi(const Scratch& scratch, std::string_view keys,
                         const std::vector<std::string>& args = {},
-                        Stdout stdout_to = Stdout::file) {
+                        Stdout stdout_to = Stdout::file, rlim_t address_space = 0) {
   const fs::path in = scratch.io / "keys", out = scratch.io / "out", err = scratch.io / "err";
   write_file(in, keys);
   write_file(out, "");
@@ -130,6 +164,10 @@ inline Outcome run_kovi(const Scratch& scratch, std::string_view keys,
     dup2(in_fd, 0);
     dup2(out_fd, 1);
     dup2(err_fd, 2);
+    if (address_space > 0) {
+      const rlimit limit{address_space, address_space};
+      setrlimit(RLIMIT_AS, &limit);
+    }
     std::vector<char*> argv;
     std::string program = KOVI_BINARY;
     argv.push_back(program.data());

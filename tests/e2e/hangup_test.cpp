@@ -6,7 +6,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -375,13 +374,10 @@ TEST(HangupTest, ControlCharactersOfTheCaseAreDrawnAsStandIns) {
 // its message line, and F10 tries again once there is room.
 TEST(HangupTest, AFullDiskKeepsTheDecisionEditorOpenUntilThereIsRoom) {
   Scratch scratch;
-  if (geteuid() != 0 || mount("tmpfs", scratch.dir.c_str(), "tmpfs", 0, "size=256k") != 0) {
+  const SmallDisk disk(scratch.dir, 256);
+  if (!disk.mounted()) {
     GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root)";
   }
-  struct Unmount {
-    const fs::path& dir;
-    ~Unmount() { umount2(dir.c_str(), MNT_DETACH); }
-  } unmount{scratch.dir};
   scratch.copy_case("typical-road");
   PtyKovi kovi(scratch.dir);
   ASSERT_TRUE(kovi.started());

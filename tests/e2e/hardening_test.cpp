@@ -24,14 +24,6 @@
 #include "support/golden.h"
 #include "support/key_bytes.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KOVI_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KOVI_ASAN 1
-#endif
-#endif
-
 namespace kovi::e2e {
 namespace {
 

@@ -289,5 +289,43 @@ TEST(StudyValuesTest, TheHeightIsNotAskedAgainWhenTheCaseIsTakenUp) {
   }
 }
 
+// The ventilatory paragraph says "in the record" only when every study in
+// the record bears it out: a negative fair study pushed aside by a good one
+// makes it speak of the reports that count. The X-ray readings are
+// negative, so that the studies invoke the presumption.
+TEST(StudyParagraphTest, TheVentilatoryParagraphSpeaksOfTheRecordOnlyWhenEveryStudyBearsItOut) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> added;
+    std::string opening;
+  };
+  const Case cases[] = {
+      {"the one study of the record", {}, "\tAll of the ventilatory reports in the record show"},
+      {"a negative fair study set aside",
+       {R"(fact(["ventilatory_evidence","DX-21","","","FAIR","FAIR","YES","","","NO"]))"},
+       "\tAll of the ventilatory reports that count show"},
+  };
+  const std::string f10(kb::f10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch scratch;
+    write_case(scratch, "typical-road",
+               {{R"(["x_ray_evidence","DX-12","1/1","1,2     "])",
+                 R"(["x_ray_evidence","DX-12","0/0","1,2     "])"},
+                {R"(["x_ray_evidence","DX-13","2/1","1,2     "])",
+                 R"(["x_ray_evidence","DX-13","0/1","1,2     "])"},
+                {R"(["ventilatory_evidence","DX-20","","","GOOD","GOOD","YES","","","NO"])",
+                 R"(["ventilatory_evidence","DX-20","","","GOOD","GOOD","YES","","","YES"])"}},
+               c.added);
+    // The years, the X-ray paragraph, no biopsy and its paragraph, the
+    // ventilatory paragraph, no rebuttal and its paragraph, two dependents.
+    const Outcome run = run_kovi(scratch, "\r" + f10 + "n" + f10 + f10 + f10 + f10 + "2" + f10);
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    const std::string decision = scratch.file("86-123D.KVI");
+    EXPECT_NE(decision.find("AWARDING BENEFITS"), std::string::npos);
+    EXPECT_NE(decision.find(c.opening), std::string::npos) << decision;
+  }
+}
+
 }  // namespace
 }  // namespace kovi::e2e

@@ -49,7 +49,9 @@ TEST(ManPage, ManShowsTheKeysTheFilesAndTheExitStatuses) {
                            "stemR.KVI", "F2", "F3", "Ctrl-C", "129", "Sec. 727.203(a)",
                            // the lock and its status; what the environment gives
                            ".blcase.kvi.lock", "open in another kovi", "ENVIRONMENT", "TMPDIR",
-                           "kovi --help shows the usage"}) {
+                           "kovi --help shows the usage",
+                           // what --export and --resume may end with
+                           "--resume", "--export", "kovi: out of memory"}) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
   }
 }

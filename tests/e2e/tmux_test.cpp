@@ -70,6 +70,40 @@ class Tmux {
   bool started_ = false;
 };
 
+// Starts kovi at the shell's prompt and takes the typical road to the
+// decision editor: the years confirmed, each paragraph as offered, nothing
+// rebutted, two dependents.
+::testing::AssertionResult typical_road_to_the_decision_editor(Tmux& tmux) {
+  if (!tmux.wait_for("e2e-prompt$")) return ::testing::AssertionFailure() << tmux.screen();
+  tmux.type(KOVI_BINARY);
+  tmux.key("Enter");
+  const struct {
+    const char* shown;
+    const char* key;
+    bool typed;  // a character typed, not a key named
+  } steps[] = {
+      {"Enter correct CME : 12", "Enter", false},
+      {"Provide text for X-ray evidence", "F10", false},
+      {"When completed press the F10 key", "F10", false},
+      {"Provide text for rebuttal", "F10", false},
+      {"Please enter the number of dependents", "2", true},
+  };
+  for (const auto& step : steps) {
+    if (!tmux.wait_for(step.shown)) {
+      return ::testing::AssertionFailure() << "no \"" << step.shown << "\"\n" << tmux.screen();
+    }
+    if (step.typed) {
+      tmux.type(step.key);
+    } else {
+      tmux.key(step.key);
+    }
+  }
+  if (!tmux.wait_for("Edit the decision before saving")) {
+    return ::testing::AssertionFailure() << tmux.screen();
+  }
+  return ::testing::AssertionSuccess();
+}
+
 TEST(TmuxTest, ConsultationOnTheTerminalEndsWithTheDecisionFile) {
   if (!shell("tmux -V").ok) GTEST_SKIP() << "tmux is not installed";
   Scratch scratch;
@@ -119,20 +153,7 @@ TEST(TmuxTest, ReviewOfTheAnswersChangesTheDependents) {
   scratch.copy_case("typical-road");
   Tmux tmux(scratch.dir);
   ASSERT_TRUE(tmux.started());
-  ASSERT_TRUE(tmux.wait_for("e2e-prompt$")) << tmux.screen();
-  tmux.type(KOVI_BINARY);
-  tmux.key("Enter");
-  ASSERT_TRUE(tmux.wait_for("Enter correct CME : 12")) << tmux.screen();
-  tmux.key("Enter");
-  ASSERT_TRUE(tmux.wait_for("Provide text for X-ray evidence")) << tmux.screen();
-  tmux.key("F10");
-  ASSERT_TRUE(tmux.wait_for("When completed press the F10 key")) << tmux.screen();
-  tmux.key("F10");
-  ASSERT_TRUE(tmux.wait_for("Provide text for rebuttal")) << tmux.screen();
-  tmux.key("F10");
-  ASSERT_TRUE(tmux.wait_for("Please enter the number of dependents")) << tmux.screen();
-  tmux.type("2");
-  ASSERT_TRUE(tmux.wait_for("Edit the decision before saving")) << tmux.screen();
+  ASSERT_TRUE(typical_road_to_the_decision_editor(tmux));
 
   tmux.key("F4");
   ASSERT_TRUE(tmux.wait_for("Review your answers")) << tmux.screen();
@@ -401,20 +422,7 @@ TEST(TmuxTest, EscInTheDecisionEditorSaysWhatItDoesAndLosesNothing) {
   scratch.copy_case("typical-road");
   Tmux tmux(scratch.dir);
   ASSERT_TRUE(tmux.started());
-  ASSERT_TRUE(tmux.wait_for("e2e-prompt$")) << tmux.screen();
-  tmux.type(KOVI_BINARY);
-  tmux.key("Enter");
-  ASSERT_TRUE(tmux.wait_for("Enter correct CME : 12")) << tmux.screen();
-  tmux.key("Enter");
-  ASSERT_TRUE(tmux.wait_for("Provide text for X-ray evidence")) << tmux.screen();
-  tmux.key("F10");
-  ASSERT_TRUE(tmux.wait_for("When completed press the F10 key")) << tmux.screen();
-  tmux.key("F10");
-  ASSERT_TRUE(tmux.wait_for("Provide text for rebuttal")) << tmux.screen();
-  tmux.key("F10");
-  ASSERT_TRUE(tmux.wait_for("Please enter the number of dependents")) << tmux.screen();
-  tmux.type("2");
-  ASSERT_TRUE(tmux.wait_for("Edit the decision before saving")) << tmux.screen();
+  ASSERT_TRUE(typical_road_to_the_decision_editor(tmux));
   tmux.type("MY EDITS ");
   ASSERT_TRUE(tmux.wait_for("MY EDITS")) << tmux.screen();
 

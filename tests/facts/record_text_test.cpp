@@ -370,6 +370,30 @@ TEST(RecordTextReader, AnyCutIntoPiecesReadsAsTheWholeText) {
       "fact([\"a\"])\nfact([\"\xc3\xa9\xc3\xa9\\q\"])",
       "",
       "\n\n",
+      // A byte-order mark at the start is skipped, anywhere else it is text.
+      "\xEF\xBB\xBF" "fact([\"a\"])\n",
+      "\xEF\xBB\xBF",
+      "\xEF\xBB",
+      "\xEF\xBB\xBF\xEF\xBB\xBF" "fact([\"a\"])\n",
+      "\xEF\xBBXfact([\"a\"])\n",
+      // Lines that go wrong long before their end.
+      "fact([\"a\"])\n\0\0\0\0\0\0\0\0\0\0\n"s,
+      "fact([\"a\"] )  junk junk junk\nfact([])\n",
+      "lineinpstate(\"a\",-x123456789)\n",
+      "lineinpstate(\"a\",12 3456789)\n",
+      "fact([\"a\\\xc3\xa9 and more and more\"])\n",
+      "insmode() trailing text here\n",
+      "lineinpflag x\n",
+      "facts([\"a\"])\n",
+      "FACT([\"a\"])\n",
+      "fact([\"a\"]\r\r\r\r\r\r\r)\n",
+      "fact([\"a\"])\r\r\n",
+      "logtext(\"a\" \"b\")\n",
+      "fact([\"a\",\"b\" \"c\"])\n",
+      "fact([\"a\", x])\n",
+      "fact(\x1a[\"a\"])\ntail\n",
+      "fact([\"a\",\x1a\"b\"])\ntail\n",
+      "  \x1a not read\n",
   };
   for (const std::string& text : texts) {
     ParseError whole_error;
@@ -398,6 +422,58 @@ TEST(RecordTextReader, AnyCutIntoPiecesReadsAsTheWholeText) {
       }
     }
   }
+}
+
+// A line whose end has not come is refused as soon as it cannot be a
+// record: the reader wants no more, and says what the whole line would.
+TEST(RecordTextReader, ALineIsRefusedAsSoonAsItCannotBeARecord) {
+  struct Case {
+    std::string start;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"\0"s, "1:1: expected a record kind (insmode, lineinpstate, lineinpflag, fact, logtext, "
+               "nofact, ruleexists)"},
+      {"fact([\"a\"] x", "1:12: expected ')'"},
+      {"fact([\"long string \\q", "1:20: unknown escape \\q in a string"},
+      {"fact([\"a\\\xc3\xa9", "1:9: unknown escape \\\xc3\xa9 in a string"},
+      {"insmode()x", "1:10: unexpected text after the record"},
+      {"lineinpstate(\"a\",1x", "1:19: expected ')'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    RecordTextReader reader([](const PackedRecord&) {});
+    bool more = reader.add(c.start);
+    // Far less than the line would be: what follows is never asked for.
+    for (int i = 0; more && i < 8; ++i) more = reader.add(std::string(1024, 'y'));
+    EXPECT_FALSE(more);
+    ParseError error;
+    EXPECT_FALSE(reader.finish(&error));
+    EXPECT_EQ(describe_parse_error("t", error), "t:" + c.error);
+  }
+  // Blanks before a record are counted, not held: the record after them
+  // reads, and an error after them has its column.
+  for (const std::string& end : {"fact([\"a\"])\n"s, "fact([\"a\"] x\n"s}) {
+    std::vector<Record> records;
+    RecordTextReader blanks([&](const PackedRecord& r) { records.emplace_back(r); });
+    EXPECT_TRUE(blanks.add("insmode\n"));
+    for (int i = 0; i < 256; ++i) EXPECT_TRUE(blanks.add(std::string(4096, i % 2 == 0 ? ' ' : '\t')));
+    blanks.add(end);
+    ParseError error;
+    const bool read = blanks.finish(&error);
+    if (end.find('x') == std::string::npos) {
+      ASSERT_TRUE(read) << describe_parse_error("t", error);
+      ASSERT_EQ(records.size(), 2u);
+      EXPECT_EQ(records[1], make_fact({"a"}));
+    } else {
+      EXPECT_FALSE(read);
+      EXPECT_EQ(describe_parse_error("t", error), "t:2:" + std::to_string(256 * 4096 + 12) + ": expected ')'");
+    }
+  }
+  // A string goes on for as long as it goes on.
+  RecordTextReader reader([](const PackedRecord&) {});
+  EXPECT_TRUE(reader.add("fact([\"a"));
+  for (int i = 0; i < 64; ++i) EXPECT_TRUE(reader.add(std::string(1024, '\0')));
 }
 
 // A line is read where it lies in its piece when the piece holds enough

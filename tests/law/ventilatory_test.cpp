@@ -152,5 +152,57 @@ TEST_P(VentilatoryWeighing, SelectsCountsAndJudges) {
 INSTANTIATE_TEST_SUITE_P(Cases, VentilatoryWeighing, ::testing::ValuesIn(ventilatory_cases()),
                          [](const auto& info) { return info.param.name; });
 
+// "All of the ventilatory reports in the record" (and "none") only when
+// every full study in the record bears it out, judged as a selected study
+// is (by its values when it has both, else by its flag); when the selection
+// set aside studies that do not, the paragraph speaks of the reports that
+// count.
+TEST(VentilatoryParagraph, SpeaksOfTheRecordOnlyWhenEveryStudyBearsItOut) {
+  struct Case {
+    const char* name;
+    std::vector<Strings> records;
+    std::string opening;  // the paragraph of positive_ventilatory_evidence up to "show"
+  };
+  Strings by_values = study("DX-12", "FAIR", "FAIR", "NO", "YES");
+  by_values[2] = "3.90";  // FEV1 and MVV above the row of 70 inches: not qualifying
+  by_values[3] = "150";
+  const Strings height{"miner_height", "70"};
+  const Case cases[] = {
+      {"every study selected, all positive",
+       {study("DX-10", "GOOD", "GOOD", "YES", "YES"), study("DX-11", "GOOD", "GOOD", "YES", "YES")},
+       "\tAll of the ventilatory reports in the record show"},
+      {"a negative fair study pushed aside by a good one",
+       {study("DX-10", "GOOD", "GOOD", "YES", "YES"), study("DX-11", "FAIR", "FAIR", "YES", "NO")},
+       "\tAll of the ventilatory reports that count show"},
+      {"a negative invalid study set aside",
+       {study("DX-10", "FAIR", "GOOD", "YES", "YES"), study("DX-11", "GOOD", "GOOD", "NO", "NO")},
+       "\tAll of the ventilatory reports that count show"},
+      {"a study set aside whose values do not qualify, whatever its flag",
+       {height, study("DX-10", "GOOD", "GOOD", "YES", "YES"), by_values},
+       "\tAll of the ventilatory reports that count show"},
+      {"a positive poor study set aside, all positive",
+       {study("DX-10", "GOOD", "FAIR", "YES", "YES"), study("DX-11", "POOR", "GOOD", "YES", "YES")},
+       "\tAll of the ventilatory reports in the record show"},
+      {"every study selected, none positive",
+       {study("DX-10", "GOOD", "GOOD", "YES", "NO"), study("DX-11", "GOOD", "GOOD", "YES", "NO")},
+       "\tNone of the ventilatory reports in the record show"},
+      {"a positive fair study pushed aside, none positive",
+       {study("DX-10", "GOOD", "GOOD", "YES", "NO"), study("DX-11", "FAIR", "FAIR", "YES", "YES")},
+       "\tNone of the ventilatory reports that count show"},
+      {"a study set aside whose values do not qualify, none positive",
+       {height, study("DX-10", "GOOD", "GOOD", "YES", "NO"), by_values},
+       "\tNone of the ventilatory reports in the record show"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const evidence_test::WeighingRun run =
+        evidence_test::run_weighing(c.records, kAccept, positive_ventilatory_evidence_rule);
+    const std::optional<std::string> text =
+        run.facts.first_logtext("positive_ventilatory_evidence");
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->starts_with(c.opening)) << *text;
+  }
+}
+
 }  // namespace
 }  // namespace kovi

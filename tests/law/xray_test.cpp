@@ -235,6 +235,16 @@ TEST(XRayReading, IsPositiveOnlyByItsClassification) {
       {"4/4", false, "4/4 is no classification"},
       {"1/1/1", false, "1/1/1 is no classification"},
       {"", false, "an empty reading is no classification"},
+      // Blanks around and between the words.
+      {"  1/0", true, std::nullopt},
+      {"1/0   ", true, std::nullopt},
+      {"0/0  A ", true, std::nullopt},
+      {" 0/0   q/t", false, std::nullopt},
+      {" o/0 ", false, " o/0  is category 0"},
+      {"  Z", false, "  Z is the suspect category, not reclassified as 1"},
+      {"1/ 0", false, "1/ 0 is no classification"},
+      {" /1", false, " /1 is no classification"},
+      {"   ", false, "    is no classification"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(positive_reading(c.reading), c.positive) << c.reading;

@@ -31,12 +31,38 @@ TEST(VisibleReport, EachControlTakesTheScreensStandInAndItsColumn) {
        "Jos\xc3\xa9 \xc3\x91\xc3\xba\xc3\xb1"
        "ez"},
       {"", ""},
+      // A sequence cut short by a plain byte or by the end of the text.
+      {"a\xe2\x80x", "a\ufffd\ufffdx"},
+      {"ab\xe2\x80", "ab\ufffd\ufffd"},
+      {std::string("\0mid\0", 5), "\u2400mid\u2400"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const std::string shown = visible_report(c.text);
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(utf8::length(shown), utf8::length(c.text)) << "one column each";
+  }
+}
+
+// The report copies runs of plain bytes whole; it must give what decoding
+// every character and showing each would give, wherever the runs end.
+TEST(VisibleReport, GivesEachCharactersStandInWhereverThePlainRunsEnd) {
+  const std::string alphabet[] = {"a", " ", "\n", "\t", "\x1b", "\x7f", "\xc3\xa9",
+                                  "\xc3", "\xe2\x80\xae", "\xe2\x80", "\xff", "\xf0\x9f\x98\x80",
+                                  std::string(1, '\0')};
+  unsigned state = 12345;
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const int pieces = round % 24;
+    for (int i = 0; i < pieces; ++i) {
+      state = state * 1103515245U + 12345U;
+      text += alphabet[(state >> 16) % std::size(alphabet)];
+    }
+    std::string expected;
+    for (const char32_t c : utf8::decode(text)) {
+      utf8::append(expected, c == U'\n' ? c : visible_char(c));
+    }
+    ASSERT_EQ(visible_report(text), expected) << round;
   }
 }
 

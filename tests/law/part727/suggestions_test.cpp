@@ -14,9 +14,9 @@
 namespace kovi {
 namespace {
 
-TEST(SuggestionCatalogue, HoldsFiftyThreeRecordsWithUniqueKeyAndSelector) {
+TEST(SuggestionCatalogue, HoldsFiftyFiveRecordsWithUniqueKeyAndSelector) {
   const auto suggestions = all_suggestions();
-  ASSERT_EQ(suggestions.size(), 53u);
+  ASSERT_EQ(suggestions.size(), 55u);
   EXPECT_EQ(suggestions.front().key, "not_disabled_due_to_cmp");
   EXPECT_EQ(suggestions.front().selector, "yes");
   EXPECT_EQ(suggestions.back().key, "Miner did not have CWP");
@@ -126,6 +126,17 @@ TEST(SuggestionCatalogue, RecordsAreExact) {
        {"\tAll of the ventilatory reports in the record show a chronic respiratory or",
         "pulmonary disease, and, therefore, the interim presumption has been",
         "initially invoked pursuant to Sec. 727.203(a)(2), subject to possible", "rebuttal."}},
+      {"positive_ventilatory_evidence",
+       "all_that_count",
+       "Provide text for ventilatory evidence required to invoke the presumption",
+       {"\tAll of the ventilatory reports that count show a chronic respiratory or",
+        "pulmonary disease, and, therefore, the interim presumption has been",
+        "initially invoked pursuant to Sec. 727.203(a)(2), subject to possible", "rebuttal."}},
+      {"positive_ventilatory_evidence",
+       "none_that_count",
+       "Provide text for ventilatory evidence available",
+       {"\tNone of the ventilatory reports that count show a chronic respiratory or",
+        "pulmonary disease."}},
       {"one_other_medical",
        "yes",
        "Provide text for other medical evidence",

@@ -1,4 +1,4 @@
-#include "facts/record_text.h"
+#include "facts/record_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -6,20 +6,24 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <system_error>
 #include <memory>
+#include <system_error>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "base/utf8.h"
+#include "facts/word_scan.h"
 
 namespace kovi {
 
 namespace {
 
 constexpr char kCtrlZ = 26;
+// A UTF-8 byte-order mark that some editors put at the start of a text.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 constexpr std::string_view kExpectKind =
     "expected a record kind (insmode, lineinpstate, lineinpflag, fact, logtext, nofact, "
@@ -53,31 +57,11 @@ constexpr std::array<KindWord, 7> kKindWords = {{
     {"ruleexists", Kind::ruleexists},
 }};
 
-// Eight bytes at a time: the bytes of a word that equal b have their high
-// bit set in bytes_equal (the lowest set bit always marks the first of
-// them; bits above it may be set for bytes that do not match).
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-constexpr bool kWordScan = std::endian::native == std::endian::little;
-
-std::uint64_t load_word(const char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
-
-void store_word(char* p, std::uint64_t word) {
-  std::memcpy(p, &word, sizeof word);
-}
-
-std::uint64_t bytes_equal(std::uint64_t word, char b) {
-  const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(b));
-  return (x - kOnes) & ~x & kHighs;
-}
-
-[[maybe_unused]] std::size_t first_marked(std::uint64_t found) {
-  return static_cast<std::size_t>(std::countr_zero(found)) / 8;
-}
+using word_scan::bytes_equal;
+using word_scan::first_marked;
+using word_scan::load_word;
+using word_scan::store_word;
+using word_scan::kWordScan;
 
 // The bytes readable after the end of a line being read (the rest of its
 // piece, or the zero bytes after its copy), so that the scans read whole
@@ -494,16 +478,194 @@ const char* find_line_end(const char* from, const char* end) {
   return static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(end - from)));
 }
 
-}  // namespace
+// Follows the start of a line whose end has not come yet through the record
+// grammar, as its bytes come, to tell as soon as it can no longer be a
+// record (it is then rejected without waiting for the rest of it, which may
+// be gigabytes) or a Ctrl-Z outside a string has ended the text (the rest is
+// not wanted). It says only when; the parser, reading the line up to that
+// point, says what was wrong: every error lies at or before the byte that
+// decided, and depends on at most the character there.
+class LineStart {
+ public:
+  enum class Verdict : std::uint8_t { open, bad, ended };
 
-// --- Reading ---
+  // Follows the line from where it stopped to its size so far, until a
+  // verdict.
+  Verdict follow(std::string_view line) {
+    while (verdict_ == Verdict::open && checked_ < line.size()) {
+      step(line, line[checked_]);
+      if (verdict_ == Verdict::open) ++checked_;
+    }
+    return verdict_;
+  }
+  // The byte that decided: a bad line's error lies at or before it, a
+  // Ctrl-Z ended the text there.
+  std::size_t decided_at() const { return checked_; }
+  void reset() { *this = LineStart(); }
+  // Nothing but blanks so far (all of them followed).
+  bool only_blanks() const { return state_ == State::lead && verdict_ == Verdict::open; }
+
+  // The bytes after the deciding one that the error message may show (the
+  // rest of a character of several bytes).
+  static constexpr std::size_t kLookahead = 4;
+
+ private:
+  enum class State : std::uint8_t {
+    lead, word, arguments, string, escape, list_next, list_after, int_sign, int_digits
+  };
+
+  static bool blank(char c) { return c == ' ' || c == '\t'; }
+  static bool digit(char c) { return c >= '0' && c <= '9'; }
+
+  // The arguments of each kind, one symbol a token: a character stands for
+  // itself, S a string, L the strings of a list and its ']', I an integer,
+  // O an optional "()".
+  static const char* arguments_of(Kind kind) {
+    switch (kind) {
+      case Kind::insmode:
+      case Kind::lineinpflag:
+        return "O";
+      case Kind::fact:
+      case Kind::nofact:
+      case Kind::ruleexists:
+        return "([L)";
+      case Kind::logtext:
+        return "(S,S)";
+      case Kind::lineinpstate:
+        return "(S,I)";
+    }
+    return "";
+  }
+
+  // The byte c at checked_; the states that end a token look at the byte
+  // that follows it again in the next state.
+  void step(std::string_view line, char c) {
+    switch (state_) {
+      case State::lead:
+        if (blank(c)) return;
+        if (c == kCtrlZ) return end_text();
+        if (!is_word_char(c)) return reject();
+        word_start_ = checked_;
+        state_ = State::word;
+        return word(line, c);
+      case State::word:
+        return word(line, c);
+      case State::arguments:
+        return argument(c);
+      case State::string:
+        if (c == '\\') state_ = State::escape;
+        if (c == '"') state_ = after_string_;
+        return;
+      case State::escape:
+        if (c != 'n' && c != 't' && c != '"' && c != '\\') return reject();
+        state_ = State::string;
+        return;
+      case State::list_after:
+        if (blank(c)) return;
+        if (c == kCtrlZ) return end_text();
+        if (c == ',') state_ = State::list_next;
+        else if (c == ']') return next_argument();
+        else reject();
+        return;
+      case State::list_next:
+        if (blank(c)) return;
+        if (c == kCtrlZ) return end_text();
+        if (c != '"') return reject();
+        state_ = State::string;
+        after_string_ = State::list_after;
+        return;
+      case State::int_sign:
+        if (!digit(c)) return reject();
+        state_ = State::int_digits;
+        return;
+      case State::int_digits:
+        if (digit(c)) return;
+        next_argument();
+        return argument(c);
+    }
+  }
+
+  void word(std::string_view line, char c) {
+    const std::string_view so_far = line.substr(word_start_, checked_ - word_start_);
+    if (is_word_char(c)) {
+      const std::string_view longer = line.substr(word_start_, checked_ - word_start_ + 1);
+      for (const KindWord& k : kKindWords) {
+        if (k.word.starts_with(longer)) return;
+      }
+      return reject();
+    }
+    for (const KindWord& k : kKindWords) {
+      if (k.word == so_far) {
+        symbols_ = arguments_of(k.kind);
+        state_ = State::arguments;
+        return argument(c);
+      }
+    }
+    reject();
+  }
+
+  // The byte c where the next token of the arguments (or the end) is due.
+  void argument(char c) {
+    state_ = State::arguments;
+    if (blank(c)) return;
+    if (c == kCtrlZ) return end_text();
+    switch (*symbols_) {
+      case '\0':  // the record is complete: nothing may follow
+        return reject();
+      case 'O':
+        if (c != '(') {
+          ++symbols_;
+          return argument(c);
+        }
+        symbols_ = ")";
+        return;
+      case 'S':
+        if (c != '"') return reject();
+        ++symbols_;
+        state_ = State::string;
+        after_string_ = State::arguments;
+        return;
+      case 'L':
+        if (c == ']') return next_argument();
+        if (c != '"') return reject();
+        state_ = State::string;
+        after_string_ = State::list_after;
+        return;
+      case 'I':
+        if (!digit(c) && c != '-') return reject();
+        state_ = digit(c) ? State::int_digits : State::int_sign;
+        return;
+      default:
+        if (c != *symbols_) return reject();
+        ++symbols_;
+        return;
+    }
+  }
+
+  void next_argument() {
+    ++symbols_;
+    state_ = State::arguments;
+  }
+  void reject() { verdict_ = Verdict::bad; }
+  void end_text() { verdict_ = Verdict::ended; }
+
+  std::size_t checked_ = 0;
+  std::size_t word_start_ = 0;
+  const char* symbols_ = "";
+  State state_ = State::lead;
+  State after_string_ = State::arguments;
+  Verdict verdict_ = Verdict::open;
+};
+
+}  // namespace
 
 struct RecordTextReader::Line {
   RecordChars chars;
+  LineStart start;  // of the line in pending_
 };
 
-RecordTextReader::RecordTextReader(Take take)
-    : take_(std::move(take)), line_(std::make_unique<Line>()) {}
+RecordTextReader::RecordTextReader(Take take, Start start)
+    : take_(std::move(take)), line_(std::make_unique<Line>()), mark_checked_(start == Start::line) {}
 
 RecordTextReader::~RecordTextReader() = default;
 
@@ -533,6 +695,7 @@ bool RecordTextReader::read_pending() {
   } else {
     pending_.clear();
   }
+  line_->start.reset();
   return more;
 }
 
@@ -553,6 +716,7 @@ bool RecordTextReader::read_padded(std::string_view line, std::string* give_back
     case LineOutcome::error:
       state_ = State::failed;
       set_error(&error_, line_number_, parser);
+      error_.column += dropped_blanks_;
       break;
     case LineOutcome::record:
       more = !parser.ended_text();
@@ -564,10 +728,28 @@ bool RecordTextReader::read_padded(std::string_view line, std::string* give_back
   }
   // The parser reads the copy of the line in chars: given back only now.
   chars.release_if_large();
+  dropped_blanks_ = 0;
   return more;
 }
 
 bool RecordTextReader::add(std::string_view piece) {
+  if (state_ != State::reading) return false;
+  if (!mark_checked_) {
+    // The text's first bytes are held until it is known whether they are a
+    // byte-order mark, which is skipped.
+    const std::size_t part = std::min(piece.size(), kByteOrderMark.size() - head_.size());
+    head_.append(piece.substr(0, part));
+    piece.remove_prefix(part);
+    if (head_.size() < kByteOrderMark.size() && kByteOrderMark.starts_with(head_)) return true;
+    mark_checked_ = true;
+    const std::string head = std::move(head_);
+    head_.clear();
+    if (head != kByteOrderMark && !add_lines(head)) return false;
+  }
+  return add_lines(piece);
+}
+
+bool RecordTextReader::add_lines(std::string_view piece) {
   if (state_ != State::reading) return false;
   const char* p = piece.data();
   const char* const end = p + piece.size();
@@ -576,7 +758,7 @@ bool RecordTextReader::add(std::string_view piece) {
     const char* nl = find_line_end(p, end);
     if (!nl) {
       pending_.append(p, piece.size());
-      return true;
+      return follow_pending();
     }
     pending_.append(p, static_cast<std::size_t>(nl - p));
     if (!read_pending()) return false;
@@ -586,7 +768,7 @@ bool RecordTextReader::add(std::string_view piece) {
     const char* nl = find_line_end(p, end);
     if (!nl) {
       pending_.assign(p, static_cast<std::size_t>(end - p));
-      return true;
+      return follow_pending();
     }
     if (!read_line(std::string_view(p, static_cast<std::size_t>(nl - p)), end)) return false;
     p = nl + 1;
@@ -594,7 +776,45 @@ bool RecordTextReader::add(std::string_view piece) {
   return true;
 }
 
+bool RecordTextReader::follow_pending() {
+  LineStart& start = line_->start;
+  switch (start.follow(pending_)) {
+    case LineStart::Verdict::open:
+      // Blanks before a record are not held: only their count, for the
+      // columns of an error later in the line.
+      if (start.only_blanks() && pending_.size() >= kKeepBlanks) {
+        dropped_blanks_ += pending_.size();
+        std::string().swap(pending_);
+        start.reset();
+      }
+      return true;
+    case LineStart::Verdict::bad: {
+      // Read once the character at the deciding byte is whole: the parser
+      // then finds the error as in the whole line.
+      const std::size_t cut = start.decided_at() + LineStart::kLookahead;
+      if (pending_.size() < cut) return true;
+      pending_.resize(cut);
+      break;
+    }
+    case LineStart::Verdict::ended:
+      pending_.resize(start.decided_at() + 1);
+      break;
+  }
+  read_pending();
+  if (state_ == State::reading) {
+    // The parser read a record where the line could be none: never so.
+    state_ = State::failed;
+    error_ = ParseError{line_number_, 1, std::string(kExpectKind)};
+  }
+  return false;
+}
+
 bool RecordTextReader::finish(ParseError* error) {
+  if (state_ == State::reading && !mark_checked_) {
+    // A text shorter than a byte-order mark: its bytes are the text.
+    mark_checked_ = true;
+    add_lines(std::exchange(head_, std::string()));
+  }
   if (state_ == State::reading && !pending_.empty()) read_pending();
   std::string().swap(pending_);
   if (state_ == State::failed) {
@@ -628,20 +848,6 @@ std::optional<std::vector<Record>> parse_records(std::string_view text, ParseErr
   return records;
 }
 
-FactBaseReader::FactBaseReader()
-    : reader_([this](const PackedRecord& record) { facts_.add_end(record); }) {}
-
-std::optional<FactBase> FactBaseReader::finish(ParseError* error) {
-  if (!reader_.finish(error)) return std::nullopt;
-  return std::move(facts_);
-}
-
-std::optional<FactBase> read_fact_base(std::string_view text, ParseError* error) {
-  FactBaseReader reader;
-  reader.add(text);
-  return reader.finish(error);
-}
-
 std::string describe_parse_error(std::string_view file_name, const ParseError& error) {
   std::string text(file_name);
   text += ':';
@@ -651,399 +857,6 @@ std::string describe_parse_error(std::string_view file_name, const ParseError& e
   text += ": ";
   text += error.expected;
   return text;
-}
-
-// --- Writing ---
-
-namespace {
-
-// The bytes that a string cannot hold as they are: each takes a backslash.
-constexpr std::array<std::uint8_t, 256> kEscapes = [] {
-  std::array<std::uint8_t, 256> table{};
-  table[static_cast<unsigned char>('\n')] = 1;
-  table[static_cast<unsigned char>('"')] = 1;
-  table[static_cast<unsigned char>('\\')] = 1;
-  return table;
-}();
-
-bool has_escape(std::uint64_t word) {
-  return (bytes_equal(word, '"') | bytes_equal(word, '\\') | bytes_equal(word, '\n')) != 0;
-}
-
-// Writes the characters of text with their escapes; out has room for twice
-// their number. Words without a byte to escape are copied whole.
-char* put_chars(char* out, std::string_view text) {
-  const char* p = text.data();
-  std::size_t n = text.size();
-  if constexpr (kWordScan) {
-    for (; n >= 8; p += 8, n -= 8) {
-      const std::uint64_t word = load_word(p);
-      if (has_escape(word)) break;
-      store_word(out, word);
-      out += 8;
-    }
-  }
-  for (; n > 0; ++p, --n) {
-    const char c = *p;
-    if (kEscapes[static_cast<unsigned char>(c)]) [[unlikely]] {
-      *out++ = '\\';
-      *out++ = c == '\n' ? 'n' : c;
-    } else {
-      *out++ = c;
-    }
-  }
-  return out;
-}
-
-char* put(char* out, std::string_view text) {
-  if (!text.empty()) std::memcpy(out, text.data(), text.size());
-  return out + text.size();
-}
-
-// Whether some character of the text takes a backslash.
-bool needs_escapes(std::string_view text) {
-  const char* p = text.data();
-  std::size_t n = text.size();
-  if constexpr (kWordScan) {
-    for (; n >= 8; p += 8, n -= 8) {
-      if (has_escape(load_word(p))) return true;
-    }
-  }
-  for (; n > 0; ++p, --n) {
-    if (kEscapes[static_cast<unsigned char>(*p)]) return true;
-  }
-  return false;
-}
-
-// Copies the text. Strings are mostly short: a few loads and stores that
-// stay inside the text and the room for it beat a call.
-[[gnu::always_inline]] inline char* copy_text(char* out, std::string_view text) {
-  const char* p = text.data();
-  const std::size_t n = text.size();
-  if (n > 32) return put(out, text);
-  if (n >= 8) {
-    for (std::size_t i = 0; i + 8 < n; i += 8) store_word(out + i, load_word(p + i));
-    store_word(out + n - 8, load_word(p + n - 8));
-  } else if (n >= 4) {
-    std::uint32_t first;
-    std::uint32_t last;
-    std::memcpy(&first, p, 4);
-    std::memcpy(&last, p + n - 4, 4);
-    std::memcpy(out, &first, 4);
-    std::memcpy(out + n - 4, &last, 4);
-  } else if (n > 0) {
-    out[0] = p[0];
-    out[n / 2] = p[n / 2];
-    out[n - 1] = p[n - 1];
-  }
-  return out + n;
-}
-
-// A string in double quotes; `plain` when no character of it needs an
-// escape.
-char* put_string(char* out, std::string_view text, bool plain) {
-  *out++ = '"';
-  out = plain ? copy_text(out, text) : put_chars(out, text);
-  *out++ = '"';
-  return out;
-}
-
-// The strings of a record in which no character takes an escape, each in
-// double quotes, commas between; out has room for size_bound(record) bytes.
-// A string is copied sixteen bytes at a time while those bytes lie inside
-// the record's characters: the bytes copied past its end lie inside that
-// room, and what follows is written over them.
-char* put_plain_strings(char* out, const Record& record) {
-  const std::string_view chars = record.characters();
-  const char* const chars_end = chars.data() + chars.size();
-  constexpr std::size_t kStep = 16;
-  record.for_each_string([&, first = true](std::string_view s) mutable {
-    if (!first) *out++ = ',';
-    first = false;
-    *out++ = '"';
-    const char* p = s.data();
-    std::size_t n = s.size();
-    while (n > 0 && static_cast<std::size_t>(chars_end - p) >= kStep) {
-      std::memcpy(out, p, kStep);
-      const std::size_t step = std::min(n, kStep);
-      out += step;
-      p += step;
-      n -= step;
-    }
-    out = copy_text(out, std::string_view(p, n));
-    *out++ = '"';
-  });
-  return out;
-}
-
-// The decimal text of lineinpstate's number.
-struct Decimal {
-  char digits[24];
-  std::size_t size;
-  explicit Decimal(std::int64_t value) {
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    size = static_cast<std::size_t>(result.ptr - digits);
-  }
-  std::string_view text() const { return std::string_view(digits, size); }
-};
-
-// Text made in a buffer of kPieceSize bytes and handed to `put` whenever the
-// next part does not fit; every part asks for room for the most it can write
-// first, so no character costs a check of the space left. After `put` has
-// refused a piece, nothing more is handed on.
-class PieceWriter {
- public:
-  explicit PieceWriter(const TextSink& put)
-      : put_(put), buffer_(std::make_unique_for_overwrite<char[]>(kPieceSize)) {}
-
-  static constexpr std::size_t capacity() { return kPieceSize; }
-
-  // A place for up to n bytes (n at most the capacity); done() then says
-  // where the written bytes end.
-  char* room(std::size_t n) {
-    if (n > kPieceSize - used_) flush();
-    return buffer_.get() + used_;
-  }
-  void done(char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
-
-  void add(std::string_view text) {
-    while (!text.empty()) {
-      const std::size_t part = std::min(text.size(), kPieceSize);
-      done(put(room(part), text.substr(0, part)));
-      text.remove_prefix(part);
-    }
-  }
-
-  // A string in double quotes with its escapes, in slices that fit.
-  void add_string(std::string_view text) {
-    done(put(room(1), "\""));
-    constexpr std::size_t kSlice = kPieceSize / 2;
-    while (!text.empty()) {
-      const std::size_t part = std::min(text.size(), kSlice);
-      done(put_chars(room(2 * part), text.substr(0, part)));
-      text.remove_prefix(part);
-    }
-    done(put(room(1), "\""));
-  }
-
-  // Hands on what the buffer holds; false once `put` has refused a piece.
-  bool flush() {
-    if (used_ > 0 && ok_) ok_ = put_(std::string_view(buffer_.get(), used_));
-    used_ = 0;
-    return ok_;
-  }
-  bool ok() const { return ok_; }
-
- private:
-  static constexpr std::size_t kPieceSize = std::size_t{256} * 1024;
-  const TextSink& put_;
-  std::unique_ptr<char[]> buffer_;
-  std::size_t used_ = 0;
-  bool ok_ = true;
-};
-
-// For logtext and lineinpstate, a record holding fewer strings than the
-// kind's arguments need (records made by the program always hold them) is
-// written with "" for the missing ones.
-std::string_view argument(const Record& record, std::size_t i) {
-  return i < record.size() ? record.at(i) : std::string_view();
-}
-
-// The size of a string's text: its characters, a backslash for each one
-// that takes one, and the two double quotes.
-std::size_t quoted_size(std::string_view text) {
-  std::size_t escapes = 0;
-  for (const char c : text) escapes += kEscapes[static_cast<unsigned char>(c)];
-  return text.size() + escapes + 2;
-}
-
-// The exact size of the record's text.
-std::size_t text_size(const Record& record) {
-  const std::size_t name = kind_name(record.kind()).size();
-  switch (record.kind()) {
-    case Kind::insmode:
-    case Kind::lineinpflag:
-      return name;
-    case Kind::fact:
-    case Kind::nofact:
-    case Kind::ruleexists: {
-      const std::size_t count = record.size();
-      std::size_t n = name + 4 + (count > 0 ? count - 1 : 0);
-      for (std::size_t i = 0; i < count; ++i) n += quoted_size(record.at(i));
-      return n;
-    }
-    case Kind::logtext:
-      return name + 3 + quoted_size(argument(record, 0)) + quoted_size(argument(record, 1));
-    case Kind::lineinpstate:
-      return name + 3 + quoted_size(argument(record, 0)) + Decimal(record.number()).size;
-  }
-  return name;
-}
-
-// The most bytes the record's text can take, its line end included: every
-// character escaped, and room for the kind's punctuation and number.
-std::size_t size_bound(const Record& record) {
-  return kind_name(record.kind()).size() + 48 + 2 * record.characters().size() + 3 * record.size();
-}
-
-// Writes the record (and `line_end` after it) to out, which has room for
-// size_bound(record) bytes.
-char* put_record(char* out, const Record& record, std::string_view line_end) {
-  const Kind kind = record.kind();
-  const bool plain = !needs_escapes(record.characters());
-  out = put(out, kind_name(kind));
-  switch (kind) {
-    case Kind::insmode:
-    case Kind::lineinpflag:
-      break;
-    case Kind::fact:
-    case Kind::nofact:
-    case Kind::ruleexists:
-      *out++ = '(';
-      *out++ = '[';
-      if (plain) {
-        out = put_plain_strings(out, record);
-      } else {
-        record.for_each_string([&, first = true](std::string_view s) mutable {
-          if (!first) *out++ = ',';
-          first = false;
-          out = put_string(out, s, false);
-        });
-      }
-      *out++ = ']';
-      *out++ = ')';
-      break;
-    case Kind::logtext:
-      *out++ = '(';
-      out = put_string(out, argument(record, 0), plain);
-      *out++ = ',';
-      out = put_string(out, argument(record, 1), plain);
-      *out++ = ')';
-      break;
-    case Kind::lineinpstate:
-      *out++ = '(';
-      out = put_string(out, argument(record, 0), plain);
-      *out++ = ',';
-      out = put(out, Decimal(record.number()).text());
-      *out++ = ')';
-      break;
-  }
-  return put(out, line_end);
-}
-
-// The same text as put_record, for a record too large for one piece: each
-// string goes in slices.
-void add_large_record(PieceWriter& writer, const Record& record, std::string_view line_end) {
-  const Kind kind = record.kind();
-  writer.add(kind_name(kind));
-  switch (kind) {
-    case Kind::insmode:
-    case Kind::lineinpflag:
-      break;
-    case Kind::fact:
-    case Kind::nofact:
-    case Kind::ruleexists:
-      writer.add("([");
-      for (std::size_t i = 0, count = record.size(); i < count; ++i) {
-        if (i > 0) writer.add(",");
-        writer.add_string(record.at(i));
-      }
-      writer.add("])");
-      break;
-    case Kind::logtext:
-      writer.add("(");
-      writer.add_string(argument(record, 0));
-      writer.add(",");
-      writer.add_string(argument(record, 1));
-      writer.add(")");
-      break;
-    case Kind::lineinpstate:
-      writer.add("(");
-      writer.add_string(argument(record, 0));
-      writer.add(",");
-      writer.add(Decimal(record.number()).text());
-      writer.add(")");
-      break;
-  }
-  writer.add(line_end);
-}
-
-void add_record(PieceWriter& writer, const Record& record, std::string_view line_end) {
-  const std::size_t bound = size_bound(record);
-  if (bound <= PieceWriter::capacity()) {
-    writer.done(put_record(writer.room(bound), record, line_end));
-  } else {
-    add_large_record(writer, record, line_end);
-  }
-}
-
-}  // namespace
-
-bool write_fact_base(const FactBase& facts, const TextSink& put) {
-  PieceWriter writer(put);
-  for (Kind kind : kAllKinds) {
-    for (const Record& record : facts.records(kind)) {
-      add_record(writer, record, "\n");
-      if (!writer.ok()) return false;
-    }
-  }
-  return writer.flush();
-}
-
-std::string format_fact_base(const FactBase& facts) {
-  // Room for the text as it is without escapes.
-  std::size_t size = 0;
-  for (Kind kind : kAllKinds) {
-    for (const Record& record : facts.records(kind)) {
-      size += kind_name(kind).size() + 6 + record.characters().size() + 3 * record.size();
-    }
-  }
-  std::string out;
-  out.reserve(size);
-  write_fact_base(facts, [&](std::string_view piece) {
-    out.append(piece);
-    return true;
-  });
-  return out;
-}
-
-void append_record(std::string& out, const Record& record) {
-  const std::size_t start = out.size();
-  out.resize(start + text_size(record));
-  put_record(out.data() + start, record, "");
-}
-
-std::string format_record(const Record& record) {
-  std::string out;
-  append_record(out, record);
-  return out;
-}
-
-namespace {
-
-template <typename List>
-std::string notation_of(const List& list) {
-  std::size_t size = 2 + (list.empty() ? 0 : list.size() - 1);
-  for (const std::string_view s : list) size += quoted_size(s);
-  std::string out(size, '\0');
-  char* p = out.data();
-  *p++ = '[';
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (i > 0) *p++ = ',';
-    p = put_string(p, list[i], false);
-  }
-  *p = ']';
-  return out;
-}
-
-}  // namespace
-
-std::string list_notation(const Strings& list) {
-  return notation_of(list);
-}
-
-std::string list_notation_of_views(std::span<const std::string_view> list) {
-  return notation_of(list);
 }
 
 }  // namespace kovi
