@@ -148,8 +148,8 @@ bool change_years(Context& ctx, const GivenAnswer& given, const BeforeChange& be
 // finding follow another conclusion and are offered again.
 bool ventilatory_verdicts_differ(const FactBase& facts, std::optional<int> before,
                                  std::optional<int> after) {
-  for (const Record& r : facts.records(Kind::fact)) {
-    if (r.size() != 10 || r.at(0) != evidence_records::kVentilatory) continue;
+  for (const Record& r : facts.facts_named(evidence_records::kVentilatory)) {
+    if (r.size() != 10) continue;
     if (ventilatory_verdict(r.at(1), r.at(2), r.at(3), r.at(9), before).positive !=
         ventilatory_verdict(r.at(1), r.at(2), r.at(3), r.at(9), after).positive) {
       return true;

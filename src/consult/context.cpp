@@ -21,14 +21,37 @@ namespace {
 // The kinds of the records the consultation makes.
 constexpr std::array kMadeKinds = {Kind::fact, Kind::logtext, Kind::nofact, Kind::ruleexists};
 
+// Calls visit with every record of the kind that the consultation made
+// (made_by_consultation) until a visit gives false (then false). The fact
+// records are looked at by first string: of a million exhibits none is
+// looked at, their name not being a declared finding's.
+template <typename Visit>
+bool visit_made(const FactBase& facts, Kind kind, Visit visit) {
+  if (kind == Kind::fact) {
+    return facts.visit_facts_by_name(
+        [](std::string_view name) { return declared_role(name).has_value(); },
+        [&](const Record& r) { return !made_by_consultation(r) || visit(r); });
+  }
+  for (const Record& r : facts.records(kind)) {
+    if (made_by_consultation(r) && !visit(r)) return false;
+  }
+  return true;
+}
+
+// Counts the records of the kinds that the consultation made by record_key.
+void count_made_into(const FactBase& facts, std::unordered_map<std::string, int>& made) {
+  for (const Kind kind : kMadeKinds) {
+    visit_made(facts, kind, [&](const Record& r) {
+      ++made[record_key(r)];
+      return true;
+    });
+  }
+}
+
 // The records the consultation made, counted by record_key.
 std::unordered_map<std::string, int> count_made(const FactBase& facts) {
   std::unordered_map<std::string, int> made;
-  for (const Kind kind : kMadeKinds) {
-    for (const Record& r : facts.records(kind)) {
-      if (made_by_consultation(r)) ++made[record_key(r)];
-    }
-  }
+  count_made_into(facts, made);
   return made;
 }
 
@@ -52,11 +75,12 @@ bool take_one(std::unordered_map<std::string, int>& counts, const std::string& k
 bool count_made_unless_a_conclusion(const FactBase& facts,
                                     std::unordered_map<std::string, int>& made) {
   for (const Kind kind : {Kind::fact, Kind::nofact}) {
-    for (const Record& r : facts.records(kind)) {
-      if (!made_by_consultation(r)) continue;
+    const bool none = visit_made(facts, kind, [&](const Record& r) {
       if (is_conclusion(r)) return false;
       ++made[record_key(r)];
-    }
+      return true;
+    });
+    if (!none) return false;
   }
   return true;
 }
@@ -178,11 +202,7 @@ void Context::take_up() {
 }
 
 void Context::keep_case_values() {
-  for (const Kind kind : kMadeKinds) {
-    for (const Record& r : facts_.records(kind)) {
-      if (made_by_consultation(r)) ++case_values_[record_key(r)];
-    }
-  }
+  count_made_into(facts_, case_values_);
 }
 
 Context::Trial Context::try_out_of_sight() {

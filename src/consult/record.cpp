@@ -11,16 +11,17 @@ namespace {
 
 // The record of the fact base that holds the finding, or holds it false.
 std::string holding_record(const FactBase& facts, const Finding& finding) {
-  for (const Kind kind : {Kind::fact, Kind::nofact}) {
-    for (const Record& r : facts.records(kind)) {
-      if (r.same_strings(finding)) return format_record(r);
-    }
+  for (const Record& r : facts.facts_named(finding.empty() ? std::string_view() : finding[0])) {
+    if (r.same_strings(finding)) return format_record(r);
+  }
+  for (const Record& r : facts.records(Kind::nofact)) {
+    if (r.same_strings(finding)) return format_record(r);
   }
   // [name] is known false by [name, "no"].
   if (finding.size() == 1) {
     Finding no = finding;
     no.emplace_back("no");
-    for (const Record& r : facts.records(Kind::fact)) {
+    for (const Record& r : facts.facts_named(no[0])) {
       if (r.same_strings(no)) return format_record(r);
     }
   }

@@ -339,14 +339,43 @@ bool Pattern::fits(const Record& record) const {
   return true;
 }
 
+std::size_t Pattern::fixed_until() const {
+  for (std::size_t i = positions.size(); i > 0; --i) {
+    if (positions[i - 1]) return i;
+  }
+  return 0;
+}
+
+bool Pattern::fits_after_first(const Record& record, std::size_t until) const {
+  const std::size_t n = record.size();
+  if (exact ? n != positions.size() : n < positions.size()) return false;
+  for (std::size_t i = 1; i < until; ++i) {
+    if (positions[i] && record.at(i) != *positions[i]) return false;
+  }
+  return true;
+}
+
 std::optional<std::size_t> FactBase::most_fits(const Pattern& pattern) const {
   if (!pattern.exact || pattern.positions.empty() || !pattern.positions[0]) return std::nullopt;
-  return summaries_[index(Kind::fact)].records_with(pattern.positions.size(),
-                                                    *pattern.positions[0]);
+  const std::string_view first = *pattern.positions[0];
+  if (const std::optional<std::size_t> most =
+          summaries_[index(Kind::fact)].records_with(pattern.positions.size(), first)) {
+    return most;
+  }
+  if (!facts_index_.kept()) return std::nullopt;
+  const std::size_t group = facts_index_.find(first);
+  return group == facts_index_.groups() ? 0 : facts_index_.group(group).records;
 }
 
 const Record* FactMatches::next() {
   if (facts_ == nullptr) return nullptr;
+  if (by_index_) {
+    for (std::size_t at = 0; named_.next(&at);) {
+      const Record& record = (*facts_)[at];
+      if (pattern_.fits_after_first(record, fixed_until_)) return &record;
+    }
+    return nullptr;
+  }
   // The count beside each record turns most records away at once. The
   // records may grow between calls, not during one: a call walks them from
   // where the last one stopped.
@@ -361,7 +390,21 @@ const Record* FactMatches::next() {
   return nullptr;
 }
 
-FactBase::FactBase(const FactBase& other) : kinds_(other.kinds_), summaries_(other.summaries_) {}
+const Record* FactsNamed::next() {
+  if (by_index_) {
+    std::size_t at = 0;
+    return named_.next(&at) ? &(*facts_)[at] : nullptr;
+  }
+  const auto end = facts_->end();
+  for (auto it = facts_->begin() + static_cast<std::ptrdiff_t>(index_); it != end; ++it) {
+    ++index_;
+    if (first_string(*it) == name_) return &*it;
+  }
+  return nullptr;
+}
+
+FactBase::FactBase(const FactBase& other)
+    : kinds_(other.kinds_), summaries_(other.summaries_), facts_index_(other.facts_index_) {}
 
 FactBase& FactBase::operator=(const FactBase& other) {
   if (this != &other) *this = FactBase(other);
@@ -397,6 +440,7 @@ void FactBase::add_end(const PackedRecord& packed) {
   const std::string_view first =
       packed.ends.empty() ? std::string_view() : packed.characters.substr(0, packed.ends[0]);
   summaries_[kind].add(packed.ends.size(), first);
+  if (packed.kind == Kind::fact) facts_index_.add_end(first, kinds_[kind].size() - 1);
 }
 
 void FactBase::count_in(const Record& record) {
@@ -405,12 +449,17 @@ void FactBase::count_in(const Record& record) {
 
 void FactBase::append(FactBase&& other) {
   for (std::size_t i = 0; i < kinds_.size(); ++i) {
+    const bool facts = i == index(Kind::fact);
     if (kinds_[i].empty() && storage_[i].chunks.empty()) {
       kinds_[i].swap(other.kinds_[i]);
       std::swap(storage_[i], other.storage_[i]);
       std::swap(summaries_[i], other.summaries_[i]);
+      if (facts) std::swap(facts_index_, other.facts_index_);
       continue;
     }
+    // Each group of other's index joins this one's as a whole, its keys
+    // shifted past the records here.
+    if (facts) facts_index_.append(std::move(other.facts_index_), kinds_[i].size());
     summaries_[i].merge(other.summaries_[i]);
     other.summaries_[i] = KindSummary{};
     // The records stored in other's storage come along with its chunks,
@@ -427,12 +476,15 @@ void FactBase::append(FactBase&& other) {
 
 void FactBase::add_front(Record record) {
   count_in(record);
+  if (record.kind() == Kind::fact) facts_index_.add_front(first_string(record));
   kinds_[index(record.kind())].push_front(std::move(record));
 }
 
 void FactBase::add_end(Record record) {
   count_in(record);
-  kinds_[index(record.kind())].push_back(std::move(record));
+  auto& list = kinds_[index(record.kind())];
+  if (record.kind() == Kind::fact) facts_index_.add_end(first_string(record), list.size());
+  list.push_back(std::move(record));
 }
 
 bool FactBase::remove(const Record& record) {
@@ -440,9 +492,15 @@ bool FactBase::remove(const Record& record) {
   auto it = std::find(list.begin(), list.end(), record);
   if (it == list.end()) return false;
   summaries_[index(record.kind())].remove(record.size(), first_string(record));
+  if (record.kind() == Kind::fact) {
+    facts_index_.remove(first_string(record), static_cast<std::size_t>(it - list.begin()));
+  }
   list.erase(it);
   // The storage of a kind's records goes with the last of them.
-  if (list.empty()) storage_[index(record.kind())] = Storage{};
+  if (list.empty()) {
+    storage_[index(record.kind())] = Storage{};
+    if (record.kind() == Kind::fact) facts_index_.clear();
+  }
   return true;
 }
 
@@ -450,6 +508,7 @@ void FactBase::remove_kind(Kind kind) {
   kinds_[index(kind)].clear();
   storage_[index(kind)] = Storage{};
   summaries_[index(kind)] = KindSummary{};
+  if (kind == Kind::fact) facts_index_.clear();
 }
 
 void FactBase::clear() {
@@ -479,6 +538,12 @@ std::size_t FactBase::size() const {
 bool FactBase::holds(Kind kind, const Finding& finding) const {
   const std::size_t count = finding.size();
   if (!summaries_[index(kind)].may_hold(count, count > 0 ? finding[0] : std::string_view())) {
+    return false;
+  }
+  if (kind == Kind::fact && facts_index_.kept()) {
+    for (const Record& r : facts_named(count > 0 ? finding[0] : std::string_view())) {
+      if (r.size() == count && r.same_strings(finding)) return true;
+    }
     return false;
   }
   // The count beside each record turns most records away without a look
@@ -520,7 +585,25 @@ FactMatches FactBase::match_facts(Pattern pattern) const {
                                               *pattern.positions.front())) {
     return FactMatches::none();
   }
-  return FactMatches(records(Kind::fact), std::move(pattern));
+  const bool named = !pattern.positions.empty() && pattern.positions.front().has_value();
+  if (!named || !facts_index_.kept()) return FactMatches(records(Kind::fact), std::move(pattern));
+  const std::size_t group = facts_index_.find(*pattern.positions.front());
+  if (group == facts_index_.groups()) return FactMatches::none();
+  FactMatches matches(records(Kind::fact), std::move(pattern));
+  matches.named_ = FirstStringIndex::Cursor(facts_index_, group);
+  matches.fixed_until_ = matches.pattern_.fixed_until();
+  matches.by_index_ = true;
+  return matches;
+}
+
+FactsNamed FactBase::facts_named(std::string_view name) const {
+  FactsNamed walk(records(Kind::fact), name);
+  if (!facts_index_.kept()) return walk;
+  const std::size_t group = facts_index_.find(name);
+  // A name no record has walks nothing (a default cursor).
+  if (group < facts_index_.groups()) walk.named_ = FirstStringIndex::Cursor(facts_index_, group);
+  walk.by_index_ = true;
+  return walk;
 }
 
 }  // namespace kovi

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/lists.h"
+#include "facts/first_string_index.h"
 
 namespace kovi {
 
@@ -201,13 +202,22 @@ struct Pattern {
   bool exact = true;
 
   bool fits(const Record& record) const;
+  // The same for a record whose first string is known to be the pattern's;
+  // positions from `until` on are not compared (the open ones).
+  bool fits_after_first(const Record& record, std::size_t until) const;
+  bool fits_after_first(const Record& record) const {
+    return fits_after_first(record, positions.size());
+  }
+  // One past the last fixed position (0 when none is).
+  std::size_t fixed_until() const;
 };
 
 class FactBase;
 
 // A lazy enumeration of the fact records that fit a pattern, in fact-base
 // order. next() gives the next fit, or nullptr when there is none; a caller
-// may stop at any point.
+// may stop at any point. A pattern with a fixed first string walks only the
+// records with that first string (FactBase's index), others every record.
 class FactMatches {
  public:
   FactMatches(const std::deque<Record>& facts, Pattern pattern)
@@ -217,12 +227,58 @@ class FactMatches {
   const Record* next();
 
  private:
+  friend class FactBase;
   FactMatches(const std::deque<Record>* facts, Pattern pattern)
       : facts_(facts), pattern_(std::move(pattern)) {}
 
   const std::deque<Record>* facts_;
   Pattern pattern_;
   std::size_t index_ = 0;
+  // With the index: the records of the pattern's first string, compared up
+  // to the pattern's last fixed position.
+  FirstStringIndex::Cursor named_;
+  std::size_t fixed_until_ = 0;
+  bool by_index_ = false;
+};
+
+// The fact records whose first string is one name (a record without strings
+// counts as having the empty one), in fact-base order: walked by the index
+// when the base keeps it, else by a scan of every fact record. The name must
+// outlive the walk. next() as FactMatches; also a range for a for loop.
+class FactsNamed {
+ public:
+  struct End {};
+  class Iterator {
+   public:
+    const Record& operator*() const { return *record_; }
+    const Record* operator->() const { return record_; }
+    Iterator& operator++() {
+      record_ = walk_->next();
+      return *this;
+    }
+    bool operator!=(End /*end*/) const { return record_ != nullptr; }
+    bool operator==(End /*end*/) const { return record_ == nullptr; }
+
+   private:
+    friend class FactsNamed;
+    Iterator(FactsNamed* walk, const Record* record) : walk_(walk), record_(record) {}
+    FactsNamed* walk_;
+    const Record* record_;
+  };
+
+  const Record* next();
+  Iterator begin() { return Iterator(this, next()); }
+  static End end() { return End{}; }
+
+ private:
+  friend class FactBase;
+  FactsNamed(const std::deque<Record>& facts, std::string_view name) : facts_(&facts), name_(name) {}
+
+  const std::deque<Record>* facts_;
+  std::string_view name_;
+  std::size_t index_ = 0;
+  FirstStringIndex::Cursor named_;
+  bool by_index_ = false;
 };
 
 // What the records of one kind begin with: for each pair of a count of
@@ -321,6 +377,15 @@ class FactBase {
   std::optional<std::string> first_logtext(std::string_view name) const;
 
   FactMatches match_facts(Pattern pattern) const;
+  // The fact records whose first string is `name`, in fact-base order.
+  FactsNamed facts_named(std::string_view name) const;
+  // Calls visit(record) with every fact record whose first string keep(name)
+  // accepts, until a visit gives false (then false). With the index keep is
+  // asked once for each first string and the records come first string by
+  // first string, each in fact-base order; without it keep is asked for each
+  // record and they come in fact-base order.
+  template <typename Keep, typename Visit>
+  bool visit_facts_by_name(Keep&& keep, Visit&& visit) const;
   // At least as many as the fact records that fit an exact pattern with a
   // fixed first string (so that a list of them is made at its size at
   // once); nullopt when that is not known.
@@ -348,6 +413,29 @@ class FactBase {
   std::array<Storage, 7> storage_;
   std::array<std::deque<Record>, 7> kinds_;
   std::array<KindSummary, 7> summaries_;
+  // The fact records by first string.
+  FirstStringIndex facts_index_;
 };
+
+template <typename Keep, typename Visit>
+bool FactBase::visit_facts_by_name(Keep&& keep, Visit&& visit) const {
+  const std::deque<Record>& facts = records(Kind::fact);
+  if (facts_index_.kept()) {
+    for (std::size_t g = 0; g < facts_index_.groups(); ++g) {
+      if (facts_index_.group(g).records == 0 || !keep(std::string_view(facts_index_.group(g).name))) {
+        continue;
+      }
+      FirstStringIndex::Cursor cursor(facts_index_, g);
+      for (std::size_t at = 0; cursor.next(&at);) {
+        if (!visit(facts[at])) return false;
+      }
+    }
+    return true;
+  }
+  for (const Record& r : facts) {
+    if (keep(r.size() > 0 ? r.at(0) : std::string_view()) && !visit(r)) return false;
+  }
+  return true;
+}
 
 }  // namespace kovi

@@ -88,8 +88,7 @@ void x_ray(WeighingReport& report, const FactBase& facts) {
   } else {
     report.selection = "there are no X-ray readings";
   }
-  for (const Record& r : facts.records(Kind::fact)) {
-    if (r.size() == 0 || r.at(0) != kXRay) continue;
+  for (const Record& r : facts.facts_named(kXRay)) {
     if (r.size() != 4) {
       ++report.other_length;
       continue;
@@ -116,7 +115,7 @@ void ventilatory(WeighingReport& report, const FactBase& facts) {
   // When the weighing selected anything, the valid studies rated GOOD and
   // GOOD decide which tier it took; otherwise there was none without POOR.
   bool good = false;
-  for (const Record& r : facts.records(Kind::fact)) {
+  for (const Record& r : facts.facts_named(kVentilatory)) {
     if (valid_study(r)) good |= r.at(4) == kGood && r.at(5) == kGood;
   }
   if (report.weighed && good) {
@@ -139,8 +138,7 @@ void ventilatory(WeighingReport& report, const FactBase& facts) {
     return (first == kGood && second == kFair) || (first == kFair && second == kGood) ||
            (first == kFair && second == kFair);
   };
-  for (const Record& r : facts.records(Kind::fact)) {
-    if (r.size() == 0 || r.at(0) != kVentilatory) continue;
+  for (const Record& r : facts.facts_named(kVentilatory)) {
     if (r.size() != 10) {
       ++report.other_length;
       continue;
@@ -159,8 +157,7 @@ void ventilatory(WeighingReport& report, const FactBase& facts) {
 // The blood gas studies: every study of 7 strings is weighed.
 void blood_gas(WeighingReport& report, const FactBase& facts) {
   report.selection = report.weighed ? "every blood gas study" : "there are no blood gas studies";
-  for (const Record& r : facts.records(Kind::fact)) {
-    if (r.size() == 0 || r.at(0) != kBloodGas) continue;
+  for (const Record& r : facts.facts_named(kBloodGas)) {
     if (r.size() != 7) {
       ++report.other_length;
       continue;

@@ -379,8 +379,8 @@ bool rebutted_for_deceased_miner(Inquiry& inq) {
 // The statements selected in answer to a rebuttal question, by their
 // numbers in the question ("1" for the first); empty when none is recorded.
 Strings selected_statements(const Inquiry& inq, std::string_view question) {
-  for (const Record& r : inq.fact_base().records(Kind::fact)) {
-    if (r.size() < 2 || r.at(0) != question) continue;
+  for (const Record& r : inq.fact_base().facts_named(question)) {
+    if (r.size() < 2) continue;
     Strings numbers;
     for (std::size_t i = 1; i < r.size(); ++i) numbers.emplace_back(r.at(i));
     return numbers;
