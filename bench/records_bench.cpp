@@ -215,12 +215,70 @@ void BM_MatchFacts(benchmark::State& state) {
   state.counters["fits"] = static_cast<double>(fits);
 }
 
+// The weighing report's walk over the records of one kind of evidence (a
+// third of the base): Arg 1 by the index of first strings, Arg 0 by a scan
+// of every fact record that compares the first string, as before the index.
+void BM_WalkOneName(benchmark::State& state) {
+  const FactBase facts = make_case(0, kRecords);
+  const bool by_index = state.range(0) != 0;
+  constexpr std::string_view kName = "ventilatory_evidence";
+  std::size_t met = 0;
+  for (auto _ : state) {
+    met = 0;
+    if (by_index) {
+      for (const Record& r : facts.facts_named(kName)) met += r.size();
+    } else {
+      for (const Record& r : facts.records(Kind::fact)) {
+        if (r.size() == 0 || r.at(0) != kName) continue;
+        met += r.size();
+      }
+    }
+    benchmark::DoNotOptimize(met);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRecords));
+}
+
+// The lookup of a finding the base does not hold whose name and length some
+// record has (a case value asked with another value): the records of its
+// name only, instead of every record.
+void BM_HoldsAFindingNotHeld(benchmark::State& state) {
+  FactBase facts = make_case(0, kRecords);
+  const Finding finding{"x_ray_evidence", "DX-0", "9/9", "        "};
+  for (auto _ : state) benchmark::DoNotOptimize(facts.fact(finding));
+}
+
+// The join of the parts of a loading on the caller's thread: 64 parts of a
+// sixty-fourth of the base each, joined in order as FactBaseReader joins
+// them (the parts are made outside the timing).
+void BM_JoinParts(benchmark::State& state) {
+  constexpr std::size_t kParts = 64;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<FactBase> parts;
+    for (std::size_t p = 0; p < kParts; ++p) {
+      parts.push_back(make_case(p * (kRecords / kParts), kRecords / kParts));
+    }
+    FactBase joined;
+    state.ResumeTiming();
+    for (FactBase& part : parts) joined.append(std::move(part));
+    benchmark::DoNotOptimize(joined.size());
+    state.PauseTiming();
+    joined = FactBase();
+    parts.clear();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRecords));
+}
+
 BENCHMARK(BM_LoadedBaseMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRecords)->Arg(0)->Arg(1)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ParseRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteFactBase)->Arg(0)->Arg(1)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FormatFactBase)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MatchFacts)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WalkOneName)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HoldsAFindingNotHeld)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JoinParts)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace kovi

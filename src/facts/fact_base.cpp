@@ -370,9 +370,12 @@ std::optional<std::size_t> FactBase::most_fits(const Pattern& pattern) const {
 const Record* FactMatches::next() {
   if (facts_ == nullptr) return nullptr;
   if (by_index_) {
+    const std::size_t n = pattern_.positions.size();
+    const bool exact = pattern_.exact;
     for (std::size_t at = 0; named_.next(&at);) {
       const Record& record = (*facts_)[at];
-      if (pattern_.fits_after_first(record, fixed_until_)) return &record;
+      if (exact ? record.size() != n : record.size() < n) continue;
+      if (fixed_until_ <= 1 || pattern_.fits_after_first(record, fixed_until_)) return &record;
     }
     return nullptr;
   }

@@ -103,9 +103,29 @@ void FirstStringIndex::add_key(Group& group, Key key) {
 
 void FirstStringIndex::add_end(std::string_view name, std::size_t position) {
   ++changes_;
-  const std::size_t g = group_of(name, hash_of(name));
+  if (given_up_) return;
+  const Key key = static_cast<Key>(position) - fronts_;
+  const std::uint64_t hash = hash_of(name);
+  // Most records are of a name met before, in the slot where its hash
+  // points: the group and its last segment are at hand.
+  if (!slots_.empty()) {
+    const Slot& slot = slots_[static_cast<std::size_t>(hash) & (slots_.size() - 1)];
+    if (slot.hash == hash && slot.group != 0) {
+      Group& group = groups_[slot.group - 1];
+      if (group.name == name && !group.segments.empty()) {
+        Segment& last = group.segments.back();
+        const Key offset = key - last.base;
+        if (offset <= Key{std::numeric_limits<std::uint32_t>::max()}) {
+          ++group.records;
+          last.offsets.push_back(static_cast<std::uint32_t>(offset));
+          return;
+        }
+      }
+    }
+  }
+  const std::size_t g = group_of(name, hash);
   if (g == kNone) return;
-  add_key(groups_[g], static_cast<Key>(position) - fronts_);
+  add_key(groups_[g], key);
 }
 
 void FirstStringIndex::add_front(std::string_view name) {
