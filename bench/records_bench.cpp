@@ -218,8 +218,9 @@ void BM_MatchFacts(benchmark::State& state) {
 // The weighing report's walk over the records of one kind of evidence (a
 // third of the base): Arg 1 by the index of first strings, Arg 0 by a scan
 // of every fact record that compares the first string, as before the index.
+// The base is read from the text, as loading the case file reads it.
 void BM_WalkOneName(benchmark::State& state) {
-  const FactBase facts = make_case(0, kRecords);
+  const FactBase facts = load(case_text());
   const bool by_index = state.range(0) != 0;
   constexpr std::string_view kName = "ventilatory_evidence";
   std::size_t met = 0;
@@ -242,7 +243,7 @@ void BM_WalkOneName(benchmark::State& state) {
 // record has (a case value asked with another value): the records of its
 // name only, instead of every record.
 void BM_HoldsAFindingNotHeld(benchmark::State& state) {
-  FactBase facts = make_case(0, kRecords);
+  const FactBase facts = load(case_text());
   const Finding finding{"x_ray_evidence", "DX-0", "9/9", "        "};
   for (auto _ : state) benchmark::DoNotOptimize(facts.fact(finding));
 }
