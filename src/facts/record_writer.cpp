@@ -637,8 +637,60 @@ std::string list_notation(const Strings& list) {
   return notation_of(list);
 }
 
-std::string list_notation_of_views(std::span<const std::string_view> list) {
-  return notation_of(list);
+namespace {
+
+// Whether some character of a short text takes a backslash: its bytes are
+// looked at a word at a time, the last word overlapping the one before it
+// (a byte looked at twice changes nothing), so a label of a few bytes costs
+// one or two tests instead of a test of each byte.
+bool label_needs_escapes(std::string_view text) {
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  if (!kWordScan || n < 4) return needs_escapes(text);
+  if (n < 8) {
+    std::uint32_t first;
+    std::uint32_t last;
+    std::memcpy(&first, p, 4);
+    std::memcpy(&last, p + n - 4, 4);
+    return has_escape(first | (std::uint64_t{last} << 32));
+  }
+  for (std::size_t i = 0; i + 8 < n; i += 8) {
+    if (has_escape(load_word(p + i))) return true;
+  }
+  return has_escape(load_word(p + n - 8));
+}
+
+}  // namespace
+
+std::string list_notation_of_views(std::span<const std::string_view> list, std::string_view after) {
+  // The size as if no character took an escape, from the views alone: a
+  // list of a third of a million labels is then made in one pass over their
+  // bytes, at its size, and grows only where a label takes escapes.
+  std::size_t size = 2 + after.size();
+  for (const std::string_view s : list) size += s.size() + 3;
+  if (!list.empty()) --size;
+  std::string out(size, '\0');
+  char* at = out.data();
+  *at++ = '[';
+  bool first = true;
+  for (const std::string_view s : list) {
+    if (!first) *at++ = ',';
+    first = false;
+    *at++ = '"';
+    if (label_needs_escapes(s)) [[unlikely]] {
+      std::size_t escapes = 0;
+      for (const char c : s) escapes += kEscapes[static_cast<unsigned char>(c)];
+      const auto offset = static_cast<std::size_t>(at - out.data());
+      out.resize(out.size() + escapes);
+      at = put_chars(out.data() + offset, s);
+    } else {
+      at = copy_text(at, s);
+    }
+    *at++ = '"';
+  }
+  *at++ = ']';
+  put(at, after);
+  return out;
 }
 
 }  // namespace kovi
