@@ -68,12 +68,20 @@ void ConsultationTrace::write(Runtime& rt, std::string_view text) {
 }
 
 void ConsultationTrace::keep(std::string_view text) {
-  text_.append(text);
+  append(text);
   take_rows();
 }
 
-void ConsultationTrace::written(Runtime& rt, std::string_view text) {
+void ConsultationTrace::append(std::string_view text) {
+  // A long piece (a list of many exhibits) is kept with room after it for
+  // the lines that follow, so that they do not copy the whole text again.
+  const std::size_t size = text_.size() + text.size();
+  if (size > text_.capacity()) text_.reserve(std::max(2 * text_.capacity(), size + size / 4));
   text_.append(text);
+}
+
+void ConsultationTrace::written(Runtime& rt, std::string_view text) {
+  append(text);
   // Lines that fit the window show as the window wrote them; a line too long
   // for it (completed now, or the unfinished one) was cut in the middle of
   // a word, and the window is drawn again from the trace. The rows it leaves

@@ -46,6 +46,8 @@ class ConsultationTrace {
   // Makes rows of every line the text kept completes; true when one of them
   // is too long for a row of the window.
   bool take_rows();
+  // Adds text to text_.
+  void append(std::string_view text);
 
   std::string text_;
   // The last rows of the lines that are complete, as the window shows them.
