@@ -189,17 +189,23 @@ std::size_t ScreenModel::first_shown(const Window& w, std::string_view text) {
   const auto kept = static_cast<std::size_t>(rows);
   std::size_t ended = 0;
   int col = w.cursor.col;
+  const auto width = static_cast<std::size_t>(cols);
   for (std::size_t pos = 0; pos < text.size();) {
-    // A run of characters of one column each, up to the right edge.
-    const auto room = static_cast<std::size_t>(col < cols ? cols - col : 1);
-    if (const std::size_t run = plain_columns(text.substr(pos, room)); run > 0) {
-      pos += run;
-      col += static_cast<int>(run);
-      if (col >= cols) {
-        col = 0;
-        lines_ended[ended % kept] = pos;
+    // A run of characters of one column each (a long list of exhibits may be
+    // a whole line of them): it ends a line at the right edge and then every
+    // width characters, so only the last rows' starts are worked out.
+    if (const std::size_t run = col < cols ? plain_columns(text.substr(pos)) : 0; run > 0) {
+      const std::size_t filled = static_cast<std::size_t>(col) + run;
+      const std::size_t ends = filled / width;
+      // The e-th line end of the run (from 1) lies at pos + e * width - col.
+      const std::size_t from = ends > kept ? ends - kept + 1 : 1;
+      ended += from - 1;
+      for (std::size_t e = from; e <= ends; ++e) {
+        lines_ended[ended % kept] = pos + e * width - static_cast<std::size_t>(col);
         ++ended;
       }
+      pos += run;
+      col = static_cast<int>(filled % width);
       continue;
     }
     const char byte = text[pos];
