@@ -68,9 +68,13 @@ std::size_t unbroken_ascii(std::string_view text) {
   if constexpr (std::endian::native == std::endian::little) {
     constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
     constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     for (; i + 8 <= text.size(); i += 8) {
       std::uint64_t word;
       std::memcpy(&word, text.data() + i, sizeof word);
+      // A quick test that passes nearly every word of labels and words: no
+      // byte is a blank or below it, none is above ASCII.
+      if (((((word - kOnes * 0x21) & ~word) | word) & ~kLow7) == 0) continue;
       const std::uint64_t x = word ^ kBlanks;  // a blank's byte is 0
       // The high bit of each byte that is a blank or not ASCII, exactly.
       const std::uint64_t stops = ~(((x & kLow7) + kLow7) | x | kLow7) | (word & ~kLow7);

@@ -35,9 +35,15 @@ std::size_t plain_columns(std::string_view text) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     // The high bit of each byte of the word that is 0, exactly.
     const auto zero_bytes = [](std::uint64_t x) { return ~(((x & kLow7) + kLow7) | x | kLow7); };
+    // Some byte of the word is below a blank or not ASCII: a quick test that
+    // passes nearly every word of a text, the exact one only after it.
+    const auto maybe_stops = [](std::uint64_t word) {
+      return (((word - kOnes * ' ') & ~word) | word) & ~kLow7;
+    };
     for (; i + 8 <= text.size(); i += 8) {
       std::uint64_t word;
       std::memcpy(&word, text.data() + i, sizeof word);
+      if (maybe_stops(word) == 0) continue;
       const std::uint64_t stops = (word & ~kLow7) | zero_bytes(word ^ (kOnes * '\n')) |
                                   zero_bytes(word ^ (kOnes * '\t'));
       if (stops != 0) return i + static_cast<std::size_t>(std::countr_zero(stops)) / 8;

@@ -82,11 +82,10 @@ std::size_t plain_bytes(std::string_view text) {
     for (; i + 8 <= text.size(); i += 8) {
       std::uint64_t word;
       std::memcpy(&word, text.data() + i, sizeof word);
-      // A byte below 0x20, of 0x7F or above 0x7F marks the word.
-      const std::uint64_t below_blank = (word - kOnes * 0x20) & ~word & kHighs;
-      const std::uint64_t del = word ^ (kOnes * 0x7F);
-      const std::uint64_t is_del = (del - kOnes) & ~del & kHighs;
-      if ((below_blank | is_del | (word & kHighs)) == 0) continue;
+      // A byte below 0x20, of 0x7F or above it marks the word (a byte above
+      // 0x7F may carry into the next one: only whether some byte is marked
+      // counts).
+      if (((((word - kOnes * 0x20) & ~word) | word | (word + kOnes)) & kHighs) == 0) continue;
       for (std::size_t j = i; j < i + 8; ++j) {
         if (!plain_byte(text[j])) return j;
       }
