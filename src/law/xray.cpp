@@ -1,6 +1,7 @@
 // The weighing of the X-ray readings for Sec. 727.203(a)(1): the readings of
 // the best-qualified readers present are selected, their exhibits counted,
 // and the counts judged.
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -81,14 +82,27 @@ std::optional<char> small_opacity_category(std::string_view word) {
   return std::nullopt;
 }
 
+// What a character of a category of small opacities is: 0 (the digit or
+// the letter o), 1 to 3, or a sign of the minor category ("-", "+").
+enum class Category : unsigned char { none, zero, one_to_three, sign };
+constexpr std::array<Category, 256> kCategories = [] {
+  std::array<Category, 256> table{};
+  for (const char c : {'0', 'o', 'O'}) table[static_cast<unsigned char>(c)] = Category::zero;
+  for (const char c : {'1', '2', '3'}) table[static_cast<unsigned char>(c)] = Category::one_to_three;
+  for (const char c : {'-', '+'}) table[static_cast<unsigned char>(c)] = Category::sign;
+  return table;
+}();
+
 // Called for every reading several times in a run (the weighing, its
 // record, the reasons), so the words are walked in place, none copied.
 Classification classify(std::string_view reading) {
   // Most readings are one category written "1/0": a major and a minor
   // category, no blank, so one word that is no large opacity.
   if (reading.size() == 3 && reading[1] == '/') {
-    if (const std::optional<char> category = small_opacity_category(reading)) {
-      return *category == '0' ? Classification::category_0 : Classification::positive;
+    const Category major = kCategories[static_cast<unsigned char>(reading[0])];
+    const Category minor = kCategories[static_cast<unsigned char>(reading[2])];
+    if (major != Category::none && major != Category::sign && minor != Category::none) {
+      return major == Category::zero ? Classification::category_0 : Classification::positive;
     }
   }
   Words words(reading);

@@ -86,9 +86,16 @@ std::size_t plain_bytes(std::string_view text) {
       // 0x7F may carry into the next one: only whether some byte is marked
       // counts).
       if (((((word - kOnes * 0x20) & ~word) | word | (word + kOnes)) & kHighs) == 0) continue;
-      for (std::size_t j = i; j < i + 8; ++j) {
-        if (!plain_byte(text[j])) return j;
-      }
+      // Exactly, byte by byte in the word: below a blank but not a line
+      // break, DEL, or above ASCII (no carry between bytes).
+      constexpr std::uint64_t kLow7 = ~kHighs;
+      const auto zero_bytes = [](std::uint64_t x) {
+        return ~(((x & kLow7) + kLow7) | x | kLow7);
+      };
+      const std::uint64_t below_blank = ~((word & kLow7) + kOnes * (0x80 - 0x20)) & ~word & kHighs;
+      const std::uint64_t odd = (below_blank & ~zero_bytes(word ^ (kOnes * '\n'))) |
+                                zero_bytes(word ^ (kOnes * 0x7F)) | (word & kHighs);
+      if (odd != 0) return i + static_cast<std::size_t>(std::countr_zero(odd)) / 8;
     }
   }
   while (i < text.size() && plain_byte(text[i])) ++i;
