@@ -694,7 +694,11 @@ std::string list_notation_of_views(std::span<const std::string_view> list, std::
   std::size_t size = 2 + after.size();
   for (const std::string_view s : list) size += s.size() + 3;
   if (!list.empty()) --size;
-  std::string out(size, '\0');
+  std::string out;
+  // Room for a quarter more after it, where a trace that takes it keeps
+  // what comes before and after it (untouched room costs no memory).
+  out.reserve(size + size / 4);
+  out.resize(size);
   char* at = out.data();
   *at++ = '[';
   bool first = true;

@@ -22,7 +22,8 @@ void append_record(std::string& out, const Record& record);
 // same escapes as inside records.
 std::string list_notation(const Strings& list);
 // The same for a list of views, followed by `after` (a line end, say, so
-// that a list of many labels and what ends its line are made as one text).
+// that a list of many labels and what ends its line are made as one text),
+// with room for a quarter more after it.
 std::string list_notation_of_views(std::span<const std::string_view> list,
                                    std::string_view after = {});
 

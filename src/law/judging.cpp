@@ -11,8 +11,8 @@ bool judge_counts(Inquiry& inquiry, const ExhibitStrings& exhibits, Counts count
                   const JudgingNames& names, const Counts* in_record) {
   inquiry.write(trace::kConsidering);
   // The list and its line end in one piece: the trace keeps a list of many
-  // labels in one copy and wraps its line once.
-  inquiry.write(exhibit_labels_term(exhibits, "\n"));
+  // labels as it is made and wraps its line once.
+  inquiry.write_taken(exhibit_labels_term(exhibits, "\n"));
   inquiry.write(trace::kCountsBefore);
   inquiry.write(std::to_string(counts.positive));
   inquiry.write(trace::kCountsOutOf);
