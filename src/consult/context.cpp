@@ -326,7 +326,7 @@ void Context::write(std::string_view text) {
   }
 }
 
-void Context::write_taken(std::string text) {
+void Context::write_taken(std::string&& text) {
   if (out_of_sight_) {
     trace_.keep_taken(std::move(text));
   } else {
