@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/wrap.h"
@@ -52,11 +53,12 @@ BENCHMARK(BM_LabelsTerm)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
-// The list's line written to the consultation window through the trace:
-// kept, its last rows wrapped for the window, and the screen written.
+// The list's line written to the consultation window through the trace as
+// the weighing writes it (the list taken as it is made): kept, its last rows
+// wrapped for the window, and the screen written.
 void BM_TraceOfTheList(benchmark::State& state) {
   const std::vector<std::string> labels = make_labels(static_cast<int>(state.range(0)));
-  const std::string line = list_line(views_of(labels));
+  const ExhibitStrings views = views_of(labels);
   const WindowSpec& w = windows::kConsultation;
   for (auto _ : state) {
     state.PauseTiming();
@@ -64,9 +66,10 @@ void BM_TraceOfTheList(benchmark::State& state) {
     rt.open_window(w.number, w.screen_attr, w.frame_attr, "1234567890JANE Q. SAMPLE", w.row,
                    w.col, w.height, w.width);
     ConsultationTrace trace;
-    trace.write(rt, ">> X-ray evidence.\n");
+    trace.write(rt, ">> X-ray evidence.\n>> Considering following exhibits : ");
+    std::string term = exhibit_labels_term(views, "\n");
     state.ResumeTiming();
-    trace.write(rt, line);
+    trace.write_taken(rt, std::move(term));
     trace.write(rt, ">> 333334 out of 333334 are positive.\n");
     benchmark::DoNotOptimize(trace.text().size());
   }
