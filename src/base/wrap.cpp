@@ -60,6 +60,33 @@ std::size_t last_blank_of(std::string_view text) {
   return std::string_view::npos;
 }
 
+// How many of the text's first bytes are ASCII and not blanks: eight bytes
+// at a time where a word holds its bytes in address order from the low end,
+// else byte by byte.
+std::size_t unbroken_ascii(std::string_view text) {
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    for (; i + 8 <= text.size(); i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, sizeof word);
+      // A quick test that passes nearly every word of labels and words: no
+      // byte is a blank or below it, none is above ASCII.
+      if (((((word - kOnes * 0x21) & ~word) | word) & ~kLow7) == 0) continue;
+      const std::uint64_t x = word ^ kBlanks;  // a blank's byte is 0
+      // The high bit of each byte that is a blank or not ASCII, exactly.
+      const std::uint64_t stops = ~(((x & kLow7) + kLow7) | x | kLow7) | (word & ~kLow7);
+      if (stops != 0) return i + static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+    }
+  }
+  for (; i < text.size(); ++i) {
+    if (text[i] == ' ' || static_cast<unsigned char>(text[i]) >= 0x80) break;
+  }
+  return i;
+}
+
 // The row that begins at byte pos with room characters. A row ends at the
 // last blank that fits; a word longer than the row is cut at the room.
 RowCut cut_row(std::string_view line, std::size_t pos, std::size_t room) {
@@ -111,9 +138,18 @@ void for_each_row(std::string_view line, std::size_t width, std::size_t indent, 
   if (width == 0) width = 1;
   if (indent >= width) indent = 0;
   std::size_t pos = 0;  // byte offset of the row's first character
+  // line[pos, unbroken_end) holds ASCII characters and no blank (a long
+  // list of labels, say): a row that ends inside it, the character after
+  // the row included, is its room's bytes as they are, and is cut without
+  // looking at them again.
+  std::size_t unbroken_end = 0;
   bool first = true;
   while (true) {
-    const RowCut cut = cut_row(line, pos, first ? width : width - indent);
+    const std::size_t room = first ? width : width - indent;
+    if (unbroken_end <= pos) unbroken_end = pos + unbroken_ascii(line.substr(pos));
+    const RowCut cut = pos + room < unbroken_end
+                           ? RowCut{pos, pos + room, pos + room, false}
+                           : cut_row(line, pos, room);
     row(cut, first);
     if (cut.last) break;
     pos = cut.next;
@@ -157,6 +193,25 @@ std::vector<std::string> wrap_last_rows(std::string_view line, std::size_t width
     rows.push_back(row_text(line, cut, first, width, indent));
   }
   return rows;
+}
+
+void append_wrapped_text(std::string& out, std::string_view text, std::size_t width,
+                         std::size_t indent) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    for_each_row(line, width, indent, [&](const RowCut& cut, bool first) {
+      std::string_view shown = line.substr(cut.begin, cut.end - cut.begin);
+      while (!shown.empty() && shown.back() == ' ') shown.remove_suffix(1);
+      // A row after the first shows its indent only before some text.
+      if (!first && !shown.empty()) out.append(indent < width ? indent : 0, ' ');
+      out.append(shown);
+      out += '\n';
+    });
+    start = end + 1;
+  }
 }
 
 std::vector<std::string> wrap_text(std::string_view text, std::size_t width, std::size_t indent) {

@@ -29,4 +29,10 @@ std::vector<std::string> wrap_last_rows(std::string_view line, std::size_t width
 std::vector<std::string> wrap_text(std::string_view text, std::size_t width,
                                    std::size_t indent = 0);
 
+// The rows of wrap_text(text, width, indent) appended to out, each without
+// the blanks it ends in and followed by "\n", as a report of plain lines
+// holds them: made in place, no row copied on its own.
+void append_wrapped_text(std::string& out, std::string_view text, std::size_t width,
+                         std::size_t indent = 0);
+
 }  // namespace kovi

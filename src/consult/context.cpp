@@ -346,6 +346,14 @@ void Context::write(std::string_view text) {
   }
 }
 
+void Context::write_taken(std::string&& text) {
+  if (out_of_sight_) {
+    trace_.keep_taken(std::move(text));
+  } else {
+    trace_.write_taken(rt_, std::move(text));
+  }
+}
+
 std::string Context::read_line(const Finding& finding) {
   bool shown = false;
   std::string line = judge().yes_no(finding, &shown);

@@ -115,6 +115,7 @@ class Context : public Inquiry {
   void add_end(Record added) override;
   // Writes to the consultation window through the trace.
   void write(std::string_view text) override;
+  void write_taken(std::string&& text) override;
   void add_paragraph(std::string_view name, const Strings& lines, ParagraphMode mode) override;
   void offer_paragraph(const Finding& finding, std::string_view selector) override;
   std::optional<std::string> years_of_employment() override;

@@ -47,6 +47,12 @@ class Text {
     while (!out_.empty() && out_.back() == ' ') out_.pop_back();
     out_ += '\n';
   }
+  // Every line of a text wrapped at the report's width, rows after the
+  // first of a line at indent, each row as row() gives it.
+  void wrapped(std::string_view text, std::size_t indent) {
+    append_wrapped_text(out_, text, kReasonsWidth, indent);
+  }
+  void reserve(std::size_t size) { out_.reserve(size); }
   void blank() { out_ += '\n'; }
   void heading(std::string_view text) {
     blank();
@@ -126,6 +132,9 @@ class Reasons {
       : record_(record), facts_(facts), trace_(trace), left_out_(left_out) {}
 
   std::string write() {
+    // Room for the report at once: the trace (most of a long report) with
+    // the margins and line ends its wrapping adds, and the rest.
+    text_.reserve(trace_.size() + trace_.size() / 16 + 65536);
     header();
     outcome();
     conclusions();
@@ -652,7 +661,7 @@ class Reasons {
 
   void trace() {
     text_.heading("THE TRACE OF THE CONSULTATION");
-    for (const std::string& row : wrap_text(trace_, kReasonsWidth, 3)) text_.row(row);
+    text_.wrapped(trace_, 3);
   }
 
   const ConsultationRecord& record_;

@@ -67,13 +67,46 @@ void ConsultationTrace::write(Runtime& rt, std::string_view text) {
   written(rt, text);
 }
 
+void ConsultationTrace::write_taken(Runtime& rt, std::string&& text) {
+  rt.write(text);
+  append_taken(std::move(text));
+  show_written(rt);
+}
+
 void ConsultationTrace::keep(std::string_view text) {
-  text_.append(text);
+  append(text);
   take_rows();
 }
 
-void ConsultationTrace::written(Runtime& rt, std::string_view text) {
+void ConsultationTrace::keep_taken(std::string&& text) {
+  append_taken(std::move(text));
+  take_rows();
+}
+
+void ConsultationTrace::append_taken(std::string&& text) {
+  const std::size_t size = text_.size() + text.size();
+  if (text.size() <= text_.size() || size <= text_.capacity() || size > text.capacity()) {
+    append(std::string_view(text));
+    return;
+  }
+  text.insert(0, text_);
+  text_ = std::move(text);
+}
+
+void ConsultationTrace::append(std::string_view text) {
+  // A long piece (a list of many exhibits) is kept with room after it for
+  // the lines that follow, so that they do not copy the whole text again.
+  const std::size_t size = text_.size() + text.size();
+  if (size > text_.capacity()) text_.reserve(std::max(2 * text_.capacity(), size + size / 4));
   text_.append(text);
+}
+
+void ConsultationTrace::written(Runtime& rt, std::string_view text) {
+  append(text);
+  show_written(rt);
+}
+
+void ConsultationTrace::show_written(Runtime& rt) {
   // Lines that fit the window show as the window wrote them; a line too long
   // for it (completed now, or the unfinished one) was cut in the middle of
   // a word, and the window is drawn again from the trace. The rows it leaves

@@ -20,6 +20,9 @@ class ConsultationTrace {
  public:
   // Writes the text to the current window and keeps it.
   void write(Runtime& rt, std::string_view text);
+  // The same for a text that the trace may take as it is (a long piece is
+  // then kept without a copy).
+  void write_taken(Runtime& rt, std::string&& text);
   // Keeps text that the run time has already written there (the echo of a
   // line read).
   void written(Runtime& rt, std::string_view text);
@@ -27,6 +30,7 @@ class ConsultationTrace {
   // Keeps text without writing it: the consultation answered out of sight
   // (from the answers kept) until the judge is asked something.
   void keep(std::string_view text);
+  void keep_taken(std::string&& text);
   // Draws the consultation window from the trace, when it is the current
   // window: what was kept out of sight comes into view.
   void show(Runtime& rt) {
@@ -46,6 +50,13 @@ class ConsultationTrace {
   // Makes rows of every line the text kept completes; true when one of them
   // is too long for a row of the window.
   bool take_rows();
+  // Adds text to text_.
+  void append(std::string_view text);
+  // Adds a text of its own to text_: one longer than what is kept so far,
+  // with room for it, becomes text_ with the kept text moved in front.
+  void append_taken(std::string&& text);
+  // Shows in the window what the text now kept completes (see written).
+  void show_written(Runtime& rt);
 
   std::string text_;
   // The last rows of the lines that are complete, as the window shows them.

@@ -52,8 +52,8 @@ std::string exhibit_list_term(const Strings& exhibits) {
   return list_notation(exhibits);
 }
 
-std::string exhibit_labels_term(const ExhibitStrings& labels) {
-  return list_notation_of_views(labels.views());
+std::string exhibit_labels_term(const ExhibitStrings& labels, std::string_view after) {
+  return list_notation_of_views(labels.views(), after);
 }
 
 }  // namespace kovi

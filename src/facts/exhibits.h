@@ -60,7 +60,8 @@ bool exhibit_exists(const FactBase& facts, const Pattern& pattern);
 Strings collect_exhibits(const FactBase& facts, const Pattern& pattern);
 // An exhibit list in term form: ["DX-1","DX-2"], "[]" when empty.
 std::string exhibit_list_term(const Strings& exhibits);
-// The same for an exhibit list's labels.
-std::string exhibit_labels_term(const ExhibitStrings& labels);
+// The same for an exhibit list's labels, followed by `after` (see
+// list_notation_of_views).
+std::string exhibit_labels_term(const ExhibitStrings& labels, std::string_view after = {});
 
 }  // namespace kovi

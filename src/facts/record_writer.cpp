@@ -637,8 +637,89 @@ std::string list_notation(const Strings& list) {
   return notation_of(list);
 }
 
-std::string list_notation_of_views(std::span<const std::string_view> list) {
-  return notation_of(list);
+namespace {
+
+// Whether no byte of the word takes a backslash: a quick test for a byte
+// below '#' (the line break and '"' are) or a backslash, which nearly every
+// word of labels passes, and the exact test only after it.
+bool escape_free(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = word_scan::kOnes;
+  const std::uint64_t backslashes = word ^ (kOnes * '\\');
+  const std::uint64_t maybe =
+      (((word - kOnes * '#') & ~word) | ((backslashes - kOnes) & ~backslashes)) & word_scan::kHighs;
+  return maybe == 0 || !has_escape(word);
+}
+
+// Copies a label that no byte of takes a backslash and gives where it ends,
+// or gives nullptr (having written some of it) when one does. Its bytes are
+// taken a word at a time, the last word overlapping the one before it, so a
+// label of a few bytes costs one or two words.
+char* copy_plain_label(char* out, std::string_view text) {
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  if (!kWordScan || n < 4) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (kEscapes[static_cast<unsigned char>(p[i])]) return nullptr;
+      out[i] = p[i];
+    }
+    return out + n;
+  }
+  if (n < 8) {
+    std::uint32_t first;
+    std::uint32_t last;
+    std::memcpy(&first, p, 4);
+    std::memcpy(&last, p + n - 4, 4);
+    if (!escape_free(first | (std::uint64_t{last} << 32))) return nullptr;
+    std::memcpy(out, &first, 4);
+    std::memcpy(out + n - 4, &last, 4);
+    return out + n;
+  }
+  for (std::size_t i = 0; i + 8 < n; i += 8) {
+    const std::uint64_t word = load_word(p + i);
+    if (!escape_free(word)) return nullptr;
+    store_word(out + i, word);
+  }
+  const std::uint64_t word = load_word(p + n - 8);
+  if (!escape_free(word)) return nullptr;
+  store_word(out + n - 8, word);
+  return out + n;
+}
+
+}  // namespace
+
+std::string list_notation_of_views(std::span<const std::string_view> list, std::string_view after) {
+  // The size as if no character took an escape, from the views alone: a
+  // list of a third of a million labels is then made in one pass over their
+  // bytes, at its size, and grows only where a label takes escapes.
+  std::size_t size = 2 + after.size();
+  for (const std::string_view s : list) size += s.size() + 3;
+  if (!list.empty()) --size;
+  std::string out;
+  // Room for a quarter more after it, where a trace that takes it keeps
+  // what comes before and after it (untouched room costs no memory).
+  out.reserve(size + size / 4);
+  out.resize(size);
+  char* at = out.data();
+  *at++ = '[';
+  bool first = true;
+  for (const std::string_view s : list) {
+    if (!first) *at++ = ',';
+    first = false;
+    *at++ = '"';
+    if (char* end = copy_plain_label(at, s)) [[likely]] {
+      at = end;
+    } else {
+      std::size_t escapes = 0;
+      for (const char c : s) escapes += kEscapes[static_cast<unsigned char>(c)];
+      const auto offset = static_cast<std::size_t>(at - out.data());
+      out.resize(out.size() + escapes);
+      at = put_chars(out.data() + offset, s);
+    }
+    *at++ = '"';
+  }
+  *at++ = ']';
+  put(at, after);
+  return out;
 }
 
 }  // namespace kovi

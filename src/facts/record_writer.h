@@ -21,8 +21,11 @@ void append_record(std::string& out, const Record& record);
 // A list of strings in list notation: ["a","b"], "[]" when empty, with the
 // same escapes as inside records.
 std::string list_notation(const Strings& list);
-// The same for a list of views.
-std::string list_notation_of_views(std::span<const std::string_view> list);
+// The same for a list of views, followed by `after` (a line end, say, so
+// that a list of many labels and what ends its line are made as one text),
+// with room for a quarter more after it.
+std::string list_notation_of_views(std::span<const std::string_view> list,
+                                   std::string_view after = {});
 
 // Takes text in pieces; false when no more is wanted (a write failed).
 using TextSink = std::function<bool(std::string_view piece)>;

@@ -45,6 +45,9 @@ class Inquiry {
   virtual void add_end(Record record) = 0;
   // Writes a trace line (or a piece of one) to the consultation window.
   virtual void write(std::string_view text) = 0;
+  // The same for a text the consultation may keep as it is instead of
+  // copying it (a long list of exhibits).
+  virtual void write_taken(std::string&& text) { write(text); }
   // A paragraph built from lines, joined with one blank between neighbours.
   virtual void add_paragraph(std::string_view name, const Strings& lines, ParagraphMode mode) = 0;
   // The stock paragraph of the finding and the selector, offered for

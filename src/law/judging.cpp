@@ -10,8 +10,9 @@ namespace kovi {
 bool judge_counts(Inquiry& inquiry, const ExhibitStrings& exhibits, Counts counts,
                   const JudgingNames& names, const Counts* in_record) {
   inquiry.write(trace::kConsidering);
-  inquiry.write(exhibit_labels_term(exhibits));
-  inquiry.write("\n");
+  // The list and its line end in one piece: the trace keeps a list of many
+  // labels as it is made and wraps its line once.
+  inquiry.write_taken(exhibit_labels_term(exhibits, "\n"));
   inquiry.write(trace::kCountsBefore);
   inquiry.write(std::to_string(counts.positive));
   inquiry.write(trace::kCountsOutOf);

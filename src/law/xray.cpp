@@ -1,8 +1,11 @@
 // The weighing of the X-ray readings for Sec. 727.203(a)(1): the readings of
 // the best-qualified readers present are selected, their exhibits counted,
 // and the counts judged.
+#include <array>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/lists.h"
 #include "facts/exhibits.h"
@@ -33,123 +36,6 @@ Pattern readings_by(std::string_view qualification) {
 Pattern all_readings() {
   return Pattern{{std::string(kXRay), std::nullopt, std::nullopt, std::nullopt}, true};
 }
-
-// The exhibits of the readings that fit, each with its reading.
-ExhibitList readings(const FactBase& facts, const Pattern& pattern) {
-  return collect_exhibit_list(facts, pattern, 3);
-}
-
-// The counts of every reading, counted as they are found: no list is made.
-Counts count_all_x_rays(const FactBase& facts) {
-  Counts counts;
-  FactMatches matches = facts.match_facts(all_readings());
-  while (const Record* record = matches.next()) {
-    ++counts.total;
-    if (positive_reading(record->at(2))) ++counts.positive;
-  }
-  return counts;
-}
-
-}  // namespace
-
-bool weigh_x_ray_evidence(Inquiry& inquiry) {
-  inquiry.write(trace::kXRayEntry);
-  const std::optional<ExhibitList> selected = select_x_ray_exhibits(inquiry);
-  if (!selected) {
-    inquiry.weighed(Evidence::x_ray, nullptr);
-    return false;
-  }
-  const Counts counts = count_positive_x_rays(*selected);
-  // A reading that is not plainly of category 0 and yet does not count is
-  // named, with the reason.
-  for (std::size_t i = 0; i < selected->values.size(); ++i) {
-    if (const std::optional<std::string> why = reading_not_positive_because(selected->values[i])) {
-      inquiry.write(std::string(trace::kReadingBefore) + std::string(selected->labels[i]) + ": " +
-                    *why + std::string(trace::kReadingNotPositive));
-    }
-  }
-  inquiry.weighed(Evidence::x_ray, &counts);
-  // Every reading in the record, those set aside by the selection included.
-  const Counts in_record = count_all_x_rays(inquiry.fact_base());
-  return judge_x_ray_counts(inquiry, selected->labels, counts, &in_record);
-}
-
-// A tier is taken when some reading has its qualification; no lower tier is
-// looked at.
-XRayTier x_ray_tier(const FactBase& facts) {
-  if (exhibit_exists(facts, readings_by(kBoardAndB))) return XRayTier::board_and_b;
-  if (exhibit_exists(facts, readings_by(kBoard))) return XRayTier::board_or_b;
-  if (exhibit_exists(facts, readings_by(kBReader))) return XRayTier::b_reader;
-  return XRayTier::neither;
-}
-
-bool in_x_ray_tier(XRayTier tier, std::string_view qualification) {
-  switch (tier) {
-    case XRayTier::board_and_b:
-      return qualification == kBoardAndB;
-    case XRayTier::board_or_b:
-      return qualification == kBoard || qualification == kBReader;
-    case XRayTier::b_reader:
-      return qualification == kBReader;
-    case XRayTier::neither:
-      return true;
-  }
-  return false;
-}
-
-// The list of the tier taken, built from scratch.
-std::optional<ExhibitList> select_x_ray_exhibits(Inquiry& inquiry) {
-  const FactBase& facts = inquiry.fact_base();
-  const auto selection_paragraph = [&](const Strings& lines) {
-    inquiry.add_paragraph(names::x_ray_selection, lines, ParagraphMode::no_prompt);
-  };
-
-  switch (x_ray_tier(facts)) {
-    case XRayTier::board_and_b: {
-      ExhibitList exhibits = readings(facts, readings_by(kBoardAndB));
-      inquiry.write(trace::kXRayBoardAndB);
-      selection_paragraph(paragraphs::x_ray_board_and_b());
-      return exhibits;
-    }
-    case XRayTier::board_or_b: {
-      ExhibitList exhibits = readings(facts, readings_by(kBoard));
-      exhibits.append(readings(facts, readings_by(kBReader)));
-      inquiry.write(trace::kXRayBoardOrB);
-      selection_paragraph(paragraphs::x_ray_board_or_b());
-      return exhibits;
-    }
-    case XRayTier::b_reader: {
-      ExhibitList exhibits = readings(facts, readings_by(kBReader));
-      inquiry.write(trace::kXRayBReader);
-      selection_paragraph(paragraphs::x_ray_b_reader());
-      return exhibits;
-    }
-    case XRayTier::neither:
-      break;
-  }
-
-  if (exhibit_exists(facts, all_readings())) {
-    ExhibitList exhibits = readings(facts, all_readings());
-    inquiry.write(trace::kXRayNeither);
-    return exhibits;
-  }
-
-  inquiry.write(trace::kNoXRay);
-  return std::nullopt;
-}
-
-// Each selected reading counts by its own reading, whatever another
-// reading of the same exhibit says.
-Counts count_positive_x_rays(const ExhibitList& selected) {
-  Counts counts;
-  for (const std::string_view reading : selected.values) {
-    ++counts.total;
-    if (positive_reading(reading)) ++counts.positive;
-  }
-  return counts;
-}
-
-namespace {
 
 enum class Classification { positive, category_0, suspect, none };
 
@@ -196,14 +82,27 @@ std::optional<char> small_opacity_category(std::string_view word) {
   return std::nullopt;
 }
 
+// What a character of a category of small opacities is: 0 (the digit or
+// the letter o), 1 to 3, or a sign of the minor category ("-", "+").
+enum class Category : unsigned char { none, zero, one_to_three, sign };
+constexpr std::array<Category, 256> kCategories = [] {
+  std::array<Category, 256> table{};
+  for (const char c : {'0', 'o', 'O'}) table[static_cast<unsigned char>(c)] = Category::zero;
+  for (const char c : {'1', '2', '3'}) table[static_cast<unsigned char>(c)] = Category::one_to_three;
+  for (const char c : {'-', '+'}) table[static_cast<unsigned char>(c)] = Category::sign;
+  return table;
+}();
+
 // Called for every reading several times in a run (the weighing, its
 // record, the reasons), so the words are walked in place, none copied.
 Classification classify(std::string_view reading) {
   // Most readings are one category written "1/0": a major and a minor
   // category, no blank, so one word that is no large opacity.
   if (reading.size() == 3 && reading[1] == '/') {
-    if (const std::optional<char> category = small_opacity_category(reading)) {
-      return *category == '0' ? Classification::category_0 : Classification::positive;
+    const Category major = kCategories[static_cast<unsigned char>(reading[0])];
+    const Category minor = kCategories[static_cast<unsigned char>(reading[2])];
+    if (major != Category::none && major != Category::sign && minor != Category::none) {
+      return major == Category::zero ? Classification::category_0 : Classification::positive;
     }
   }
   Words words(reading);
@@ -219,17 +118,14 @@ Classification classify(std::string_view reading) {
   return *category == '0' ? Classification::category_0 : Classification::positive;
 }
 
-}  // namespace
-
-bool positive_reading(std::string_view reading) {
-  return classify(reading) == Classification::positive;
-}
-
-std::optional<std::string> reading_not_positive_because(std::string_view reading) {
-  const Classification classification = classify(reading);
-  if (classification == Classification::positive) return std::nullopt;
-  const std::string shown =
-      reading.empty() ? std::string("an empty reading") : std::string(reading);
+// Why a reading of the classification does not count, as
+// reading_not_positive_because says it.
+std::optional<std::string> not_positive_because(std::string_view reading,
+                                                Classification classification) {
+  const auto shown = [&](std::string_view why) {
+    return (reading.empty() ? std::string("an empty reading") : std::string(reading)) +
+           std::string(why);
+  };
   switch (classification) {
     case Classification::positive:
       return std::nullopt;
@@ -238,13 +134,170 @@ std::optional<std::string> reading_not_positive_because(std::string_view reading
           reading[reading.find_first_not_of(' ')] == '0') {
         return std::nullopt;
       }
-      return shown + " is category 0";
+      return shown(" is category 0");
     case Classification::suspect:
-      return shown + " is the suspect category, not reclassified as 1";
+      return shown(" is the suspect category, not reclassified as 1");
     case Classification::none:
-      return shown + " is no classification";
+      return shown(" is no classification");
   }
   return std::nullopt;
+}
+
+// The readings selected for the weighing, each with its classification,
+// and the counts of every reading in the record (those the selection set
+// aside included).
+struct XRaySelection {
+  ExhibitList selected;
+  std::vector<Classification> classes;
+  Counts in_record;
+};
+
+// The readings of the tier, in fact-base order (for "board or B": those by
+// Board Certified readers first, then those by B readers), and the counts
+// of every reading: one walk of the readings, each classified once.
+XRaySelection select_readings(const FactBase& facts, XRayTier tier) {
+  XRaySelection out;
+  ExhibitList second;  // the B readers' of "board or B"
+  std::vector<Classification> second_classes;
+  if (const std::optional<std::size_t> most = facts.most_fits(all_readings())) {
+    out.selected.labels.reserve(*most);
+    out.selected.values.reserve(*most);
+    out.classes.reserve(*most);
+  }
+  FactMatches matches = facts.match_facts(all_readings());
+  while (const Record* record = matches.next()) {
+    const std::string_view reading = record->at(2);
+    const Classification classification = classify(reading);
+    ++out.in_record.total;
+    if (classification == Classification::positive) ++out.in_record.positive;
+    const std::string_view qualification = record->at(3);
+    if (!in_x_ray_tier(tier, qualification)) continue;
+    const bool later = tier == XRayTier::board_or_b && qualification == kBReader;
+    ExhibitList& list = later ? second : out.selected;
+    list.labels.push_back(record->at(1));
+    list.values.push_back(reading);
+    (later ? second_classes : out.classes).push_back(classification);
+  }
+  out.selected.append(second);
+  out.classes.insert(out.classes.end(), second_classes.begin(), second_classes.end());
+  return out;
+}
+
+// The selection of the tier taken, its trace and its paragraph; nullopt
+// when there is no reading at all.
+std::optional<XRaySelection> select_x_rays(Inquiry& inquiry) {
+  const FactBase& facts = inquiry.fact_base();
+  const XRayTier tier = x_ray_tier(facts);
+  if (tier == XRayTier::neither && !exhibit_exists(facts, all_readings())) {
+    inquiry.write(trace::kNoXRay);
+    return std::nullopt;
+  }
+  XRaySelection selection = select_readings(facts, tier);
+  const auto selection_paragraph = [&](const Strings& lines) {
+    inquiry.add_paragraph(names::x_ray_selection, lines, ParagraphMode::no_prompt);
+  };
+  switch (tier) {
+    case XRayTier::board_and_b:
+      inquiry.write(trace::kXRayBoardAndB);
+      selection_paragraph(paragraphs::x_ray_board_and_b());
+      break;
+    case XRayTier::board_or_b:
+      inquiry.write(trace::kXRayBoardOrB);
+      selection_paragraph(paragraphs::x_ray_board_or_b());
+      break;
+    case XRayTier::b_reader:
+      inquiry.write(trace::kXRayBReader);
+      selection_paragraph(paragraphs::x_ray_b_reader());
+      break;
+    case XRayTier::neither:
+      inquiry.write(trace::kXRayNeither);
+      break;
+  }
+  return selection;
+}
+
+// Counts the selected readings by their classes and names in the trace, in
+// order, each one that is not plainly of category 0 and yet does not count,
+// with the reason.
+Counts count_and_name_x_rays(Inquiry& inquiry, const XRaySelection& selection) {
+  Counts counts;
+  const ExhibitList& selected = selection.selected;
+  for (std::size_t i = 0; i < selected.values.size(); ++i) {
+    const Classification classification = selection.classes[i];
+    ++counts.total;
+    if (classification == Classification::positive) {
+      ++counts.positive;
+      continue;
+    }
+    if (const std::optional<std::string> why =
+            not_positive_because(selected.values[i], classification)) {
+      inquiry.write(std::string(trace::kReadingBefore) + std::string(selected.labels[i]) + ": " +
+                    *why + std::string(trace::kReadingNotPositive));
+    }
+  }
+  return counts;
+}
+
+}  // namespace
+
+bool weigh_x_ray_evidence(Inquiry& inquiry) {
+  inquiry.write(trace::kXRayEntry);
+  const std::optional<XRaySelection> selection = select_x_rays(inquiry);
+  if (!selection) {
+    inquiry.weighed(Evidence::x_ray, nullptr);
+    return false;
+  }
+  const Counts counts = count_and_name_x_rays(inquiry, *selection);
+  inquiry.weighed(Evidence::x_ray, &counts);
+  return judge_x_ray_counts(inquiry, selection->selected.labels, counts, &selection->in_record);
+}
+
+// A tier is taken when some reading has its qualification; no lower tier is
+// looked at.
+XRayTier x_ray_tier(const FactBase& facts) {
+  if (exhibit_exists(facts, readings_by(kBoardAndB))) return XRayTier::board_and_b;
+  if (exhibit_exists(facts, readings_by(kBoard))) return XRayTier::board_or_b;
+  if (exhibit_exists(facts, readings_by(kBReader))) return XRayTier::b_reader;
+  return XRayTier::neither;
+}
+
+bool in_x_ray_tier(XRayTier tier, std::string_view qualification) {
+  switch (tier) {
+    case XRayTier::board_and_b:
+      return qualification == kBoardAndB;
+    case XRayTier::board_or_b:
+      return qualification == kBoard || qualification == kBReader;
+    case XRayTier::b_reader:
+      return qualification == kBReader;
+    case XRayTier::neither:
+      return true;
+  }
+  return false;
+}
+
+std::optional<ExhibitList> select_x_ray_exhibits(Inquiry& inquiry) {
+  std::optional<XRaySelection> selection = select_x_rays(inquiry);
+  if (!selection) return std::nullopt;
+  return std::move(selection->selected);
+}
+
+// Each selected reading counts by its own reading, whatever another
+// reading of the same exhibit says.
+Counts count_positive_x_rays(const ExhibitList& selected) {
+  Counts counts;
+  for (const std::string_view reading : selected.values) {
+    ++counts.total;
+    if (positive_reading(reading)) ++counts.positive;
+  }
+  return counts;
+}
+
+bool positive_reading(std::string_view reading) {
+  return classify(reading) == Classification::positive;
+}
+
+std::optional<std::string> reading_not_positive_because(std::string_view reading) {
+  return not_positive_because(reading, classify(reading));
 }
 
 bool judge_x_ray_counts(Inquiry& inquiry, const ExhibitStrings& exhibits, Counts counts,

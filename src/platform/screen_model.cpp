@@ -35,9 +35,15 @@ std::size_t plain_columns(std::string_view text) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     // The high bit of each byte of the word that is 0, exactly.
     const auto zero_bytes = [](std::uint64_t x) { return ~(((x & kLow7) + kLow7) | x | kLow7); };
+    // Some byte of the word is below a blank or not ASCII: a quick test that
+    // passes nearly every word of a text, the exact one only after it.
+    const auto maybe_stops = [](std::uint64_t word) {
+      return (((word - kOnes * ' ') & ~word) | word) & ~kLow7;
+    };
     for (; i + 8 <= text.size(); i += 8) {
       std::uint64_t word;
       std::memcpy(&word, text.data() + i, sizeof word);
+      if (maybe_stops(word) == 0) continue;
       const std::uint64_t stops = (word & ~kLow7) | zero_bytes(word ^ (kOnes * '\n')) |
                                   zero_bytes(word ^ (kOnes * '\t'));
       if (stops != 0) return i + static_cast<std::size_t>(std::countr_zero(stops)) / 8;
@@ -189,17 +195,23 @@ std::size_t ScreenModel::first_shown(const Window& w, std::string_view text) {
   const auto kept = static_cast<std::size_t>(rows);
   std::size_t ended = 0;
   int col = w.cursor.col;
+  const auto width = static_cast<std::size_t>(cols);
   for (std::size_t pos = 0; pos < text.size();) {
-    // A run of characters of one column each, up to the right edge.
-    const auto room = static_cast<std::size_t>(col < cols ? cols - col : 1);
-    if (const std::size_t run = plain_columns(text.substr(pos, room)); run > 0) {
-      pos += run;
-      col += static_cast<int>(run);
-      if (col >= cols) {
-        col = 0;
-        lines_ended[ended % kept] = pos;
+    // A run of characters of one column each (a long list of exhibits may be
+    // a whole line of them): it ends a line at the right edge and then every
+    // width characters, so only the last rows' starts are worked out.
+    if (const std::size_t run = col < cols ? plain_columns(text.substr(pos)) : 0; run > 0) {
+      const std::size_t filled = static_cast<std::size_t>(col) + run;
+      const std::size_t ends = filled / width;
+      // The e-th line end of the run (from 1) lies at pos + e * width - col.
+      const std::size_t from = ends > kept ? ends - kept + 1 : 1;
+      ended += from - 1;
+      for (std::size_t e = from; e <= ends; ++e) {
+        lines_ended[ended % kept] = pos + e * width - static_cast<std::size_t>(col);
         ++ended;
       }
+      pos += run;
+      col = static_cast<int>(filled % width);
       continue;
     }
     const char byte = text[pos];

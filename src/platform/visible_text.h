@@ -34,5 +34,8 @@ char32_t visible_char(char32_t c);
 // that nothing in it acts on the terminal and its columns hold; the line
 // breaks stay.
 std::string visible_report(std::string_view text);
+// The same for a report of its own, given back as it is when nothing in it
+// needs a stand-in.
+std::string visible_report(std::string&& text);
 
 }  // namespace kovi

@@ -164,6 +164,59 @@ TEST(WrapWords, RowsAreTheRulesOnMixedLines) {
   }
 }
 
+// Runs of ASCII without a blank many rows long (a list of labels), ending
+// just before, at and after a row's end, then a blank, a run of blanks or a
+// character of two bytes: rows cut inside such a run are its room's bytes.
+TEST(WrapWords, LongRunsWithoutABlankAreCutAsTheRuleSays) {
+  for (const std::size_t width : {1U, 2U, 4U, 5U, 78U}) {
+    for (const std::size_t indent : {0U, 1U, 3U}) {
+      for (const std::string& after : {std::string(" "), std::string("   "),
+                                       std::string("\xc3\xa9"), std::string()}) {
+        for (std::size_t length = 0; length <= 3 * width + 4; ++length) {
+          std::string line(length, 'x');
+          for (std::size_t i = 0; i < length; i += 3) line[i] = '"';
+          line += after + "tail words" + after + std::string(width + 2, 'y');
+          const Rows rows = rows_by_the_rule(line, width, indent);
+          EXPECT_EQ(wrap_words(line, width, indent), rows) << line << " / " << width;
+          EXPECT_EQ(wrap_last_rows(line, width, indent, 2),
+                    Rows(rows.end() - std::min<std::ptrdiff_t>(2, std::ssize(rows)), rows.end()));
+        }
+      }
+    }
+  }
+}
+
+// The rows appended to a report are wrap_text's rows, each without its
+// trailing blanks and with a line break after it: empty lines, lines of
+// blanks, a row of exactly the width, rows that end in blanks.
+TEST(AppendWrappedText, GivesWrapTextsRowsEachEndedByALineBreak) {
+  const std::vector<std::string> texts = {
+      "",
+      "\n",
+      "x",
+      "aaa bbb\n\nccc\n",
+      "    \n  \n",
+      "0123456789\n0123456789 0123456789\n",
+      "aaa   \nbbb    ccc   ddd    \n",
+      std::string(95, 'z') + "\n" + std::string(23, ' ') + "w",
+      "caf\xc3\xa9 caf\xc3\xa9 \xff\t end \n",
+  };
+  for (const std::string& text : texts) {
+    for (const std::size_t width : {0U, 1U, 4U, 10U, 78U}) {
+      for (const std::size_t indent : {0U, 3U}) {
+        std::string expected = "kept\n";
+        for (std::string row : wrap_text(text, width, indent)) {
+          while (!row.empty() && row.back() == ' ') row.pop_back();
+          expected += row + "\n";
+        }
+        std::string out = "kept\n";
+        append_wrapped_text(out, text, width, indent);
+        EXPECT_EQ(out, expected) << text << " / " << width << " / " << indent;
+      }
+    }
+  }
+}
+
 TEST(WrapWords, CountsCharactersNotBytes) {
   // "é" is two bytes, one character.
   EXPECT_EQ(wrap_words("caf\xc3\xa9 caf\xc3\xa9", 9), (Rows{"caf\xc3\xa9 caf\xc3\xa9"}));

@@ -121,5 +121,40 @@ TEST_F(TraceTest, ALineOfThousandsOfRowsShowsItsLastRows) {
   EXPECT_EQ(rt.transcript(), trace.text());
 }
 
+// A long piece the trace may take as it is, with room after it or without,
+// shown and kept out of sight, after a kept text longer than it or shorter:
+// the trace is every piece in order and the window as if each were copied.
+TEST_F(TraceTest, APieceTakenAsItIsIsKeptInOrderWithWhatCameBefore) {
+  std::string list;
+  for (int i = 0; i < 3000; ++i) list += "\"DX-" + std::to_string(3 * i) + "\",";
+  const std::string line = ">> Considering following exhibits : [" + list + "]\n";
+  for (const bool room : {true, false}) {
+    for (const std::string& before : {std::string(">> X-ray evidence.\n"), line + line}) {
+      SCOPED_TRACE(before.size());
+      MemoryRuntime shown, copied;
+      open_window(shown, windows::kConsultation, "Case");
+      open_window(copied, windows::kConsultation, "Case");
+      ConsultationTrace taken, by_copy, out_of_sight;
+      for (ConsultationTrace* t : {&taken, &by_copy}) t->write(t == &taken ? shown : copied, before);
+      out_of_sight.keep(before);
+      std::string piece = line;
+      if (room) piece.reserve(4 * line.size() + before.size());
+      std::string kept_piece = piece;
+      taken.write_taken(shown, std::move(piece));
+      by_copy.write(copied, line);
+      out_of_sight.keep_taken(std::move(kept_piece));
+      for (ConsultationTrace* t : {&taken, &by_copy}) {
+        t->write(t == &taken ? shown : copied, ">> 3000 out of 3000 are positive.\n");
+      }
+      out_of_sight.keep(">> 3000 out of 3000 are positive.\n");
+      const std::string all = before + line + ">> 3000 out of 3000 are positive.\n";
+      EXPECT_EQ(taken.text(), all);
+      EXPECT_EQ(out_of_sight.text(), all);
+      EXPECT_EQ(shown.transcript(), copied.transcript());
+      for (int r = 0; r < 9; ++r) EXPECT_EQ(inside(shown, r), inside(copied, r)) << r;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kovi

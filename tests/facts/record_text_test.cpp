@@ -315,6 +315,25 @@ TEST(RecordText, ListNotationOfViewsIsTheSameAsOfStrings) {
   for (const Strings& list : lists) {
     const std::vector<std::string_view> views(list.begin(), list.end());
     EXPECT_EQ(list_notation_of_views(views), list_notation(list));
+    EXPECT_EQ(list_notation_of_views(views, "\n"), list_notation(list) + "\n");
+  }
+}
+
+// Labels of every length up to three words, with a byte that takes an
+// escape at every place (or none), among plain labels: the notation made at
+// the size of the plain labels grows by exactly the escapes.
+TEST(RecordText, ListNotationOfViewsEscapesAtEveryPlaceOfALabel) {
+  for (std::size_t length = 0; length <= 24; ++length) {
+    for (const char special : {'"', '\\', '\n'}) {
+      for (std::size_t at = 0; at <= length; ++at) {
+        std::string label(length, 'L');
+        if (at < length) label[at] = special;
+        const Strings list = {"DX-1", label, std::string(length, 'p'), label + label};
+        const std::vector<std::string_view> views(list.begin(), list.end());
+        EXPECT_EQ(list_notation_of_views(views, "]"), list_notation(list) + "]")
+            << length << " " << at;
+      }
+    }
   }
 }
 

@@ -234,6 +234,15 @@ TEST(XRayReading, IsPositiveOnlyByItsClassification) {
       {"q", false, "q is no classification"},
       {"4/4", false, "4/4 is no classification"},
       {"1/1/1", false, "1/1/1 is no classification"},
+      // Three characters with a slash that are no category: a sign or a
+      // letter where the major category stands, a minor one out of range.
+      {"-/1", false, "-/1 is no classification"},
+      {"+/0", false, "+/0 is no classification"},
+      {"A/1", false, "A/1 is no classification"},
+      {"1/4", false, "1/4 is no classification"},
+      {"o/+", false, "o/+ is category 0"},
+      {"3/-", true, std::nullopt},
+      {"\xc3/1", false, "\xc3/1 is no classification"},
       {"", false, "an empty reading is no classification"},
       // Blanks around and between the words.
       {"  1/0", true, std::nullopt},

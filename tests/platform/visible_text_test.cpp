@@ -63,6 +63,25 @@ TEST(VisibleReport, GivesEachCharactersStandInWhereverThePlainRunsEnd) {
       utf8::append(expected, c == U'\n' ? c : visible_char(c));
     }
     ASSERT_EQ(visible_report(text), expected) << round;
+    // A report of its own gives the same, kept as it is or not.
+    ASSERT_EQ(visible_report(std::string(text)), expected) << round;
+  }
+}
+
+// Long plain runs, a character that is its own stand-in and one that is not,
+// at every place of an eight-byte word: the report given whole is the report
+// of its view.
+TEST(VisibleReport, AReportOfItsOwnIsTheReportOfItsView) {
+  for (const std::string& odd : {std::string(), std::string("\xe2\x88\x9a"), std::string("\t"),
+                                 std::string("\x1b"), std::string("\x7f"), std::string("\xc2\x85"),
+                                 std::string("\xc3"), std::string("\n")}) {
+    for (std::size_t at = 0; at <= 17; ++at) {
+      std::string text(at, 'a');
+      text += odd;
+      text += std::string(40, 'b') + "\n" + std::string(9, 'c');
+      SCOPED_TRACE(text);
+      EXPECT_EQ(visible_report(std::string(text)), visible_report(std::string_view(text)));
+    }
   }
 }
 
