@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string_view>
 
 namespace kovi {
@@ -416,14 +417,48 @@ bool PosixFiles::replace_file(const std::string& name,
     unlink(temp.c_str());
     return false;
   }
+  // The file being replaced, held so that its blocks are freed aside.
+  const int replaced = hold_replaced(path);
   if (rename(temp.c_str(), path.c_str()) != 0) {
     const int saved = errno;
+    if (replaced >= 0) ::close(replaced);
     unlink(temp.c_str());
     set_error(error, saved);
     return false;
   }
+  if (replaced >= 0) close_aside(replaced);
   sync_folder(folder);
   return true;
+}
+
+int PosixFiles::hold_replaced(const std::string& path) {
+  // Only a regular file is opened at all (a device is never opened; a FIFO
+  // put in its place meanwhile opens at once without a writer and is
+  // refused by its kind), and only the file that is there, not through a
+  // link.
+  struct stat seen {};
+  if (lstat(path.c_str(), &seen) != 0 || !S_ISREG(seen.st_mode) || seen.st_size < kFreedAsideSize) {
+    return -1;
+  }
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat held {};
+  if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || held.st_ino != seen.st_ino ||
+      held.st_dev != seen.st_dev) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void PosixFiles::close_aside(int fd) {
+  try {
+    if (!closer_) closer_ = std::make_unique<BackgroundCloser>();
+  } catch (const std::bad_alloc&) {
+    ::close(fd);
+    return;
+  }
+  closer_->close_later(fd);
 }
 
 bool PosixFiles::write_atomic(const std::string& name, std::string_view content,

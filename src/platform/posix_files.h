@@ -13,16 +13,25 @@
 // target's name cut so that the whole fits the folder's name limit; a run
 // killed before it could remove its temporary file leaves it, and
 // remove_stale_temporaries takes away those whose process is gone.
+//
+// A large regular file being replaced is held open across the rename (read
+// only, never through a link), so that the system frees its blocks only
+// when that descriptor is closed, on the closer's thread rather than in the
+// rename; finish_closing(), or the destructor, waits for it. The new file's
+// data is on the disk before the rename and the folder synced after it, as
+// for any other file.
 #pragma once
 
 #include <sys/types.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/background_closer.h"
 #include "platform/runtime.h"
 #include "platform/signals.h"
 
@@ -33,6 +42,9 @@ class PosixFiles : public Files {
   static constexpr std::size_t kMaxReadSize = 16u << 20;
   static constexpr unsigned long long kMaxPiecesSize = 4ULL << 30;
   static constexpr std::size_t kPieceSize = std::size_t{256} * 1024;
+  // A file replaced of at least this many bytes is freed on the closer's
+  // thread; a smaller one costs less to free than to hold open.
+  static constexpr long long kFreedAsideSize = 1 << 20;
 
   // The system calls that put bytes on the disk; tests replace them to make a
   // write fail as a full disk would.
@@ -49,6 +61,9 @@ class PosixFiles : public Files {
   PosixFiles(std::string folder, std::string data_dir, SystemCalls calls = real_calls());
   // The current folder, and the data folder the program was built for.
   PosixFiles();
+  ~PosixFiles() override { finish_closing(); }
+  PosixFiles(const PosixFiles&) = delete;
+  PosixFiles& operator=(const PosixFiles&) = delete;
 
   std::optional<std::string> read(const std::string& name, std::string* error) override;
   bool read_pieces(const std::string& name, const PieceSink& take, std::string* error) override;
@@ -75,6 +90,10 @@ class PosixFiles : public Files {
   // Removes the temporary files of this naming, owned by this user, whose
   // process is no longer there; gives how many went.
   int remove_stale_temporaries();
+  // Waits until the files replaced are closed (their blocks freed).
+  void finish_closing() {
+    if (closer_) closer_->finish();
+  }
 
  private:
   std::string path_of(const std::string& name) const;
@@ -103,11 +122,21 @@ class PosixFiles : public Files {
                     const std::function<bool(int fd, std::string* error)>& write,
                     std::string* error);
 
+  // The file at path opened for reading, to be closed once it has been
+  // replaced, when it is a regular file of at least kFreedAsideSize bytes;
+  // -1 otherwise (none there, a link, another kind of file, a smaller one,
+  // or one that cannot be opened).
+  static int hold_replaced(const std::string& path);
+  // Hands the descriptor of a replaced file to the closer's thread.
+  void close_aside(int fd);
+
   std::string folder_;
   std::string data_dir_;
   SystemCalls calls_;
   unsigned temp_counter_ = 0;
   SignalWatch* watch_ = nullptr;
+  // Made with the first file freed aside.
+  std::unique_ptr<BackgroundCloser> closer_;
 };
 
 }  // namespace kovi
