@@ -1,5 +1,7 @@
 #include "app/reasons_file.h"
 
+#include <utility>
+
 #include "consult/reasons.h"
 #include "ui/text_view.h"
 #include "ui/windows.h"
@@ -24,11 +26,48 @@ std::vector<std::string> lines_of(std::string_view text) {
 
 }  // namespace
 
+std::string ReasonsBeingMade::report_of(const Context& ctx) {
+  return reasons_report(ctx.record(), ctx.facts(), ctx.trace().text(), ctx.paragraphs_left_out());
+}
+
+ReasonsBeingMade::ReasonsBeingMade(const Context& ctx, Maker make)
+    : ctx_(ctx), make_(std::move(make)) {
+  try {
+    thread_ = std::thread([this] { make_text(); });
+  } catch (...) {  // no thread: take() makes the text
+  }
+}
+
+ReasonsBeingMade::~ReasonsBeingMade() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void ReasonsBeingMade::make_text() noexcept {
+  try {
+    text_ = make_(ctx_);
+  } catch (...) {
+    failure_ = std::current_exception();
+  }
+}
+
+std::string ReasonsBeingMade::take() {
+  if (thread_.joinable()) {
+    thread_.join();
+  } else {
+    make_text();
+  }
+  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+  return std::move(text_);
+}
+
 DecisionReasons::DecisionReasons(Context& ctx, const std::string& stem,
                                  const std::set<std::string>& left_out)
-    : file_(stem + "R.KVI"),
-      text_(reasons_report(ctx.record(), ctx.facts(), ctx.trace().text(), left_out)),
-      scope_(ctx.rt(), *this) {}
+    : DecisionReasons(
+          ctx, stem,
+          reasons_report(ctx.record(), ctx.facts(), ctx.trace().text(), left_out)) {}
+
+DecisionReasons::DecisionReasons(Context& ctx, const std::string& stem, std::string text)
+    : file_(stem + "R.KVI"), text_(std::move(text)), scope_(ctx.rt(), *this) {}
 
 bool DecisionReasons::intercept(Runtime& rt, const Key& key) {
   if (!key.is_fkey(2)) return false;

@@ -118,10 +118,13 @@ DraftEnd edit_until_written(Desk& desk, const Draft& draft, const DecisionReason
 // written or cannot be.
 bool desk_loop(Desk& desk, std::string* error) {
   for (;;) {
+    // The reasons of the decision as it stands, made while the draft and
+    // the fact file are written (which only read what they read); F2 in
+    // the editor shows them.
+    ReasonsBeingMade reasons_text(desk.ctx);
     const std::optional<Draft> draft = write_draft(desk.ctx, error);
     if (!draft) return false;
-    // The reasons of the decision as it stands; F2 in the editor shows them.
-    const DecisionReasons reasons(desk.ctx, draft->stem, draft->left_out);
+    const DecisionReasons reasons(desk.ctx, draft->stem, reasons_text.take());
     const DraftEnd end = edit_until_written(desk, *draft, reasons, error);
     if (end != DraftEnd::composed_again) return end == DraftEnd::written;
   }
