@@ -26,38 +26,8 @@ std::vector<std::string> lines_of(std::string_view text) {
 
 }  // namespace
 
-std::string ReasonsBeingMade::report_of(const Context& ctx) {
+std::string decision_reasons_text(const Context& ctx) {
   return reasons_report(ctx.record(), ctx.facts(), ctx.trace().text(), ctx.paragraphs_left_out());
-}
-
-ReasonsBeingMade::ReasonsBeingMade(const Context& ctx, Maker make)
-    : ctx_(ctx), make_(std::move(make)) {
-  try {
-    thread_ = std::thread([this] { make_text(); });
-  } catch (...) {  // no thread: take() makes the text
-  }
-}
-
-ReasonsBeingMade::~ReasonsBeingMade() {
-  if (thread_.joinable()) thread_.join();
-}
-
-void ReasonsBeingMade::make_text() noexcept {
-  try {
-    text_ = make_(ctx_);
-  } catch (...) {
-    failure_ = std::current_exception();
-  }
-}
-
-std::string ReasonsBeingMade::take() {
-  if (thread_.joinable()) {
-    thread_.join();
-  } else {
-    make_text();
-  }
-  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
-  return std::move(text_);
 }
 
 DecisionReasons::DecisionReasons(Context& ctx, const std::string& stem,

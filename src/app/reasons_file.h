@@ -5,11 +5,8 @@
 // safely like the other files. Nothing of it changes the three files.
 #pragma once
 
-#include <exception>
-#include <functional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "consult/context.h"
@@ -17,43 +14,18 @@
 
 namespace kovi {
 
-// The text of the reasons report made on a thread of its own while the
-// caller goes on (the draft and the fact file written): the consultation's
-// record, the fact base, the trace and the paragraphs left out are read by
-// both threads and changed by neither until take() or the destructor has
-// joined it. Where no thread can be started, take() makes the text itself.
-class ReasonsBeingMade {
- public:
-  // What makes the text; by default the reasons report of the consultation
-  // as it stands.
-  using Maker = std::function<std::string(const Context& ctx)>;
-  static std::string report_of(const Context& ctx);
-
-  explicit ReasonsBeingMade(const Context& ctx, Maker make = report_of);
-  // Joins the thread; a text or a failure not taken is dropped.
-  ~ReasonsBeingMade();
-  ReasonsBeingMade(const ReasonsBeingMade&) = delete;
-  ReasonsBeingMade& operator=(const ReasonsBeingMade&) = delete;
-
-  // The text, once made; rethrows what making it threw (std::bad_alloc).
-  std::string take();
-
- private:
-  void make_text() noexcept;
-
-  const Context& ctx_;
-  Maker make_;
-  std::string text_;
-  std::exception_ptr failure_;
-  std::thread thread_;
-};
+// The text of the reasons report of the consultation as it stands, with the
+// paragraphs the decision leaves out (Context::paragraphs_left_out); it only
+// reads the context, so it may be made while the draft is written
+// (app/made_aside.h).
+std::string decision_reasons_text(const Context& ctx);
 
 class DecisionReasons : public KeyInterceptor {
  public:
   // left_out: the paragraphs the decision leaves out (Context::paragraphs_left_out).
   DecisionReasons(Context& ctx, const std::string& stem,
                   const std::set<std::string>& left_out = {});
-  // The report's text made already (ReasonsBeingMade).
+  // The report's text made already (decision_reasons_text).
   DecisionReasons(Context& ctx, const std::string& stem, std::string text);
   DecisionReasons(const DecisionReasons&) = delete;
   DecisionReasons& operator=(const DecisionReasons&) = delete;

@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <new>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "app/made_aside.h"
 #include "consult/reasons.h"
 #include "facts/record_writer.h"
 #include "platform/memory_runtime.h"
@@ -75,7 +72,7 @@ TEST(DecisionReasons, F2ShowsThemWhileTheyLiveAndTheyAreWrittenBesideTheDecision
 
 // The reasons made on a thread of their own while the caller writes the fact
 // file are the reasons made after it.
-TEST(ReasonsBeingMade, GivesTheReasonsOfTheConsultationAsItStands) {
+TEST(DecisionReasons, MadeWhileTheFactFileIsWrittenTheyAreTheReasonsMadeAfter) {
   FactBase facts;
   MemoryRuntime rt;
   Context ctx{facts, rt};
@@ -83,43 +80,17 @@ TEST(ReasonsBeingMade, GivesTheReasonsOfTheConsultationAsItStands) {
     ctx.write(">> DX-" + std::to_string(i) + " read 1/1\n");
     facts.add_end(make_fact({"x_ray_evidence", "DX-" + std::to_string(i), "1/1", "1,2     "}));
   }
-  ReasonsBeingMade being_made(ctx);
+  const Context& made_from = ctx;
+  MadeAside<std::string> being_made([&made_from] { return decision_reasons_text(made_from); });
   std::string fact_file;
   EXPECT_TRUE(write_fact_base(facts, [&](std::string_view piece) {
     fact_file.append(piece);
     return true;
   }));
   EXPECT_FALSE(fact_file.empty());
-  const std::string text = being_made.take();
-  EXPECT_EQ(text, reasons_report(ctx.record(), facts, ctx.trace().text()));
-  const DecisionReasons reasons(ctx, "86-123", text);
+  const DecisionReasons reasons(ctx, "86-123", being_made.take());
   EXPECT_EQ(reasons.text(), DecisionReasons(ctx, "86-123").text());
-}
-
-// Memory that runs out while the reasons are made reaches the caller when it
-// takes them; reasons not taken (the draft could not be written) are waited
-// for, never left reading a context that is going.
-TEST(ReasonsBeingMade, AFailureReachesTheCallerAndTheThreadIsAlwaysWaitedFor) {
-  FactBase facts;
-  MemoryRuntime rt;
-  Context ctx{facts, rt};
-  ReasonsBeingMade failing(ctx, [](const Context&) -> std::string { throw std::bad_alloc(); });
-  EXPECT_THROW(failing.take(), std::bad_alloc);
-
-  {
-    const ReasonsBeingMade dropped(ctx,
-                                   [](const Context&) -> std::string { throw std::bad_alloc(); });
-  }
-
-  std::atomic<bool> done = false;
-  {
-    const ReasonsBeingMade slow(ctx, [&](const Context&) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      done = true;
-      return std::string("late");
-    });
-  }
-  EXPECT_TRUE(done);
+  EXPECT_EQ(reasons.text(), reasons_report(ctx.record(), facts, ctx.trace().text()));
 }
 
 }  // namespace
