@@ -375,6 +375,31 @@ bool PosixFiles::write_all_and_close(int fd, std::string_view content, std::stri
   return sync_and_close(fd, error);
 }
 
+bool PosixFiles::fill_temporary(int fd, const std::string& temp,
+                                const std::function<bool(int fd, std::string* error)>& write,
+                                std::string* error) {
+  bool written = false;
+  try {
+    written = write(fd, error);
+  } catch (...) {  // memory ran out while the content was made: nothing is left behind
+    writeback_done();
+    calls_.close(fd);
+    unlink(temp.c_str());
+    throw;
+  }
+  writeback_done();
+  if (!written) {
+    calls_.close(fd);
+    unlink(temp.c_str());
+    return false;
+  }
+  if (!sync_and_close(fd, error)) {
+    unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
 bool PosixFiles::replace_file(const std::string& name,
                               const std::function<bool(int fd, std::string* error)>& write,
                               std::string* error) {
@@ -408,15 +433,7 @@ bool PosixFiles::replace_file(const std::string& name,
     return false;
   }
   if (kept_mode) fchmod(fd, *kept_mode);
-  if (!write(fd, error)) {
-    calls_.close(fd);
-    unlink(temp.c_str());
-    return false;
-  }
-  if (!sync_and_close(fd, error)) {
-    unlink(temp.c_str());
-    return false;
-  }
+  if (!fill_temporary(fd, temp, write, error)) return false;
   // The file being replaced, held so that its blocks are freed aside.
   const int replaced = hold_replaced(path);
   if (rename(temp.c_str(), path.c_str()) != 0) {
@@ -453,12 +470,22 @@ int PosixFiles::hold_replaced(const std::string& path) {
 
 void PosixFiles::close_aside(int fd) {
   try {
-    if (!closer_) closer_ = std::make_unique<BackgroundCloser>();
+    if (!closer_) closer_ = std::make_unique<BackgroundJobs>();
   } catch (const std::bad_alloc&) {
     ::close(fd);
     return;
   }
-  closer_->close_later(fd);
+  closer_->later([fd] { ::close(fd); });
+}
+
+void PosixFiles::start_writeback_aside(int fd, off_t from, off_t to) {
+  try {
+    if (!writeback_) writeback_ = std::make_unique<BackgroundJobs>();
+  } catch (const std::bad_alloc&) {
+    start_writeback(fd, from, to);
+    return;
+  }
+  writeback_->later([fd, from, to] { start_writeback(fd, from, to); });
 }
 
 bool PosixFiles::write_atomic(const std::string& name, std::string_view content,
@@ -482,7 +509,7 @@ bool PosixFiles::write_atomic_pieces(const std::string& name, const PieceSource&
           }
           written += static_cast<off_t>(piece.size());
           if (written - synced >= kWritebackStep) {
-            start_writeback(fd, synced, written);
+            start_writeback_aside(fd, synced, written);
             synced = written;
           }
           return true;

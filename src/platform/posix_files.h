@@ -17,9 +17,11 @@
 // A large regular file being replaced is held open across the rename (read
 // only, never through a link), so that the system frees its blocks only
 // when that descriptor is closed, on the closer's thread rather than in the
-// rename; finish_closing(), or the destructor, waits for it. The new file's
-// data is on the disk before the rename and the folder synced after it, as
-// for any other file.
+// rename; finish_closing(), or the destructor, waits for it. The writing
+// back of a large file written in pieces is started as it is written, on a
+// thread of its own, which is done with the file before it is synced. The
+// new file's data is on the disk before the rename and the folder synced
+// after it, as for any other file.
 #pragma once
 
 #include <sys/types.h>
@@ -31,7 +33,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/background_closer.h"
+#include "platform/background_jobs.h"
 #include "platform/runtime.h"
 #include "platform/signals.h"
 
@@ -93,6 +95,7 @@ class PosixFiles : public Files {
   // Waits until the files replaced are closed (their blocks freed).
   void finish_closing() {
     if (closer_) closer_->finish();
+    if (writeback_) writeback_->finish();
   }
 
  private:
@@ -115,6 +118,12 @@ class PosixFiles : public Files {
   // Writes all of content to fd, syncs and closes it (fd is closed in any
   // case); false with errno's reason.
   bool write_all_and_close(int fd, std::string_view content, std::string* error);
+  // Writes the content made by `write` to the temporary file fd at temp,
+  // syncs and closes it; when that fails (or the content throws) the
+  // temporary file goes.
+  bool fill_temporary(int fd, const std::string& temp,
+                      const std::function<bool(int fd, std::string* error)>& write,
+                      std::string* error);
   // Writes the content made by `write` (given the open temporary file; false
   // with the reason when it fails) to a temporary file beside the target and
   // renames it over the target.
@@ -129,14 +138,24 @@ class PosixFiles : public Files {
   static int hold_replaced(const std::string& path);
   // Hands the descriptor of a replaced file to the closer's thread.
   void close_aside(int fd);
+  // Starts writing back what has been written to fd between from and to,
+  // on the writeback thread.
+  void start_writeback_aside(int fd, off_t from, off_t to);
+  // Returns once the writeback thread is done with every file: fd may be
+  // synced and closed.
+  void writeback_done() {
+    if (writeback_) writeback_->wait();
+  }
 
   std::string folder_;
   std::string data_dir_;
   SystemCalls calls_;
   unsigned temp_counter_ = 0;
   SignalWatch* watch_ = nullptr;
-  // Made with the first file freed aside.
-  std::unique_ptr<BackgroundCloser> closer_;
+  // Made with the first file freed aside, and with the first writeback
+  // started.
+  std::unique_ptr<BackgroundJobs> closer_;
+  std::unique_ptr<BackgroundJobs> writeback_;
 };
 
 }  // namespace kovi

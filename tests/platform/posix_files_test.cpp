@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -393,6 +394,57 @@ TEST_F(FolderTest, ALargeFileReplacedTakesTheSameSystemCallsAndAFailureKeepsIt) 
     EXPECT_EQ(open_descriptors(), before) << failing;
     EXPECT_TRUE(get("86-123F.KVI") == large) << failing;
     EXPECT_EQ(names(), std::set<std::string>{"86-123F.KVI"}) << failing;
+  }
+}
+
+// A file written in pieces has its writing back started on a thread of its
+// own; whether the writing ends, fails or is cut by an exception (memory
+// that ran out while the content was made), the thread is done with the
+// file before it is closed, and nothing is left behind: the old file stays
+// on failure, no temporary file, no descriptor.
+TEST_F(FolderTest, AFileWrittenInPiecesLeavesNothingBehindHoweverItsWritingEnds) {
+  const std::string old(static_cast<std::size_t>(PosixFiles::kFreedAsideSize) + 1, 'o');
+  const std::size_t pieces = 48;  // 12 MB: past the first step of the writing back
+  const std::string piece(PosixFiles::kPieceSize, 'n');
+  std::size_t written = 0;
+  std::size_t fail_after = 0;  // bytes; 0 never
+  PosixFiles::SystemCalls calls = PosixFiles::real_calls();
+  calls.write = [&](int fd, const void* data, std::size_t size) -> ssize_t {
+    if (fail_after > 0 && written + size > fail_after) {
+      errno = ENOSPC;
+      return -1;
+    }
+    written += size;
+    return ::write(fd, data, size);
+  };
+  enum class End { whole, failed_write, thrown };
+  for (const End end : {End::whole, End::failed_write, End::thrown}) {
+    put("86-123F.KVI", old);
+    written = 0;
+    fail_after = end == End::failed_write ? 10u << 20 : 0;
+    const std::map<int, std::string> before = open_descriptors();
+    const auto content = [&](const PieceSink& put_piece) {
+      for (std::size_t i = 0; i < pieces; ++i) {
+        if (end == End::thrown && i == pieces - 4) throw std::bad_alloc();
+        if (!put_piece(piece)) return false;
+      }
+      return true;
+    };
+    {
+      PosixFiles files(folder_, "", calls);
+      std::string error;
+      if (end == End::thrown) {
+        EXPECT_THROW(files.write_atomic_pieces("86-123F.KVI", content, &error), std::bad_alloc);
+      } else {
+        EXPECT_EQ(files.write_atomic_pieces("86-123F.KVI", content, &error), end == End::whole);
+      }
+      if (end == End::failed_write) {
+        EXPECT_EQ(error, "No space left on device");
+      }
+    }
+    EXPECT_EQ(open_descriptors(), before);
+    EXPECT_EQ(get("86-123F.KVI").size(), end == End::whole ? pieces * piece.size() : old.size());
+    EXPECT_EQ(names(), std::set<std::string>{"86-123F.KVI"});
   }
 }
 

@@ -1,8 +1,7 @@
-#include "platform/background_closer.h"
+#include "platform/background_jobs.h"
 
 #include <pthread.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <system_error>
 
@@ -11,15 +10,15 @@ namespace kovi {
 namespace {
 
 // Starts the thread with every signal blocked: the stop signals are the
-// caller's thread's to take, as before there was a closer.
-std::thread blocked_thread(BackgroundCloser* closer, void (BackgroundCloser::*run)()) {
+// caller's thread's to take, as before there were background jobs.
+std::thread blocked_thread(BackgroundJobs* jobs, void (BackgroundJobs::*run)()) {
   sigset_t all;
   sigset_t before;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, &before);
   std::thread thread;
   try {
-    thread = std::thread(run, closer);
+    thread = std::thread(run, jobs);
   } catch (...) {
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     throw;
@@ -30,19 +29,24 @@ std::thread blocked_thread(BackgroundCloser* closer, void (BackgroundCloser::*ru
 
 }  // namespace
 
-void BackgroundCloser::close_later(int fd) noexcept {
+void BackgroundJobs::later(const std::function<void()>& job) noexcept {
   try {
     const std::lock_guard lock(mutex_);
-    if (!thread_.joinable()) thread_ = blocked_thread(this, &BackgroundCloser::run);
-    pending_.push_back(fd);
-  } catch (...) {  // no thread or no memory: closed here
-    ::close(fd);
+    if (!thread_.joinable()) thread_ = blocked_thread(this, &BackgroundJobs::run);
+    pending_.push_back(job);
+  } catch (...) {  // no thread or no memory: done here
+    job();
     return;
   }
   wake_.notify_one();
 }
 
-void BackgroundCloser::finish() noexcept {
+void BackgroundJobs::wait() noexcept {
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [this] { return pending_.empty() && !busy_; });
+}
+
+void BackgroundJobs::finish() noexcept {
   {
     const std::lock_guard lock(mutex_);
     if (!thread_.joinable()) return;
@@ -54,16 +58,19 @@ void BackgroundCloser::finish() noexcept {
   ending_ = false;
 }
 
-void BackgroundCloser::run() {
+void BackgroundJobs::run() {
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return ending_ || !pending_.empty(); });
-    if (pending_.empty()) return;  // ending, everything closed
-    const int fd = pending_.front();
+    if (pending_.empty()) return;  // ending, every job done
+    const std::function<void()> job = std::move(pending_.front());
     pending_.pop_front();
+    busy_ = true;
     lock.unlock();
-    ::close(fd);
+    job();
     lock.lock();
+    busy_ = false;
+    if (pending_.empty()) done_.notify_all();
   }
 }
 
