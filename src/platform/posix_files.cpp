@@ -86,7 +86,7 @@ pid_t temporary_owner(std::string_view name) {
 }
 
 // The steps in which the writing back of a file being written is started.
-constexpr off_t kWritebackStep = 8 << 20;
+constexpr off_t kWritebackStep = 1 << 20;
 
 // Starts writing back to the disk what has been written to fd between from
 // and to, without waiting for it, so that the final fsync has less left to
@@ -491,7 +491,20 @@ void PosixFiles::start_writeback_aside(int fd, off_t from, off_t to) {
 bool PosixFiles::write_atomic(const std::string& name, std::string_view content,
                               std::string* error) {
   return replace_file(
-      name, [&](int fd, std::string* reason) { return write_all(fd, content, reason); }, error);
+      name,
+      [&](int fd, std::string* reason) {
+        // A large content in steps, the writing back of each started as
+        // the next is written.
+        std::size_t done = 0;
+        while (content.size() - done > static_cast<std::size_t>(kWritebackStep)) {
+          const std::size_t step = static_cast<std::size_t>(kWritebackStep);
+          if (!write_all(fd, content.substr(done, step), reason)) return false;
+          start_writeback_aside(fd, static_cast<off_t>(done), static_cast<off_t>(done + step));
+          done += step;
+        }
+        return write_all(fd, content.substr(done), reason);
+      },
+      error);
 }
 
 bool PosixFiles::write_atomic_pieces(const std::string& name, const PieceSource& content,

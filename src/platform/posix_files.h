@@ -18,8 +18,9 @@
 // only, never through a link), so that the system frees its blocks only
 // when that descriptor is closed, on the closer's thread rather than in the
 // rename; finish_closing(), or the destructor, waits for it. The writing
-// back of a large file written in pieces is started as it is written, on a
-// thread of its own, which is done with the file before it is synced. The
+// back of a large file (written in pieces or whole) is started step by step
+// as it is written, on a thread of its own, which is done with the file
+// before it is synced, so that the sync has little left to wait for. The
 // new file's data is on the disk before the rename and the folder synced
 // after it, as for any other file.
 #pragma once

@@ -397,14 +397,14 @@ TEST_F(FolderTest, ALargeFileReplacedTakesTheSameSystemCallsAndAFailureKeepsIt) 
   }
 }
 
-// A file written in pieces has its writing back started on a thread of its
-// own; whether the writing ends, fails or is cut by an exception (memory
-// that ran out while the content was made), the thread is done with the
-// file before it is closed, and nothing is left behind: the old file stays
-// on failure, no temporary file, no descriptor.
-TEST_F(FolderTest, AFileWrittenInPiecesLeavesNothingBehindHoweverItsWritingEnds) {
+// A large file has its writing back started on a thread of its own as it is
+// written, in pieces or whole; whether the writing ends, fails or is cut by
+// an exception (memory that ran out while the content was made), the thread
+// is done with the file before it is closed, and nothing is left behind: the
+// old file stays on failure, no temporary file, no descriptor.
+TEST_F(FolderTest, ALargeFileWrittenLeavesNothingBehindHoweverItsWritingEnds) {
   const std::string old(static_cast<std::size_t>(PosixFiles::kFreedAsideSize) + 1, 'o');
-  const std::size_t pieces = 48;  // 12 MB: past the first step of the writing back
+  const std::size_t pieces = 48;  // 12 MB: many steps of the writing back
   const std::string piece(PosixFiles::kPieceSize, 'n');
   std::size_t written = 0;
   std::size_t fail_after = 0;  // bytes; 0 never
@@ -444,6 +444,20 @@ TEST_F(FolderTest, AFileWrittenInPiecesLeavesNothingBehindHoweverItsWritingEnds)
     }
     EXPECT_EQ(open_descriptors(), before);
     EXPECT_EQ(get("86-123F.KVI").size(), end == End::whole ? pieces * piece.size() : old.size());
+    EXPECT_EQ(names(), std::set<std::string>{"86-123F.KVI"});
+    if (end == End::thrown) continue;
+
+    // A large content written whole goes in the same steps.
+    put("86-123F.KVI", old);
+    written = 0;
+    {
+      PosixFiles files(folder_, "", calls);
+      std::string error;
+      const std::string whole(pieces * piece.size(), 'w');
+      EXPECT_EQ(files.write_atomic("86-123F.KVI", whole, &error), end == End::whole) << error;
+      EXPECT_TRUE(get("86-123F.KVI") == (end == End::whole ? whole : old));
+    }
+    EXPECT_EQ(open_descriptors(), before);
     EXPECT_EQ(names(), std::set<std::string>{"86-123F.KVI"});
   }
 }
