@@ -306,6 +306,38 @@ TEST(TypicalRoadTest, ALargeCaseRunAgainReplacesItsLargeFilesWhateverStandsThere
   EXPECT_TRUE(read_file(elsewhere) == fact_file);
 }
 
+// A large case whose answer is changed in F4's review: the draft, the
+// reasons and the exhibit list are made again (the reasons and the exhibit
+// list while the draft is written, as the first time), and the files are
+// those of a first run given that answer; F2 in the decision editor before
+// and after changes nothing.
+TEST(TypicalRoadTest, AnAnswerChangedInReviewGivesTheFilesOfAFirstRunWithIt) {
+  std::string file = read_file(example_dir("typical-road") / "blcase.kvi");
+  for (int i = 0; i < 30'000; ++i) {
+    file += "fact([\"x_ray_evidence\",\"DX-" + std::to_string(100 + i) +
+            "\",\"1/1\",\"1,2     \"])\n";
+  }
+  const std::string to_dependents = std::string(kb::enter) + std::string(kb::f10) +
+                                    std::string(kb::f10) + std::string(kb::f10);
+  Scratch reviewed;
+  write_file(reviewed.dir / "blcase.kvi", file);
+  const Outcome review =
+      run_kovi(reviewed, to_dependents + "2" + std::string(kb::f2) + std::string(kb::esc) +
+                             std::string(kb::f4) + std::string(kb::end) +
+                             std::string(kb::enter) + "3" + std::string(kb::f2) +
+                             std::string(kb::esc) + std::string(kb::f10));
+  ASSERT_EQ(review.status, 0) << review.err;
+  Scratch first;
+  write_file(first.dir / "blcase.kvi", file);
+  const Outcome direct = run_kovi(first, to_dependents + "3" + std::string(kb::f10));
+  ASSERT_EQ(direct.status, 0) << direct.err;
+  EXPECT_NE(reviewed.file("86-123D.KVI").find("augmented by three dependents"), std::string::npos);
+  for (const char* name : {"86-123D.KVI", "86-123R.KVI", "SUGGESTN.KVI"}) {
+    EXPECT_TRUE(reviewed.file(name) == first.file(name)) << name;
+  }
+  EXPECT_EQ(review.err, direct.err);
+}
+
 // The trace on standard output is a by-product: a reader that has gone away
 // does not end the run, which still writes its three files.
 TEST(TypicalRoadTest, StandardOutputWithoutAReaderStillGivesTheDecision) {
