@@ -65,7 +65,7 @@ void BM_TypicalRoadReasons(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    const std::string text = reasons_report(ctx.record, facts, ctx.trace.text());
+    const std::string text = reasons_report(ctx.record(), facts, ctx.trace().text());
     rt.files().write_atomic("86-123R.KVI", text, &error);
     benchmark::DoNotOptimize(text.data());
   }

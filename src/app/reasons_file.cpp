@@ -1,5 +1,7 @@
 #include "app/reasons_file.h"
 
+#include <utility>
+
 #include "consult/reasons.h"
 #include "ui/text_view.h"
 #include "ui/windows.h"
@@ -24,11 +26,18 @@ std::vector<std::string> lines_of(std::string_view text) {
 
 }  // namespace
 
+std::string decision_reasons_text(const Context& ctx) {
+  return reasons_report(ctx.record(), ctx.facts(), ctx.trace().text(), ctx.paragraphs_left_out());
+}
+
 DecisionReasons::DecisionReasons(Context& ctx, const std::string& stem,
                                  const std::set<std::string>& left_out)
-    : file_(stem + "R.KVI"),
-      text_(reasons_report(ctx.record(), ctx.facts(), ctx.trace().text(), left_out)),
-      scope_(ctx.rt(), *this) {}
+    : DecisionReasons(
+          ctx, stem,
+          reasons_report(ctx.record(), ctx.facts(), ctx.trace().text(), left_out)) {}
+
+DecisionReasons::DecisionReasons(Context& ctx, const std::string& stem, std::string text)
+    : file_(stem + "R.KVI"), text_(std::move(text)), scope_(ctx.rt(), *this) {}
 
 bool DecisionReasons::intercept(Runtime& rt, const Key& key) {
   if (!key.is_fkey(2)) return false;

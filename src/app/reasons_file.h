@@ -14,11 +14,19 @@
 
 namespace kovi {
 
+// The text of the reasons report of the consultation as it stands, with the
+// paragraphs the decision leaves out (Context::paragraphs_left_out); it only
+// reads the context, so it may be made while the draft is written
+// (app/made_aside.h).
+std::string decision_reasons_text(const Context& ctx);
+
 class DecisionReasons : public KeyInterceptor {
  public:
   // left_out: the paragraphs the decision leaves out (Context::paragraphs_left_out).
   DecisionReasons(Context& ctx, const std::string& stem,
                   const std::set<std::string>& left_out = {});
+  // The report's text made already (decision_reasons_text).
+  DecisionReasons(Context& ctx, const std::string& stem, std::string text);
   DecisionReasons(const DecisionReasons&) = delete;
   DecisionReasons& operator=(const DecisionReasons&) = delete;
 

@@ -7,6 +7,8 @@
 
 #include "app/decision_editor.h"
 #include "app/exit_status.h"
+#include "app/export.h"
+#include "app/made_aside.h"
 #include "app/reasons_file.h"
 #include "app/review.h"
 #include "app/write_decision.h"
@@ -118,10 +120,19 @@ DraftEnd edit_until_written(Desk& desk, const Draft& draft, const DecisionReason
 // written or cannot be.
 bool desk_loop(Desk& desk, std::string* error) {
   for (;;) {
-    const std::optional<Draft> draft = write_draft(desk.ctx, error);
+    // What the desk needs beside the draft, made while the draft and the
+    // fact file are written (all of them only read the fact base, the
+    // consultation's record and trace and the paragraphs left out): the
+    // exhibit list of the .docx, and the reasons, which F2 in the editor
+    // shows.
+    const Context& made_from = desk.ctx;
+    MadeAside<std::optional<DocxTable>> exhibits(
+        [&made_from] { return exhibit_list(made_from.facts()); });
+    MadeAside<std::string> reasons_text([&made_from] { return decision_reasons_text(made_from); });
+    std::optional<Draft> draft = write_draft(desk.ctx, error);
     if (!draft) return false;
-    // The reasons of the decision as it stands; F2 in the editor shows them.
-    const DecisionReasons reasons(desk.ctx, draft->stem, draft->left_out);
+    draft->exhibits = exhibits.take();
+    const DecisionReasons reasons(desk.ctx, draft->stem, reasons_text.take());
     const DraftEnd end = edit_until_written(desk, *draft, reasons, error);
     if (end != DraftEnd::composed_again) return end == DraftEnd::written;
   }

@@ -154,7 +154,6 @@ std::optional<Draft> write_draft(Context& ctx, std::string* error) {
   };
   Draft draft;
   draft.left_out = ctx.paragraphs_left_out();
-  draft.exhibits = exhibit_list(ctx.facts());
   Composition composition = compose_decision(ctx.facts(), ctx.rt().today(), draft.left_out);
   std::string reason;
   if (!files.write_atomic(kSuggestionFile, composition.text, &reason)) {

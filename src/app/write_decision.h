@@ -36,8 +36,9 @@ struct Draft {
   // The paragraphs the fact base keeps that the decision leaves out: the
   // draft omits them and the reasons say so.
   std::set<std::string> left_out;
-  // The exhibits the weighings read, the .docx's appendix; nullopt when
-  // there is none to list.
+  // The exhibits the weighings read, the .docx's appendix (exhibit_list,
+  // app/export.h); nullopt when there is none to list. Not made by
+  // write_draft: the caller makes it while the draft is written.
   std::optional<DocxTable> exhibits;
 };
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string_view>
 
 namespace kovi {
@@ -85,7 +86,7 @@ pid_t temporary_owner(std::string_view name) {
 }
 
 // The steps in which the writing back of a file being written is started.
-constexpr off_t kWritebackStep = 8 << 20;
+constexpr off_t kWritebackStep = 1 << 20;
 
 // Starts writing back to the disk what has been written to fd between from
 // and to, without waiting for it, so that the final fsync has less left to
@@ -374,6 +375,31 @@ bool PosixFiles::write_all_and_close(int fd, std::string_view content, std::stri
   return sync_and_close(fd, error);
 }
 
+bool PosixFiles::fill_temporary(int fd, const std::string& temp,
+                                const std::function<bool(int fd, std::string* error)>& write,
+                                std::string* error) {
+  bool written = false;
+  try {
+    written = write(fd, error);
+  } catch (...) {  // memory ran out while the content was made: nothing is left behind
+    writeback_done();
+    calls_.close(fd);
+    unlink(temp.c_str());
+    throw;
+  }
+  writeback_done();
+  if (!written) {
+    calls_.close(fd);
+    unlink(temp.c_str());
+    return false;
+  }
+  if (!sync_and_close(fd, error)) {
+    unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
 bool PosixFiles::replace_file(const std::string& name,
                               const std::function<bool(int fd, std::string* error)>& write,
                               std::string* error) {
@@ -407,29 +433,78 @@ bool PosixFiles::replace_file(const std::string& name,
     return false;
   }
   if (kept_mode) fchmod(fd, *kept_mode);
-  if (!write(fd, error)) {
-    calls_.close(fd);
-    unlink(temp.c_str());
-    return false;
-  }
-  if (!sync_and_close(fd, error)) {
-    unlink(temp.c_str());
-    return false;
-  }
+  if (!fill_temporary(fd, temp, write, error)) return false;
+  // The file being replaced, held so that its blocks are freed aside.
+  const int replaced = hold_replaced(path);
   if (rename(temp.c_str(), path.c_str()) != 0) {
     const int saved = errno;
+    if (replaced >= 0) ::close(replaced);
     unlink(temp.c_str());
     set_error(error, saved);
     return false;
   }
+  if (replaced >= 0) close_aside(replaced);
   sync_folder(folder);
   return true;
+}
+
+int PosixFiles::hold_replaced(const std::string& path) {
+  // Only a regular file is opened at all (a device is never opened; a FIFO
+  // put in its place meanwhile opens at once without a writer and is
+  // refused by its kind), and only the file that is there, not through a
+  // link.
+  struct stat seen {};
+  if (lstat(path.c_str(), &seen) != 0 || !S_ISREG(seen.st_mode) || seen.st_size < kFreedAsideSize) {
+    return -1;
+  }
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat held {};
+  if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || held.st_ino != seen.st_ino ||
+      held.st_dev != seen.st_dev) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void PosixFiles::close_aside(int fd) {
+  try {
+    if (!closer_) closer_ = std::make_unique<BackgroundJobs>();
+  } catch (const std::bad_alloc&) {
+    ::close(fd);
+    return;
+  }
+  closer_->later([fd] { ::close(fd); });
+}
+
+void PosixFiles::start_writeback_aside(int fd, off_t from, off_t to) {
+  try {
+    if (!writeback_) writeback_ = std::make_unique<BackgroundJobs>();
+  } catch (const std::bad_alloc&) {
+    start_writeback(fd, from, to);
+    return;
+  }
+  writeback_->later([fd, from, to] { start_writeback(fd, from, to); });
 }
 
 bool PosixFiles::write_atomic(const std::string& name, std::string_view content,
                               std::string* error) {
   return replace_file(
-      name, [&](int fd, std::string* reason) { return write_all(fd, content, reason); }, error);
+      name,
+      [&](int fd, std::string* reason) {
+        // A large content in steps, the writing back of each started as
+        // the next is written.
+        std::size_t done = 0;
+        while (content.size() - done > static_cast<std::size_t>(kWritebackStep)) {
+          const std::size_t step = static_cast<std::size_t>(kWritebackStep);
+          if (!write_all(fd, content.substr(done, step), reason)) return false;
+          start_writeback_aside(fd, static_cast<off_t>(done), static_cast<off_t>(done + step));
+          done += step;
+        }
+        return write_all(fd, content.substr(done), reason);
+      },
+      error);
 }
 
 bool PosixFiles::write_atomic_pieces(const std::string& name, const PieceSource& content,
@@ -447,7 +522,7 @@ bool PosixFiles::write_atomic_pieces(const std::string& name, const PieceSource&
           }
           written += static_cast<off_t>(piece.size());
           if (written - synced >= kWritebackStep) {
-            start_writeback(fd, synced, written);
+            start_writeback_aside(fd, synced, written);
             synced = written;
           }
           return true;

@@ -13,16 +13,28 @@
 // target's name cut so that the whole fits the folder's name limit; a run
 // killed before it could remove its temporary file leaves it, and
 // remove_stale_temporaries takes away those whose process is gone.
+//
+// A large regular file being replaced is held open across the rename (read
+// only, never through a link), so that the system frees its blocks only
+// when that descriptor is closed, on the closer's thread rather than in the
+// rename; finish_closing(), or the destructor, waits for it. The writing
+// back of a large file (written in pieces or whole) is started step by step
+// as it is written, on a thread of its own, which is done with the file
+// before it is synced, so that the sync has little left to wait for. The
+// new file's data is on the disk before the rename and the folder synced
+// after it, as for any other file.
 #pragma once
 
 #include <sys/types.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/background_jobs.h"
 #include "platform/runtime.h"
 #include "platform/signals.h"
 
@@ -33,6 +45,9 @@ class PosixFiles : public Files {
   static constexpr std::size_t kMaxReadSize = 16u << 20;
   static constexpr unsigned long long kMaxPiecesSize = 4ULL << 30;
   static constexpr std::size_t kPieceSize = std::size_t{256} * 1024;
+  // A file replaced of at least this many bytes is freed on the closer's
+  // thread; a smaller one costs less to free than to hold open.
+  static constexpr long long kFreedAsideSize = 1 << 20;
 
   // The system calls that put bytes on the disk; tests replace them to make a
   // write fail as a full disk would.
@@ -49,6 +64,9 @@ class PosixFiles : public Files {
   PosixFiles(std::string folder, std::string data_dir, SystemCalls calls = real_calls());
   // The current folder, and the data folder the program was built for.
   PosixFiles();
+  ~PosixFiles() override { finish_closing(); }
+  PosixFiles(const PosixFiles&) = delete;
+  PosixFiles& operator=(const PosixFiles&) = delete;
 
   std::optional<std::string> read(const std::string& name, std::string* error) override;
   bool read_pieces(const std::string& name, const PieceSink& take, std::string* error) override;
@@ -75,6 +93,11 @@ class PosixFiles : public Files {
   // Removes the temporary files of this naming, owned by this user, whose
   // process is no longer there; gives how many went.
   int remove_stale_temporaries();
+  // Waits until the files replaced are closed (their blocks freed).
+  void finish_closing() {
+    if (closer_) closer_->finish();
+    if (writeback_) writeback_->finish();
+  }
 
  private:
   std::string path_of(const std::string& name) const;
@@ -96,6 +119,12 @@ class PosixFiles : public Files {
   // Writes all of content to fd, syncs and closes it (fd is closed in any
   // case); false with errno's reason.
   bool write_all_and_close(int fd, std::string_view content, std::string* error);
+  // Writes the content made by `write` to the temporary file fd at temp,
+  // syncs and closes it; when that fails (or the content throws) the
+  // temporary file goes.
+  bool fill_temporary(int fd, const std::string& temp,
+                      const std::function<bool(int fd, std::string* error)>& write,
+                      std::string* error);
   // Writes the content made by `write` (given the open temporary file; false
   // with the reason when it fails) to a temporary file beside the target and
   // renames it over the target.
@@ -103,11 +132,31 @@ class PosixFiles : public Files {
                     const std::function<bool(int fd, std::string* error)>& write,
                     std::string* error);
 
+  // The file at path opened for reading, to be closed once it has been
+  // replaced, when it is a regular file of at least kFreedAsideSize bytes;
+  // -1 otherwise (none there, a link, another kind of file, a smaller one,
+  // or one that cannot be opened).
+  static int hold_replaced(const std::string& path);
+  // Hands the descriptor of a replaced file to the closer's thread.
+  void close_aside(int fd);
+  // Starts writing back what has been written to fd between from and to,
+  // on the writeback thread.
+  void start_writeback_aside(int fd, off_t from, off_t to);
+  // Returns once the writeback thread is done with every file: fd may be
+  // synced and closed.
+  void writeback_done() {
+    if (writeback_) writeback_->wait();
+  }
+
   std::string folder_;
   std::string data_dir_;
   SystemCalls calls_;
   unsigned temp_counter_ = 0;
   SignalWatch* watch_ = nullptr;
+  // Made with the first file freed aside, and with the first writeback
+  // started.
+  std::unique_ptr<BackgroundJobs> closer_;
+  std::unique_ptr<BackgroundJobs> writeback_;
 };
 
 }  // namespace kovi

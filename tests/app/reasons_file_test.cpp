@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/made_aside.h"
+#include "consult/reasons.h"
+#include "facts/record_writer.h"
 #include "platform/memory_runtime.h"
 #include "support/key_bytes.h"
 #include "ui/windows.h"
@@ -65,6 +68,29 @@ TEST(DecisionReasons, F2ShowsThemWhileTheyLiveAndTheyAreWrittenBesideTheDecision
   EXPECT_TRUE(rt.interceptor_key_help().empty());
   rt.push_keys(std::string(kb::f2));
   EXPECT_TRUE(read_key(rt).is_fkey(2));
+}
+
+// The reasons made on a thread of their own while the caller writes the fact
+// file are the reasons made after it.
+TEST(DecisionReasons, MadeWhileTheFactFileIsWrittenTheyAreTheReasonsMadeAfter) {
+  FactBase facts;
+  MemoryRuntime rt;
+  Context ctx{facts, rt};
+  for (int i = 0; i < 3000; ++i) {
+    ctx.write(">> DX-" + std::to_string(i) + " read 1/1\n");
+    facts.add_end(make_fact({"x_ray_evidence", "DX-" + std::to_string(i), "1/1", "1,2     "}));
+  }
+  const Context& made_from = ctx;
+  MadeAside<std::string> being_made([&made_from] { return decision_reasons_text(made_from); });
+  std::string fact_file;
+  EXPECT_TRUE(write_fact_base(facts, [&](std::string_view piece) {
+    fact_file.append(piece);
+    return true;
+  }));
+  EXPECT_FALSE(fact_file.empty());
+  const DecisionReasons reasons(ctx, "86-123", being_made.take());
+  EXPECT_EQ(reasons.text(), DecisionReasons(ctx, "86-123").text());
+  EXPECT_EQ(reasons.text(), reasons_report(ctx.record(), facts, ctx.trace().text()));
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The kovi program in batch mode: each example case with its answers on
 // standard input, and each way a run can end without a decision file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -248,6 +250,92 @@ TEST(TypicalRoadTest, SecondRunReplacesTheThreeFiles) {
   // A third run with the same text keeps nothing more.
   ASSERT_EQ(run_kovi(scratch, keys).status, 0);
   EXPECT_EQ(scratch.files(), with_backup);
+}
+
+// A large case run again: its fact file and reasons (large files, which the
+// run frees aside when it replaces them) come out as the first run's, the
+// new files in place and nothing else left; whatever stands at the fact
+// file's name (the large file, a link to one, a FIFO) is replaced without
+// holding the run up, and what a link pointed at stays as it was.
+TEST(TypicalRoadTest, ALargeCaseRunAgainReplacesItsLargeFilesWhateverStandsThere) {
+  Scratch scratch;
+  scratch.copy_case("typical-road");
+  std::string file = read_file(example_dir("typical-road") / "blcase.kvi");
+  for (int i = 0; i < 100'000; ++i) {
+    file += "fact([\"x_ray_evidence\",\"DX-" + std::to_string(100 + i) +
+            "\",\"1/1\",\"1,2     \"])\n";
+  }
+  write_file(scratch.dir / "blcase.kvi", file);
+  const std::string keys = read_file(example_dir("typical-road") / "answers.keys");
+  const Outcome first = run_kovi(scratch, keys);
+  ASSERT_EQ(first.status, 0) << first.err;
+  const std::string fact_file = scratch.file("86-123F.KVI");
+  const std::string reasons = scratch.file("86-123R.KVI");
+  ASSERT_GT(fact_file.size(), std::size_t{2} << 20);
+  ASSERT_GT(reasons.size(), std::size_t{1} << 20);
+  const fs::path elsewhere = scratch.io / "a-fact-file";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"the large fact file of the first run", [] {}},
+      {"a link to a large file",
+       [&] {
+         write_file(elsewhere, fact_file);
+         fs::remove(scratch.dir / "86-123F.KVI");
+         fs::create_symlink(elsewhere, scratch.dir / "86-123F.KVI");
+       }},
+      {"a FIFO",
+       [&] {
+         fs::remove(scratch.dir / "86-123F.KVI");
+         mkfifo((scratch.dir / "86-123F.KVI").c_str(), 0644);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    const Outcome again = run_kovi(scratch, keys);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err, first.err);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(scratch.dir / "86-123F.KVI")));
+    EXPECT_TRUE(scratch.file("86-123F.KVI") == fact_file);
+    EXPECT_TRUE(scratch.file("86-123R.KVI") == reasons);
+    EXPECT_EQ(scratch.files(), decision_files("86-123"));
+  }
+  EXPECT_TRUE(read_file(elsewhere) == fact_file);
+}
+
+// A large case whose answer is changed in F4's review: the draft, the
+// reasons and the exhibit list are made again (the reasons and the exhibit
+// list while the draft is written, as the first time), and the files are
+// those of a first run given that answer; F2 in the decision editor before
+// and after changes nothing.
+TEST(TypicalRoadTest, AnAnswerChangedInReviewGivesTheFilesOfAFirstRunWithIt) {
+  std::string file = read_file(example_dir("typical-road") / "blcase.kvi");
+  for (int i = 0; i < 30'000; ++i) {
+    file += "fact([\"x_ray_evidence\",\"DX-" + std::to_string(100 + i) +
+            "\",\"1/1\",\"1,2     \"])\n";
+  }
+  const std::string to_dependents = std::string(kb::enter) + std::string(kb::f10) +
+                                    std::string(kb::f10) + std::string(kb::f10);
+  Scratch reviewed;
+  write_file(reviewed.dir / "blcase.kvi", file);
+  const Outcome review =
+      run_kovi(reviewed, to_dependents + "2" + std::string(kb::f2) + std::string(kb::esc) +
+                             std::string(kb::f4) + std::string(kb::end) +
+                             std::string(kb::enter) + "3" + std::string(kb::f2) +
+                             std::string(kb::esc) + std::string(kb::f10));
+  ASSERT_EQ(review.status, 0) << review.err;
+  Scratch first;
+  write_file(first.dir / "blcase.kvi", file);
+  const Outcome direct = run_kovi(first, to_dependents + "3" + std::string(kb::f10));
+  ASSERT_EQ(direct.status, 0) << direct.err;
+  EXPECT_NE(reviewed.file("86-123D.KVI").find("augmented by three dependents"), std::string::npos);
+  for (const char* name : {"86-123D.KVI", "86-123R.KVI", "SUGGESTN.KVI"}) {
+    EXPECT_TRUE(reviewed.file(name) == first.file(name)) << name;
+  }
+  EXPECT_EQ(review.err, direct.err);
 }
 
 // The trace on standard output is a by-product: a reader that has gone away

@@ -12,6 +12,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -250,6 +253,213 @@ TEST_F(FolderTest, WriteAtomicPiecesWritesThePiecesInOrderOrNothing) {
   EXPECT_EQ(error, "the content could not be made");
   EXPECT_TRUE(get("86-123F.KVI") == expected);
   EXPECT_EQ(names(), std::set<std::string>{"86-123F.KVI"});
+}
+
+// The descriptors this process holds, each with what it points at ("...
+// (deleted)" for a file whose name is gone).
+std::map<int, std::string> open_descriptors() {
+  std::map<int, std::string> out;
+  DIR* dir = opendir("/proc/self/fd");
+  if (dir == nullptr) return out;
+  const int own = dirfd(dir);
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    const int fd = std::atoi(entry->d_name);
+    if (fd == own) continue;
+    char target[4096];
+    const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+    const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+    out[fd] = n > 0 ? std::string(target, static_cast<std::size_t>(n)) : "";
+  }
+  closedir(dir);
+  return out;
+}
+
+// A large regular file being replaced is held across the rename and freed
+// when the closer closes it; whatever stands at the name, the new file takes
+// its place, what a link points at stays, and once the closing is done the
+// process holds nothing more than before (nothing of the old file).
+TEST_F(FolderTest, AReplacedFileIsFreedOnceClosedWhateverStoodAtTheName) {
+  const std::string large(static_cast<std::size_t>(PosixFiles::kFreedAsideSize) + 1, 'o');
+  const std::string target = folder_ + "/86-123F.KVI";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"a large file", [&] { put("86-123F.KVI", large); }},
+      {"a small file", [&] { put("86-123F.KVI", "old"); }},
+      // Read all the same where the test runs with the power to.
+      {"a large file that cannot be read",
+       [&] {
+         put("86-123F.KVI", large);
+         chmod(target.c_str(), 0200);
+       }},
+      {"a link to a large file",
+       [&] {
+         put("elsewhere", large);
+         symlink("elsewhere", target.c_str());
+       }},
+      // Never opened: it would wait for a writer.
+      {"a FIFO", [&] { mkfifo(target.c_str(), 0600); }},
+      {"nothing", [] {}},
+  };
+  for (const Case& c : cases) {
+    c.make();
+    const std::map<int, std::string> before = open_descriptors();
+    std::string expected;
+    {
+      PosixFiles files(folder_, "");
+      std::string error;
+      ASSERT_TRUE(files.write_atomic_pieces(
+          "86-123F.KVI",
+          [&](const PieceSink& put_piece) {
+            for (int i = 0; i < 12; ++i) {
+              const std::string piece(PosixFiles::kPieceSize, static_cast<char>('a' + i));
+              expected += piece;
+              if (!put_piece(piece)) return false;
+            }
+            return true;
+          },
+          &error))
+          << c.what << ": " << error;
+      files.finish_closing();
+      EXPECT_EQ(open_descriptors(), before) << c.what;
+    }
+    chmod(target.c_str(), 0600);
+    EXPECT_TRUE(get("86-123F.KVI") == expected) << c.what;
+    struct stat info {};
+    EXPECT_EQ(lstat(target.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << c.what;
+    if (std::string(c.what) == "a link to a large file") {
+      EXPECT_TRUE(get("elsewhere") == large);
+      unlink((folder_ + "/elsewhere").c_str());
+    }
+    EXPECT_EQ(names(), std::set<std::string>{"86-123F.KVI"}) << c.what;
+    unlink(target.c_str());
+  }
+}
+
+// The system calls that put the new file on the disk are the same whether a
+// large file is replaced or none: the closing of the old file is none of
+// them. A failing step keeps the large file and holds nothing of it.
+TEST_F(FolderTest, ALargeFileReplacedTakesTheSameSystemCallsAndAFailureKeepsIt) {
+  const std::string large(static_cast<std::size_t>(PosixFiles::kFreedAsideSize) + 1, 'o');
+  int writes = 0;
+  int fsyncs = 0;
+  int closes = 0;
+  int failing = 0;  // 1 write, 2 fsync, 3 close
+  PosixFiles::SystemCalls calls;
+  calls.write = [&](int fd, const void* data, std::size_t size) -> ssize_t {
+    ++writes;
+    if (failing == 1) {
+      errno = ENOSPC;
+      return -1;
+    }
+    return ::write(fd, data, size);
+  };
+  calls.fsync = [&](int fd) {
+    ++fsyncs;
+    if (failing == 2) {
+      errno = EIO;
+      return -1;
+    }
+    return ::fsync(fd);
+  };
+  calls.close = [&](int fd) {
+    ++closes;
+    const int result = ::close(fd);
+    if (failing != 3) return result;
+    errno = EIO;
+    return -1;
+  };
+  const auto counted = [&](bool replacing) {
+    unlink((folder_ + "/86-123F.KVI").c_str());
+    if (replacing) put("86-123F.KVI", large);
+    writes = fsyncs = closes = 0;
+    PosixFiles files(folder_, "", calls);
+    std::string error;
+    EXPECT_TRUE(files.write_atomic("86-123F.KVI", std::string(3000, 'n'), &error)) << error;
+    return std::vector<int>{writes, fsyncs, closes};
+  };
+  EXPECT_EQ(counted(true), counted(false));
+  EXPECT_EQ(counted(true), (std::vector<int>{1, 1, 1}));
+
+  for (failing = 1; failing <= 3; ++failing) {
+    put("86-123F.KVI", large);
+    const std::map<int, std::string> before = open_descriptors();
+    PosixFiles files(folder_, "", calls);
+    std::string error;
+    EXPECT_FALSE(files.write_atomic("86-123F.KVI", std::string(3000, 'n'), &error)) << failing;
+    EXPECT_EQ(open_descriptors(), before) << failing;
+    EXPECT_TRUE(get("86-123F.KVI") == large) << failing;
+    EXPECT_EQ(names(), std::set<std::string>{"86-123F.KVI"}) << failing;
+  }
+}
+
+// A large file has its writing back started on a thread of its own as it is
+// written, in pieces or whole; whether the writing ends, fails or is cut by
+// an exception (memory that ran out while the content was made), the thread
+// is done with the file before it is closed, and nothing is left behind: the
+// old file stays on failure, no temporary file, no descriptor.
+TEST_F(FolderTest, ALargeFileWrittenLeavesNothingBehindHoweverItsWritingEnds) {
+  const std::string old(static_cast<std::size_t>(PosixFiles::kFreedAsideSize) + 1, 'o');
+  const std::size_t pieces = 48;  // 12 MB: many steps of the writing back
+  const std::string piece(PosixFiles::kPieceSize, 'n');
+  std::size_t written = 0;
+  std::size_t fail_after = 0;  // bytes; 0 never
+  PosixFiles::SystemCalls calls = PosixFiles::real_calls();
+  calls.write = [&](int fd, const void* data, std::size_t size) -> ssize_t {
+    if (fail_after > 0 && written + size > fail_after) {
+      errno = ENOSPC;
+      return -1;
+    }
+    written += size;
+    return ::write(fd, data, size);
+  };
+  enum class End { whole, failed_write, thrown };
+  for (const End end : {End::whole, End::failed_write, End::thrown}) {
+    put("86-123F.KVI", old);
+    written = 0;
+    fail_after = end == End::failed_write ? 10u << 20 : 0;
+    const std::map<int, std::string> before = open_descriptors();
+    const auto content = [&](const PieceSink& put_piece) {
+      for (std::size_t i = 0; i < pieces; ++i) {
+        if (end == End::thrown && i == pieces - 4) throw std::bad_alloc();
+        if (!put_piece(piece)) return false;
+      }
+      return true;
+    };
+    {
+      PosixFiles files(folder_, "", calls);
+      std::string error;
+      if (end == End::thrown) {
+        EXPECT_THROW(files.write_atomic_pieces("86-123F.KVI", content, &error), std::bad_alloc);
+      } else {
+        EXPECT_EQ(files.write_atomic_pieces("86-123F.KVI", content, &error), end == End::whole);
+      }
+      if (end == End::failed_write) {
+        EXPECT_EQ(error, "No space left on device");
+      }
+    }
+    EXPECT_EQ(open_descriptors(), before);
+    EXPECT_EQ(get("86-123F.KVI").size(), end == End::whole ? pieces * piece.size() : old.size());
+    EXPECT_EQ(names(), std::set<std::string>{"86-123F.KVI"});
+    if (end == End::thrown) continue;
+
+    // A large content written whole goes in the same steps.
+    put("86-123F.KVI", old);
+    written = 0;
+    {
+      PosixFiles files(folder_, "", calls);
+      std::string error;
+      const std::string whole(pieces * piece.size(), 'w');
+      EXPECT_EQ(files.write_atomic("86-123F.KVI", whole, &error), end == End::whole) << error;
+      EXPECT_TRUE(get("86-123F.KVI") == (end == End::whole ? whole : old));
+    }
+    EXPECT_EQ(open_descriptors(), before);
+    EXPECT_EQ(names(), std::set<std::string>{"86-123F.KVI"});
+  }
 }
 
 // A file comes in pieces, in order; the reader may stop early.
