@@ -143,7 +143,10 @@ bool desk_loop(Desk& desk, std::string* error) {
 RunOutcome run_program(Context& ctx, RunMode mode) {
   ctx.rt().clear_window();
   RunOutcome outcome = run_consultation(ctx, mode);
-  ctx.facts().clear();
+  // Emptied without giving each record back: the process ends after the
+  // run, and freeing a large case's records one by one would only make it
+  // end later (the sanitized build frees them all the same).
+  ctx.facts().leave_to_exit();
   return outcome;
 }
 

@@ -29,7 +29,8 @@ struct RunMode {
   TakeUp take_up = TakeUp::none;
 };
 
-// The whole run: clear the screen, run the consultation, empty the fact base.
+// The whole run: clear the screen, run the consultation, empty the fact base
+// (its memory is left to the end of the process, FactBase::leave_to_exit).
 RunOutcome run_program(Context& ctx, RunMode mode = {});
 // The case file loaded (or a stopped consultation taken up in its place),
 // the consultation, then the desk, which works from whatever the case record
