@@ -397,4 +397,8 @@ void Context::weighed(Evidence evidence, const Counts* counts) {
       evidence, facts_, counts != nullptr ? std::optional<Counts>(*counts) : std::nullopt));
 }
 
+void Context::weighed_x_rays(const Counts& counts, const Counts& in_record) {
+  record_.weighed(x_ray_weighing_report(facts_, counts, in_record));
+}
+
 }  // namespace kovi

@@ -195,6 +195,7 @@ class Context : public Inquiry {
 
   void rule_step(const Rule& rule, const Alternative* alternative, RuleStep step) override;
   void weighed(Evidence evidence, const Counts* counts) override;
+  void weighed_x_rays(const Counts& counts, const Counts& in_record) override;
 };
 
 }  // namespace kovi

@@ -82,6 +82,10 @@ class Inquiry {
   // judges the counts. What it selected is in the fact base
   // (law/weighing_report.h tells it record by record).
   virtual void weighed(Evidence /*evidence*/, const Counts* /*counts*/) {}
+  // The X-ray weighing has selected and counted its readings, and counted
+  // every reading of the record on the way (in_record).
+  // (The same moment as weighed(x_ray, &counts), with more to go by.)
+  virtual void weighed_x_rays(const Counts& /*counts*/, const Counts& /*in_record*/) {}
 };
 
 }  // namespace kovi

@@ -57,7 +57,11 @@ std::string_view reader(std::string_view qualification) {
   return "neither";
 }
 
-void x_ray(WeighingReport& report, const FactBase& facts) {
+// in_record: when the weighing counted every reading of the record as it
+// selected (every reading of 4 strings, the positive ones among them), the
+// totals are taken from its counts and only the listed readings are looked
+// at again; else every reading is counted here.
+void x_ray(WeighingReport& report, const FactBase& facts, const Counts* in_record) {
   const XRayTier tier = x_ray_tier(facts);
   if (report.weighed) {
     switch (tier) {
@@ -88,17 +92,26 @@ void x_ray(WeighingReport& report, const FactBase& facts) {
   } else {
     report.selection = "there are no X-ray readings";
   }
+  const bool counted = report.weighed && in_record != nullptr;
   for (const Record& r : facts.facts_named(kXRay)) {
     if (r.size() != 4) {
       ++report.other_length;
       continue;
     }
+    if (counted && report.records.size() >= kListedRecords) continue;
     add(report, report.weighed && in_x_ray_tier(tier, r.at(3)), positive_reading(r.at(2)),
         [&](WeighedRecord& weighed) {
           weighed.exhibit = std::string(r.at(1));
           weighed.values = std::string(r.at(2));
           weighed.qualification = std::string(reader(r.at(3)));
         });
+  }
+  if (counted) {
+    // The selection is every reading of the tier, so its counts are the
+    // selected and the positive selected ones.
+    report.records_total = static_cast<std::size_t>(in_record->total);
+    report.selected_total = static_cast<std::size_t>(report.counts.total);
+    report.positive_total = static_cast<std::size_t>(report.counts.positive);
   }
 }
 
@@ -209,7 +222,7 @@ WeighingReport weighing_report(Evidence evidence, const FactBase& facts,
   if (counts) report.counts = *counts;
   switch (evidence) {
     case Evidence::x_ray:
-      x_ray(report, facts);
+      x_ray(report, facts, nullptr);
       break;
     case Evidence::ventilatory:
       ventilatory(report, facts);
@@ -218,6 +231,16 @@ WeighingReport weighing_report(Evidence evidence, const FactBase& facts,
       blood_gas(report, facts);
       break;
   }
+  return report;
+}
+
+WeighingReport x_ray_weighing_report(const FactBase& facts, const Counts& counts,
+                                     const Counts& in_record) {
+  WeighingReport report;
+  report.evidence = Evidence::x_ray;
+  report.weighed = true;
+  report.counts = counts;
+  x_ray(report, facts, &in_record);
   return report;
 }
 

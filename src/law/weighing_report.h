@@ -67,4 +67,11 @@ std::string_view evidence_citation(Evidence evidence);
 WeighingReport weighing_report(Evidence evidence, const FactBase& facts,
                                const std::optional<Counts>& counts);
 
+// The same report of an X-ray weighing that selected and counted readings
+// (counts) and counted every reading of the record as it went (in_record:
+// the readings of 4 strings, and the positive ones among them): the totals
+// come from the counts, and only the readings listed are looked at again.
+WeighingReport x_ray_weighing_report(const FactBase& facts, const Counts& counts,
+                                     const Counts& in_record);
+
 }  // namespace kovi

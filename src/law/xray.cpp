@@ -248,7 +248,7 @@ bool weigh_x_ray_evidence(Inquiry& inquiry) {
     return false;
   }
   const Counts counts = count_and_name_x_rays(inquiry, *selection);
-  inquiry.weighed(Evidence::x_ray, &counts);
+  inquiry.weighed_x_rays(counts, selection->in_record);
   return judge_x_ray_counts(inquiry, selection->selected.labels, counts, &selection->in_record);
 }
 

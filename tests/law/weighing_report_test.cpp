@@ -194,5 +194,66 @@ TEST(WeighingReport, ListsTheFirstRecordsAndCountsThemAll) {
   }
 }
 
+// The report of an X-ray weighing that counted every reading as it selected
+// is the report made from scratch with the same counts: the same totals,
+// the same records listed, whatever the tier, past the records listed, and
+// with readings of another length among them.
+TEST(WeighingReport, TheXRayTotalsTheWeighingCountedGiveTheSameReport) {
+  const struct {
+    const char* name;
+    std::vector<const char*> qualifications;  // taken in turn
+  } cases[] = {
+      {"both qualifications", {"1,2     ", "2       ", "1       "}},
+      {"board or B (the B readers listed after)", {"2       ", "1       ", "x"}},
+      {"B readers", {"1       ", "x"}},
+      {"neither", {"x", ""}},
+  };
+  const char* readings[] = {"1/1", "0/1", "Z", "A", "", "2/3 B", "x/y"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FactBase facts;
+    for (std::size_t i = 0; i < kListedRecords + 37; ++i) {
+      const std::string n = "DX-" + std::to_string(i);
+      if (i % 11 == 5) {
+        facts.add_end(make_fact({"x_ray_evidence", n, "1/1"}));  // another length
+        continue;
+      }
+      facts.add_end(make_fact({"x_ray_evidence", n, readings[i % 7],
+                               c.qualifications[i % c.qualifications.size()]}));
+    }
+    MemoryRuntime rt;
+    Context ctx{facts, rt};
+    const std::optional<ExhibitList> selected = select_x_ray_exhibits(ctx);
+    ASSERT_TRUE(selected.has_value());
+    const Counts counts = count_positive_x_rays(*selected);
+    Counts in_record;
+    for (const Record& r : facts.records(Kind::fact)) {
+      if (r.size() != 4) continue;
+      ++in_record.total;
+      if (positive_reading(r.at(2))) ++in_record.positive;
+    }
+    const WeighingReport fresh = weighing_report(Evidence::x_ray, facts, counts);
+    const WeighingReport counted = x_ray_weighing_report(facts, counts, in_record);
+    EXPECT_EQ(counted.weighed, fresh.weighed);
+    EXPECT_EQ(counted.selection, fresh.selection);
+    EXPECT_EQ(counted.selected_by, fresh.selected_by);
+    EXPECT_EQ(counted.records_total, fresh.records_total);
+    EXPECT_EQ(counted.selected_total, fresh.selected_total);
+    EXPECT_EQ(counted.positive_total, fresh.positive_total);
+    EXPECT_EQ(counted.other_length, fresh.other_length);
+    EXPECT_EQ(counted.counts.total, fresh.counts.total);
+    EXPECT_EQ(counted.counts.positive, fresh.counts.positive);
+    ASSERT_EQ(counted.records.size(), fresh.records.size());
+    for (std::size_t i = 0; i < fresh.records.size(); ++i) {
+      const WeighedRecord& a = counted.records[i];
+      const WeighedRecord& b = fresh.records[i];
+      EXPECT_TRUE(a.exhibit == b.exhibit && a.values == b.values &&
+                  a.qualification == b.qualification && a.selected == b.selected &&
+                  a.positive == b.positive)
+          << "record " << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kovi
