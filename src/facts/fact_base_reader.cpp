@@ -91,7 +91,7 @@ struct FactBaseReader::Work {
   void read_and_mark(Part& part);
   bool take_queued(Part** part);
   void serve();
-  void start_pool();
+  void start_pool(unsigned count);
   void stop_threads();
   std::string fresh_text();
   RecordTextReader::Start next_start() {
@@ -206,10 +206,10 @@ void FactBaseReader::Work::serve() {
 
 // The helpers; as many as the system gives (none: the caller reads every
 // part itself).
-void FactBaseReader::Work::start_pool() {
+void FactBaseReader::Work::start_pool(unsigned count) {
   pool_started = true;
-  pool.reserve(threads);
-  for (unsigned i = 0; i < threads; ++i) {
+  pool.reserve(count);
+  for (unsigned i = 0; i < count; ++i) {
     try {
       pool.emplace_back([this] { placed ? serve_at() : serve(); });
     } catch (const std::system_error&) {
@@ -241,7 +241,7 @@ void FactBaseReader::Work::hand_on(std::unique_ptr<Part> part) {
     // text held in parts.
     read_here = queue.size() > std::max<std::size_t>(pool.size(), 1);
   }
-  if (!pool_started) start_pool();
+  if (!pool_started) start_pool(threads);
   wake.notify_one();
   Part* next = nullptr;
   if (read_here && take_queued(&next)) read_and_mark(*next);
@@ -472,7 +472,8 @@ void FactBaseReader::Work::read_part_at(Part& part, std::size_t index, char* buf
   bool last = false;
   while (more && !last && at < text_size) {
     if (stopped_before(index)) return;
-    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(piece_size, text_size - at));
+    const auto count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(piece_size, text_size - at));
     if (!(*read_text)(at, buffer, count, &part.reason)) {
       part.read_failed = true;
       return;
@@ -481,13 +482,15 @@ void FactBaseReader::Work::read_part_at(Part& part, std::size_t index, char* buf
     std::uint64_t piece_at = at;
     at += count;
     if (seeking) {
-      const auto before_cut = static_cast<std::size_t>(std::min<std::uint64_t>(count, cut - piece_at));
+      const auto before_cut =
+          static_cast<std::size_t>(std::min<std::uint64_t>(count, cut - piece_at));
       const void* found = std::memchr(piece.data(), '\n', before_cut);
       if (found == nullptr) {
         if (piece_at + count >= cut) break;  // no line starts in the part
         continue;
       }
-      const auto skip = static_cast<std::size_t>(static_cast<const char*>(found) - piece.data()) + 1;
+      const auto skip =
+          static_cast<std::size_t>(static_cast<const char*>(found) - piece.data()) + 1;
       piece.remove_prefix(skip);
       piece_at += skip;
       seeking = false;
@@ -496,7 +499,8 @@ void FactBaseReader::Work::read_part_at(Part& part, std::size_t index, char* buf
       const std::size_t from = cut > piece_at ? static_cast<std::size_t>(cut - piece_at) : 0;
       const void* found = std::memchr(piece.data() + from, '\n', piece.size() - from);
       if (found != nullptr) {
-        piece = piece.substr(0, static_cast<std::size_t>(static_cast<const char*>(found) - piece.data()) + 1);
+        piece = piece.substr(
+            0, static_cast<std::size_t>(static_cast<const char*>(found) - piece.data()) + 1);
         last = true;
       }
     }
@@ -522,7 +526,9 @@ bool FactBaseReader::Work::read_at(std::uint64_t size, const ReadAt& read,
     Work& work;
     ~Joined() { work.stop_threads(); }
   } joined_at_end{*this};
-  if (threads > 0) start_pool();
+  // A text of one part is read by the caller's thread alone.
+  if (parts.size() > 1)
+    start_pool(static_cast<unsigned>(std::min<std::size_t>(threads, parts.size())));
   const auto buffer = std::make_unique_for_overwrite<char[]>(piece_size);
   for (;;) {
     join_ready();
