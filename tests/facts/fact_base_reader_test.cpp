@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "facts/record_reader.h"
@@ -262,13 +263,21 @@ TEST(FactBaseReader, ALongBadLineStopsTheReadingAtPlaces) {
 TEST(FactBaseReader, APollThatThrowsEndsTheReadingAtPlaces) {
   const std::string text = many_lines("fact([\"claimant\",\"A\"])\n");
   FactBaseReader reader(3, 64, 16);
+  // No part is read before the first poll, which the caller's thread then
+  // surely makes.
+  std::atomic<bool> polled{false};
   const FactBaseReader::ReadAt read_at = [&](std::uint64_t offset, char* to, std::size_t count,
                                              std::string*) {
+    while (!polled) std::this_thread::yield();
     text.copy(to, count, static_cast<std::size_t>(offset));
     return true;
   };
   struct Stop {};
-  EXPECT_THROW(reader.read_at(text.size(), read_at, [] { throw Stop{}; }, nullptr), Stop);
+  const auto poll = [&] {
+    polled = true;
+    throw Stop{};
+  };
+  EXPECT_THROW(reader.read_at(text.size(), read_at, poll, nullptr), Stop);
 }
 
 }  // namespace
