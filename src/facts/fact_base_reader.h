@@ -52,9 +52,13 @@ class FactBaseReader {
   // or after the byte before its offset (the first at the text's start) and
   // ends at the first line end at or after the byte before the next part's
   // offset (or at the text's end), reading on as far as that takes; each
-  // part is read, in pieces, on the thread that reads its lines. Parts after
-  // one that is bad or ends the text are not read. `poll` is called now and
-  // then on the caller's thread (it may throw, which ends the reading).
+  // part is read, in pieces, on the thread that reads its lines; the
+  // caller's thread joins the parts in text order (with no helper it reads
+  // them itself). Parts are read at most 2 x (threads + 1) ahead of the
+  // joining, and none is begun after one that is bad or ends the text (those
+  // begun stop at their next piece), so that a line that cannot be a record
+  // costs a few parts at most. `poll` is called now and then on the caller's
+  // thread (it may throw, which ends the reading).
   // False with the reason when a read failed before any bad line or the end
   // of the text; then, or else, finish gives the base or the error.
   bool read_at(std::uint64_t size, const ReadAt& read, const std::function<void()>& poll,
