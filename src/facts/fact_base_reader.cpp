@@ -533,10 +533,10 @@ bool FactBaseReader::Work::read_at(std::uint64_t size, const ReadAt& read,
   for (;;) {
     join_ready();
     if (joined_all || joined == parts.size()) break;
-    // With helpers the caller's thread only joins (the joining would
-    // otherwise wait while it reads a part, and the helpers for the window).
+    // The caller's thread reads a part too when none is ready to join (with
+    // one or two helpers it would otherwise wait most of the time).
     std::size_t index = 0;
-    if (pool.empty() && claim(&index, false)) {
+    if (claim(&index, false)) {
       read_placed(index, buffer.get());
     } else {
       std::unique_lock lock(mutex);

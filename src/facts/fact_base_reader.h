@@ -53,8 +53,8 @@ class FactBaseReader {
   // ends at the first line end at or after the byte before the next part's
   // offset (or at the text's end), reading on as far as that takes; each
   // part is read, in pieces, on the thread that reads its lines; the
-  // caller's thread joins the parts in text order (with no helper it reads
-  // them itself). Parts are read at most 2 x (threads + 1) ahead of the
+  // caller's thread joins the parts in text order, and reads one when none
+  // is ready to join. Parts are read at most 2 x (threads + 1) ahead of the
   // joining, and none is begun after one that is bad or ends the text (those
   // begun stop at their next piece), so that a line that cannot be a record
   // costs a few parts at most. `poll` is called now and then on the caller's

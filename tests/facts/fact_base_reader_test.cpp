@@ -263,12 +263,13 @@ TEST(FactBaseReader, ALongBadLineStopsTheReadingAtPlaces) {
 TEST(FactBaseReader, APollThatThrowsEndsTheReadingAtPlaces) {
   const std::string text = many_lines("fact([\"claimant\",\"A\"])\n");
   FactBaseReader reader(3, 64, 16);
-  // No part is read before the first poll, which the caller's thread then
-  // surely makes.
+  // The helpers read nothing before the first poll, which the caller's
+  // thread then surely makes.
   std::atomic<bool> polled{false};
+  const std::thread::id caller = std::this_thread::get_id();
   const FactBaseReader::ReadAt read_at = [&](std::uint64_t offset, char* to, std::size_t count,
                                              std::string*) {
-    while (!polled) std::this_thread::yield();
+    while (!polled && std::this_thread::get_id() != caller) std::this_thread::yield();
     text.copy(to, count, static_cast<std::size_t>(offset));
     return true;
   };
