@@ -3,11 +3,15 @@
 // fields and a mix of X-ray readings, ventilatory studies and blood gas
 // studies.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -112,9 +116,67 @@ FactBase load(const std::string& text, std::optional<unsigned> threads = std::nu
   return std::move(*reader.finish(nullptr));
 }
 
-// The argument: the helper threads (0: the text read as it comes in one
-// thread).
+// The case file's text in a file of its own (under $TMPDIR, else /tmp),
+// opened for reading; removed at once, so that it goes with the process.
+int case_file() {
+  static const int fd = [] {
+    const char* folder = std::getenv("TMPDIR");
+    std::string path = std::string(folder != nullptr ? folder : "/tmp") + "/records_bench.XXXXXX";
+    const int file = mkstemp(path.data());
+    if (file < 0) return -1;
+    unlink(path.c_str());
+    const std::string& text = case_text();
+    for (std::size_t at = 0; at < text.size();) {
+      const ssize_t n = write(file, text.data() + at, text.size() - at);
+      if (n <= 0) return -1;
+      at += static_cast<std::size_t>(n);
+    }
+    return file;
+  }();
+  return fd;
+}
+
+// Reading the case file as loading it does on more than one core: each part
+// read with pread by the thread that reads its lines.
+FactBase load_placed(int fd, std::uint64_t size, unsigned threads) {
+  FactBaseReader reader(threads);
+  const FactBaseReader::ReadAt read = [fd](std::uint64_t offset, char* to, std::size_t count,
+                                           std::string*) {
+    while (count > 0) {
+      const ssize_t n = pread(fd, to, count, static_cast<off_t>(offset));
+      if (n <= 0) return false;
+      to += n;
+      count -= static_cast<std::size_t>(n);
+      offset += static_cast<std::uint64_t>(n);
+    }
+    return true;
+  };
+  reader.read_at(size, read, {}, nullptr);
+  return std::move(*reader.finish(nullptr));
+}
+
+// The argument: the helper threads. 0: the text read as it comes in one
+// thread (pieces from memory); more: the case file read at places (pread,
+// from the page cache, so the system's copying is counted).
 void BM_ReadRecords(benchmark::State& state) {
+  const std::string& text = case_text();
+  const auto threads = static_cast<unsigned>(state.range(0));
+  const int fd = threads > 0 ? case_file() : -1;
+  if (threads > 0 && fd < 0) {
+    state.SkipWithError("the case file could not be written");
+    return;
+  }
+  for (auto _ : state) {
+    const FactBase facts = threads == 0 ? load(text, 0) : load_placed(fd, text.size(), threads);
+    benchmark::DoNotOptimize(facts.size());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRecords));
+}
+
+// The same text as it comes, in pieces from memory, cut into parts that
+// the helper threads read (how a text that is not a regular file is read).
+void BM_ReadRecordsAsItComes(benchmark::State& state) {
   const std::string& text = case_text();
   const auto threads = static_cast<unsigned>(state.range(0));
   for (auto _ : state) {
@@ -273,6 +335,7 @@ void BM_JoinParts(benchmark::State& state) {
 
 BENCHMARK(BM_LoadedBaseMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRecords)->Arg(0)->Arg(1)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadRecordsAsItComes)->Arg(1)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ParseRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteFactBase)->Arg(0)->Arg(1)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FormatFactBase)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -8,6 +8,8 @@
 // and threads as the input's third and fourth bytes say) must read as the
 // whole, its errors counted from the text's first line; the base written on
 // several threads, in batches, must give the text written record by record.
+// The text read at places (each part reading its own bytes, cut at nominal
+// offsets) must read as the whole too.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -124,6 +126,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
       }, how);
       if (written != expected) fail("the base written on several threads gave another text");
+    }
+  }
+
+  // The same text read at places, as a regular file is: parts of as many
+  // bytes as the fourth byte says, each read in pieces of as many as the
+  // second says by the thread that reads its lines (0 to 3 helpers, as the
+  // third byte says), so that the cuts fall anywhere.
+  {
+    const std::size_t piece = size > 1 ? std::size_t{data[1]} + 1 : 1;
+    const unsigned threads = size > 2 ? data[2] % 4 : 0;
+    const std::size_t part = size > 3 ? std::size_t{data[3]} + 1 : 1;
+    kovi::FactBaseReader reader(threads, part, piece);
+    const kovi::FactBaseReader::ReadAt read = [&](std::uint64_t offset, char* to,
+                                                  std::size_t count, std::string*) {
+      if (offset > input.size() || count > input.size() - offset) fail("a read beyond the text");
+      input.copy(to, count, static_cast<std::size_t>(offset));
+      return true;
+    };
+    if (!reader.read_at(input.size(), read, {}, nullptr)) fail("a read at places failed");
+    kovi::ParseError placed_error;
+    const std::optional<kovi::FactBase> facts = reader.finish(&placed_error);
+    if (facts.has_value() != records.has_value()) fail("the text read at places read otherwise");
+    if (!facts && (placed_error.line != error.line || placed_error.column != error.column ||
+                   placed_error.expected != error.expected)) {
+      fail("the text read at places gave another error");
+    }
+    if (facts) {
+      kovi::FactBase whole;
+      for (const kovi::Record& record : *records) whole.add_end(record);
+      if (kovi::format_fact_base(*facts) != kovi::format_fact_base(whole)) {
+        fail("the text read at places gave other records");
+      }
     }
   }
 

@@ -9,12 +9,21 @@ namespace kovi {
 
 bool load_case_file(Files& files, FactBase& facts, std::string* error) {
   const std::string name = kCaseFileName;
-  // Read as the file's pieces come, into a base of their own that joins the
-  // fact base once every line has been read: all or nothing.
+  // Read into a base of their own that joins the fact base once every line
+  // has been read: all or nothing. On one core as the file's pieces come; on
+  // more, each helper thread reads the parts it reads the lines of.
   FactBaseReader reader;
   std::string reason;
-  if (!files.read_pieces(name, [&](std::string_view piece) { return reader.add(piece); },
-                         &reason)) {
+  const bool read =
+      reader.threads() == 0
+          ? files.read_pieces(name, [&](std::string_view piece) { return reader.add(piece); },
+                              &reason)
+          : files.read_placed(name,
+                              [&](const PlacedFile& file, std::string* why) {
+                                return reader.read_at(file.size, file.read, file.poll, why);
+                              },
+                              &reason);
+  if (!read) {
     if (error) *error = name + ": " + reason;
     return false;
   }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <string>
@@ -29,6 +31,8 @@ struct Part {
   std::size_t lines = 0;       // the lines it holds
   bool read = false;           // every line read (or the text ended in it)
   bool ended = false;          // a Ctrl-Z ended the text in it
+  bool read_failed = false;    // a read of its bytes failed (read_at)
+  std::string reason;          // why
   std::exception_ptr failure;  // what the reading threw (out of memory)
   bool done = false;           // read (set under the work's lock)
 };
@@ -52,8 +56,10 @@ void read_part(Part& part) {
 }  // namespace
 
 struct FactBaseReader::Work {
-  Work(unsigned thread_count, std::size_t part_bytes)
-      : threads(thread_count), part_size(std::max<std::size_t>(part_bytes, 1)) {
+  Work(unsigned thread_count, std::size_t part_bytes, std::size_t piece_bytes)
+      : threads(thread_count),
+        part_size(std::max<std::size_t>(part_bytes, 1)),
+        piece_size(std::max<std::size_t>(piece_bytes, 1)) {
     // On one core the text is read as it comes, in the caller's thread,
     // without copying it into parts.
     if (threads == 0) sequential_reader = std::make_unique<RecordTextReader>(store_into(sequential));
@@ -63,9 +69,20 @@ struct FactBaseReader::Work {
   Work& operator=(const Work&) = delete;
 
   bool add(std::string_view piece);
+  bool read_at(std::uint64_t size, const ReadAt& read, const std::function<void()>& poll,
+               std::string* reason);
   std::optional<FactBase> finish(ParseError* error_out);
 
  private:
+  // Reading at places.
+  bool claim(std::size_t* index, bool wait);
+  void serve_at();
+  void read_placed(std::size_t index, char* buffer);
+  void read_part_at(Part& part, std::size_t index, char* buffer) const;
+  bool stopped_before(std::size_t index) const {
+    return abandon || first_stop.load(std::memory_order_relaxed) < index;
+  }
+
   void join_ready();
   void cut_parts();
   bool add_to_long_line(std::string_view& piece);
@@ -74,7 +91,7 @@ struct FactBaseReader::Work {
   void read_and_mark(Part& part);
   bool take_queued(Part** part);
   void serve();
-  void start_pool();
+  void start_pool(unsigned count);
   void stop_threads();
   std::string fresh_text();
   RecordTextReader::Start next_start() {
@@ -85,6 +102,23 @@ struct FactBaseReader::Work {
  public:
   const unsigned threads;
   const std::size_t part_size;
+  const std::size_t piece_size;
+
+  // Reading at places: the text, and the parts claimed and stopped so far.
+  bool placed = false;
+  std::uint64_t text_size = 0;
+  const ReadAt* read_text = nullptr;
+  std::size_t next_part = 0;  // under the lock
+  // The parts read ahead of the joining at most, which bounds what is read
+  // after a line that stops the text (a bad line, a Ctrl-Z) and the parts'
+  // bases held.
+  std::size_t window = 1;
+  // The first part that was bad, ended the text or could not be read: the
+  // parts after it are not wanted (set under the lock).
+  std::atomic<std::size_t> first_stop{std::numeric_limits<std::size_t>::max()};
+  std::atomic<bool> abandon{false};  // the reading ends (the caller's poll threw)
+  bool read_failed = false;          // a part joined could not be read
+  std::string failure_reason;
 
   // One core: the whole text in one reader.
   FactBase sequential;
@@ -172,12 +206,12 @@ void FactBaseReader::Work::serve() {
 
 // The helpers; as many as the system gives (none: the caller reads every
 // part itself).
-void FactBaseReader::Work::start_pool() {
+void FactBaseReader::Work::start_pool(unsigned count) {
   pool_started = true;
-  pool.reserve(threads);
-  for (unsigned i = 0; i < threads; ++i) {
+  pool.reserve(count);
+  for (unsigned i = 0; i < count; ++i) {
     try {
-      pool.emplace_back([this] { serve(); });
+      pool.emplace_back([this] { placed ? serve_at() : serve(); });
     } catch (const std::system_error&) {
       break;
     }
@@ -189,6 +223,7 @@ void FactBaseReader::Work::stop_threads() {
     const std::lock_guard lock(mutex);
     closing = true;
   }
+  abandon = true;
   wake.notify_all();
   for (std::thread& thread : pool) thread.join();
   pool.clear();
@@ -206,7 +241,7 @@ void FactBaseReader::Work::hand_on(std::unique_ptr<Part> part) {
     // text held in parts.
     read_here = queue.size() > std::max<std::size_t>(pool.size(), 1);
   }
-  if (!pool_started) start_pool();
+  if (!pool_started) start_pool(threads);
   wake.notify_one();
   Part* next = nullptr;
   if (read_here && take_queued(&next)) read_and_mark(*next);
@@ -223,9 +258,16 @@ void FactBaseReader::Work::join_ready() {
       const std::lock_guard lock(mutex);
       if (joined == parts.size() || !parts[joined]->done) return;
       part = parts[joined].get();
+      ++joined;
     }
-    ++joined;
+    if (placed) wake.notify_all();  // a helper may claim a part further on
     if (part->failure) std::rethrow_exception(part->failure);
+    if (part->read_failed) {
+      read_failed = true;
+      failure_reason = std::move(part->reason);
+      joined_all = true;
+      return;
+    }
     if (!part->read) {
       error = part->error;
       error.line += lines_before;
@@ -313,6 +355,13 @@ bool FactBaseReader::Work::add(std::string_view piece) {
 }
 
 std::optional<FactBase> FactBaseReader::Work::finish(ParseError* error_out) {
+  if (placed) {
+    stop_threads();
+    parts.clear();
+    if (failed && error_out) *error_out = error;
+    if (failed || read_failed) return std::nullopt;
+    return std::move(facts);
+  }
   if (sequential_reader) {
     const bool read = sequential_reader->finish(error_out);
     sequential_reader.reset();
@@ -358,10 +407,155 @@ std::optional<FactBase> FactBaseReader::Work::finish(ParseError* error_out) {
   return std::move(facts);
 }
 
+// Reading at places: parts are claimed in text order, by the helpers and by
+// the caller's thread, which also joins them in text order as they are read.
+// False when no part is left to read; also (without `wait`) when the next
+// is too far ahead of the joining, which a helper waits for.
+bool FactBaseReader::Work::claim(std::size_t* index, bool wait) {
+  std::unique_lock lock(mutex);
+  const auto none_left = [&] {
+    return closing || next_part >= parts.size() || next_part > first_stop.load();
+  };
+  const auto ready = [&] { return none_left() || next_part < joined + window; };
+  if (wait) {
+    wake.wait(lock, ready);
+  } else if (!ready()) {
+    return false;
+  }
+  if (none_left()) return false;
+  *index = next_part++;
+  return true;
+}
+
+void FactBaseReader::Work::serve_at() {
+  std::unique_ptr<char[]> buffer;
+  try {
+    buffer = std::make_unique_for_overwrite<char[]>(piece_size);
+  } catch (const std::bad_alloc&) {
+    return;  // the others read the parts
+  }
+  std::size_t index = 0;
+  while (claim(&index, true)) read_placed(index, buffer.get());
+}
+
+void FactBaseReader::Work::read_placed(std::size_t index, char* buffer) {
+  Part& part = *parts[index];
+  try {
+    read_part_at(part, index, buffer);
+  } catch (...) {
+    part.failure = std::current_exception();
+  }
+  {
+    const std::lock_guard lock(mutex);
+    if ((!part.read || part.ended || part.failure) && index < first_stop.load()) {
+      first_stop = index;
+    }
+    part.done = true;
+  }
+  settled.notify_all();
+  wake.notify_all();  // the helpers waiting for the window see a stop
+}
+
+// Part `index` read in pieces: from the byte before its nominal offset on,
+// its lines start after the first line end (the part holds none when that
+// is at or after the byte before the next part's offset) and end at the
+// first line end at or after the byte before the next part's offset. A part
+// after one that stopped is left (it is never joined).
+void FactBaseReader::Work::read_part_at(Part& part, std::size_t index, char* buffer) const {
+  const std::uint64_t nominal = std::uint64_t{index} * part_size;
+  const std::uint64_t cut = nominal + part_size - 1;
+  std::uint64_t at = index == 0 ? 0 : nominal - 1;
+  bool seeking = index > 0;
+  RecordTextReader reader(store_into(part.facts), index == 0 ? RecordTextReader::Start::text
+                                                             : RecordTextReader::Start::line);
+  bool more = true;
+  bool last = false;
+  while (more && !last && at < text_size) {
+    if (stopped_before(index)) return;
+    const auto count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(piece_size, text_size - at));
+    if (!(*read_text)(at, buffer, count, &part.reason)) {
+      part.read_failed = true;
+      return;
+    }
+    std::string_view piece(buffer, count);
+    std::uint64_t piece_at = at;
+    at += count;
+    if (seeking) {
+      const auto before_cut =
+          static_cast<std::size_t>(std::min<std::uint64_t>(count, cut - piece_at));
+      const void* found = std::memchr(piece.data(), '\n', before_cut);
+      if (found == nullptr) {
+        if (piece_at + count >= cut) break;  // no line starts in the part
+        continue;
+      }
+      const auto skip =
+          static_cast<std::size_t>(static_cast<const char*>(found) - piece.data()) + 1;
+      piece.remove_prefix(skip);
+      piece_at += skip;
+      seeking = false;
+    }
+    if (piece_at + piece.size() > cut) {
+      const std::size_t from = cut > piece_at ? static_cast<std::size_t>(cut - piece_at) : 0;
+      const void* found = std::memchr(piece.data() + from, '\n', piece.size() - from);
+      if (found != nullptr) {
+        piece = piece.substr(
+            0, static_cast<std::size_t>(static_cast<const char*>(found) - piece.data()) + 1);
+        last = true;
+      }
+    }
+    more = reader.add(piece);
+  }
+  part.read = reader.finish(&part.error);
+  part.ended = part.read && !more;
+  part.lines = reader.lines_read();
+}
+
+bool FactBaseReader::Work::read_at(std::uint64_t size, const ReadAt& read,
+                                   const std::function<void()>& poll, std::string* reason) {
+  placed = true;
+  text_size = size;
+  read_text = &read;
+  const std::uint64_t count = std::max<std::uint64_t>((size + part_size - 1) / part_size, 1);
+  parts.reserve(static_cast<std::size_t>(count));
+  for (std::uint64_t i = 0; i < count; ++i) parts.push_back(std::make_unique<Part>());
+  window = 2 * (std::size_t{threads} + 1);
+  // The helpers are gone before this returns, also by an exception: the
+  // reading function may not outlive the call.
+  struct Joined {
+    Work& work;
+    ~Joined() { work.stop_threads(); }
+  } joined_at_end{*this};
+  // A text of one part is read by the caller's thread alone.
+  if (parts.size() > 1)
+    start_pool(static_cast<unsigned>(std::min<std::size_t>(threads, parts.size())));
+  const auto buffer = std::make_unique_for_overwrite<char[]>(piece_size);
+  for (;;) {
+    join_ready();
+    if (joined_all || joined == parts.size()) break;
+    // The caller's thread reads a part too when none is ready to join (with
+    // one or two helpers it would otherwise wait most of the time).
+    std::size_t index = 0;
+    if (claim(&index, false)) {
+      read_placed(index, buffer.get());
+    } else {
+      std::unique_lock lock(mutex);
+      settled.wait_for(lock, std::chrono::milliseconds(10), [&] { return parts[joined]->done; });
+    }
+    if (poll) poll();
+  }
+  stop_threads();
+  if (read_failed) {
+    if (reason) *reason = failure_reason;
+    return false;
+  }
+  return true;
+}
+
 FactBaseReader::FactBaseReader() : FactBaseReader(helper_threads()) {}
 
-FactBaseReader::FactBaseReader(unsigned threads, std::size_t part_size)
-    : work_(std::make_unique<Work>(threads, part_size)) {}
+FactBaseReader::FactBaseReader(unsigned threads, std::size_t part_size, std::size_t piece_size)
+    : work_(std::make_unique<Work>(threads, part_size, piece_size)) {}
 
 FactBaseReader::~FactBaseReader() = default;
 
@@ -369,8 +563,17 @@ bool FactBaseReader::add(std::string_view piece) {
   return work_->add(piece);
 }
 
+bool FactBaseReader::read_at(std::uint64_t size, const ReadAt& read,
+                             const std::function<void()>& poll, std::string* reason) {
+  return work_->read_at(size, read, poll, reason);
+}
+
 std::optional<FactBase> FactBaseReader::finish(ParseError* error) {
   return work_->finish(error);
+}
+
+unsigned FactBaseReader::threads() const {
+  return work_->threads;
 }
 
 std::optional<FactBase> read_fact_base(std::string_view text, ParseError* error) {

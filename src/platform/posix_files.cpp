@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -230,6 +231,68 @@ bool PosixFiles::read_pieces(const std::string& name, const PieceSink& take, std
       return false;
     }
     if (!take(std::string_view(buffer.get(), static_cast<std::size_t>(n)))) break;
+  }
+  return true;
+}
+
+namespace {
+
+constexpr const char* kChanged = "changed while it was read";
+
+bool same_version(const struct stat& before, const struct stat& after) {
+  return before.st_size == after.st_size && before.st_mtim.tv_sec == after.st_mtim.tv_sec &&
+         before.st_mtim.tv_nsec == after.st_mtim.tv_nsec &&
+         before.st_ctim.tv_sec == after.st_ctim.tv_sec &&
+         before.st_ctim.tv_nsec == after.st_ctim.tv_nsec;
+}
+
+// Reads count bytes at offset; a file that ends before them has shrunk.
+bool read_exactly(int fd, std::uint64_t offset, char* to, std::size_t count, std::string* reason) {
+  while (count > 0) {
+    const ssize_t n = ::pread(fd, to, count, static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      set_error(reason, errno);
+      return false;
+    }
+    if (n == 0) {
+      if (reason) *reason = kChanged;
+      return false;
+    }
+    to += n;
+    count -= static_cast<std::size_t>(n);
+    offset += static_cast<std::uint64_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PosixFiles::read_placed(const std::string& name, const PlacedSink& take, std::string* error) {
+  const int fd = open_regular(path_of(name), kMaxPiecesSize, error);
+  if (fd < 0) return false;
+  const ClosedAtEnd closing(fd);
+  struct stat before {};
+  if (fstat(fd, &before) != 0) {
+    set_error(error, errno);
+    return false;
+  }
+  check_stop();
+  PlacedFile file;
+  file.size = static_cast<std::uint64_t>(before.st_size);
+  file.read = [fd](std::uint64_t offset, char* to, std::size_t count, std::string* reason) {
+    return read_exactly(fd, offset, to, count, reason);
+  };
+  file.poll = [this] { check_stop(); };
+  if (!take(file, error)) return false;
+  struct stat after {};
+  if (fstat(fd, &after) != 0) {
+    set_error(error, errno);
+    return false;
+  }
+  if (!same_version(before, after)) {
+    if (error) *error = kChanged;
+    return false;
   }
   return true;
 }

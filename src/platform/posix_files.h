@@ -70,6 +70,9 @@ class PosixFiles : public Files {
 
   std::optional<std::string> read(const std::string& name, std::string* error) override;
   bool read_pieces(const std::string& name, const PieceSink& take, std::string* error) override;
+  // pread at the offsets asked for; the file changed while it was read when
+  // its size, modification or change time differ at the end.
+  bool read_placed(const std::string& name, const PlacedSink& take, std::string* error) override;
   bool write_atomic(const std::string& name, std::string_view content, std::string* error) override;
   bool write_atomic_pieces(const std::string& name, const PieceSource& content,
                            std::string* error) override;

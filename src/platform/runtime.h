@@ -5,6 +5,8 @@
 // the application: what goes into which file is decided by the layers above.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -51,6 +53,19 @@ using PieceSink = std::function<bool(std::string_view piece)>;
 // it stopped before the end (the sink refused a piece).
 using PieceSource = std::function<bool(const PieceSink& put)>;
 
+// A file opened to be read at any place, by several threads at once.
+struct PlacedFile {
+  std::uint64_t size = 0;  // its bytes when it was opened
+  // Reads `count` bytes at `offset` (all within size) into `to`; false with
+  // the reason when they cannot be read.
+  std::function<bool(std::uint64_t offset, char* to, std::size_t count, std::string* reason)> read;
+  // Called now and then on the thread that opened the file while it is read:
+  // ends the reading (it throws RunAborted) when a stop came from outside.
+  std::function<void()> poll;
+};
+// Reads a PlacedFile; false with the reason when it could not be read.
+using PlacedSink = std::function<bool(const PlacedFile& file, std::string* reason)>;
+
 // When a file was last changed: seconds and nanoseconds since the epoch.
 struct FileTime {
   long long seconds = 0;
@@ -83,6 +98,23 @@ class Files {
     if (!content) return false;
     take(*content);
     return true;
+  }
+  // The file, to be read at any place, to `take`. False with the system's
+  // reason when it cannot be opened, with take's reason when take fails,
+  // and when the file changed while it was read (its size or times are not
+  // those it had when it was opened). (By default: read whole, then read
+  // from memory.)
+  virtual bool read_placed(const std::string& name, const PlacedSink& take, std::string* error) {
+    std::optional<std::string> content = read(name, error);
+    if (!content) return false;
+    const std::string& text = *content;
+    PlacedFile file;
+    file.size = text.size();
+    file.read = [&text](std::uint64_t offset, char* to, std::size_t count, std::string*) {
+      text.copy(to, count, static_cast<std::size_t>(offset));
+      return true;
+    };
+    return take(file, error);
   }
   // As write_atomic, with the content made piece by piece as it is written,
   // so that it is never held whole. (By default: collected, then written.)

@@ -235,5 +235,50 @@ TEST(CaseFileTest, ALargeCaseReadsTheSameOnOneCoreAndOnSeveral) {
   EXPECT_EQ(bad_one.err, bad_several.err);
 }
 
+// The text with `line` put so that it starts at `start`: the lines before
+// it up to a blank line that fills the gap, then the line, then the rest.
+std::string with_line_at(const std::string& text, std::size_t start, const std::string& line) {
+  const std::size_t cut = text.rfind('\n', start - 200) + 1;
+  return text.substr(0, cut) + std::string(start - cut - 1, ' ') + "\n" + line + text.substr(cut);
+}
+
+// Read on several threads, where each part reads its own bytes at its
+// offset (parts of 1 MB), a line that lies just at a part's edge gives the
+// same error, or the same run, as read on one core.
+TEST(CaseFileTest, ALineAtThePartsEdgesReadsAsOnOneCore) {
+  constexpr std::size_t kPart = std::size_t{1} << 20;
+  const std::string bad = "fact([\"a\"] x)\n";
+  const std::string text = large_case();
+  struct Case {
+    const char* what;
+    std::string case_text;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"a bad line that ends at a part's edge", with_line_at(text, kPart - bad.size(), bad), 2},
+      {"a bad line that starts at a part's edge", with_line_at(text, kPart, bad), 2},
+      {"a bad line that starts a byte before", with_line_at(text, kPart - 1, bad), 2},
+      {"a CR LF across the edge",
+       with_line_at(text, 2 * kPart - 16, "fact([\"a\" \"b\"])\r\n"), 2},
+      {"a Ctrl-Z a byte before the edge",
+       with_line_at(text, kPart - 12, "fact([\"a\"])\x1a no record\n"), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string out[2], err[2];
+    int status[2] = {-1, -1};
+    for (const bool one_core : {false, true}) {
+      Scratch scratch;
+      write_file(scratch.dir / "blcase.kvi", c.case_text);
+      status[one_core] =
+          run_limited(scratch, Limits{0, one_core}, &err[one_core], typical_keys(), &out[one_core]);
+    }
+    EXPECT_EQ(status[0], c.status) << err[0];
+    EXPECT_EQ(status[1], c.status) << err[1];
+    EXPECT_EQ(err[0], err[1]);
+    EXPECT_EQ(out[0], out[1]);
+  }
+}
+
 }  // namespace
 }  // namespace kovi::e2e

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -64,6 +65,27 @@ class FolderTest : public ::testing::Test {
       return "<" + error + ">";
     }
     return content;
+  }
+  // The whole file read at places, back to front; `meanwhile` runs once the
+  // file is open, before the last read.
+  std::string get_placed(const std::string& name, const std::function<void()>& meanwhile = {}) {
+    std::string error;
+    std::string content;
+    const bool read = PosixFiles(folder_, "").read_placed(
+        name,
+        [&](const PlacedFile& file, std::string* reason) {
+          content.assign(file.size, '?');
+          if (meanwhile) meanwhile();
+          for (std::uint64_t end = file.size; end > 0;) {
+            const std::uint64_t at = end > 1000 ? end - 1000 : 0;
+            if (!file.read(at, content.data() + at, end - at, reason)) return false;
+            if (file.poll) file.poll();
+            end = at;
+          }
+          return true;
+        },
+        &error);
+    return read ? content : "<" + error + ">";
   }
   // The whole file, read at once, as the help file is.
   std::string read_whole(const std::string& name) {
@@ -643,6 +665,53 @@ TEST_F(FolderTest, OnlyRegularFilesOfASaneSizeAreRead) {
   EXPECT_EQ(read_whole("big"), "<larger than 16 MB>");
   EXPECT_EQ(read_whole("small"), "fits");
   EXPECT_EQ(get("small"), "fits");
+  EXPECT_EQ(get_placed("fifo"), "<not a regular file>");
+  EXPECT_EQ(get_placed("device"), "<not a regular file>");
+  EXPECT_EQ(get_placed("small"), "fits");
+}
+
+// Read at places, a file gives what it held when it was opened, or, when it
+// changed while it was read (grown, shrunk, rewritten), an error: never
+// bytes of two versions as if they were one.
+TEST_F(FolderTest, AFileReadAtPlacesIsWhatItHeldOrAnError) {
+  std::string content;
+  for (int i = 0; i < 3000; ++i) content += std::to_string(i) + "\n";
+  const std::string path = folder_ + "/blcase.kvi";
+  // The file's times set in the past, so that a change made within the
+  // clock's tick is seen too.
+  const auto put_old = [&] {
+    put("blcase.kvi", content);
+    const timespec times[2] = {{946684800, 0}, {946684800, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  };
+  const auto append = [&] { std::ofstream(path, std::ios::app) << "fact([\"more\"])\n"; };
+  const auto rewrite = [&] {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(10);
+    file << "XX";
+  };
+  const auto shrink = [&] { ASSERT_EQ(truncate(path.c_str(), 100), 0); };
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"unchanged", {}, false},
+      {"grown", append, true},
+      {"rewritten in place", rewrite, true},
+      {"shrunk", shrink, true},
+  };
+  for (const Case& c : cases) {
+    put_old();
+    EXPECT_EQ(get_placed("blcase.kvi", c.meanwhile),
+              c.changed ? "<changed while it was read>" : content)
+        << c.what;
+  }
+  EXPECT_EQ(get_placed("nothere.kvi"), "<No such file or directory>");
+  mkdir((folder_ + "/adir").c_str(), 0755);
+  EXPECT_EQ(get_placed("adir"), "<Is a directory>");
+  rmdir((folder_ + "/adir").c_str());
 }
 
 // The temporary files of a process that is gone go; those of a live one, of
