@@ -18,6 +18,7 @@
 #include "facts/case_record.h"
 #include "platform/batch_runtime.h"
 #include "platform/case_lock.h"
+#include "platform/heap_growth.h"
 #include "platform/posix_files.h"
 #include "platform/signals.h"
 #include "platform/terminal_runtime.h"
@@ -94,6 +95,8 @@ int run_batch(kovi::Files& files, kovi::SignalWatch& signals, bool resume) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A large case is loaded on several threads: the heap grows in large steps.
+  kovi::grow_heap_in_large_steps();
   kovi::SignalWatch signals;
   signals.install_handlers();
   open_standard_streams();
