@@ -599,6 +599,12 @@ FactMatches FactBase::match_facts(Pattern pattern) const {
   return matches;
 }
 
+std::optional<std::size_t> FactBase::count_named(std::string_view name) const {
+  if (!facts_index_.kept()) return std::nullopt;
+  const std::size_t group = facts_index_.find(name);
+  return group < facts_index_.groups() ? facts_index_.group(group).records : 0;
+}
+
 FactsNamed FactBase::facts_named(std::string_view name) const {
   FactsNamed walk(records(Kind::fact), name);
   if (!facts_index_.kept()) return walk;

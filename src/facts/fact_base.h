@@ -379,6 +379,9 @@ class FactBase {
   FactMatches match_facts(Pattern pattern) const;
   // The fact records whose first string is `name`, in fact-base order.
   FactsNamed facts_named(std::string_view name) const;
+  // How many fact records have the first string `name` (of any length),
+  // from the index without a walk; nullopt when the index is not kept.
+  std::optional<std::size_t> count_named(std::string_view name) const;
   // Calls visit(record) with every fact record whose first string keep(name)
   // accepts, until a visit gives false (then false). With the index keep is
   // asked once for each first string and the records come first string by

@@ -93,12 +93,20 @@ void x_ray(WeighingReport& report, const FactBase& facts, const Counts* in_recor
     report.selection = "there are no X-ray readings";
   }
   const bool counted = report.weighed && in_record != nullptr;
+  // With the counts, the readings of another length are those of the name
+  // that are not of 4 strings, when the base knows how many have the name:
+  // the walk then ends with the readings listed.
+  const std::optional<std::size_t> named =
+      counted ? facts.count_named(kXRay) : std::optional<std::size_t>();
   for (const Record& r : facts.facts_named(kXRay)) {
     if (r.size() != 4) {
       ++report.other_length;
       continue;
     }
-    if (counted && report.records.size() >= kListedRecords) continue;
+    if (counted && report.records.size() >= kListedRecords) {
+      if (named) break;
+      continue;
+    }
     add(report, report.weighed && in_x_ray_tier(tier, r.at(3)), positive_reading(r.at(2)),
         [&](WeighedRecord& weighed) {
           weighed.exhibit = std::string(r.at(1));
@@ -112,6 +120,7 @@ void x_ray(WeighingReport& report, const FactBase& facts, const Counts* in_recor
     report.records_total = static_cast<std::size_t>(in_record->total);
     report.selected_total = static_cast<std::size_t>(report.counts.total);
     report.positive_total = static_cast<std::size_t>(report.counts.positive);
+    if (named) report.other_length = *named - report.records_total;
   }
 }
 

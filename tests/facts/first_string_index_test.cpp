@@ -38,6 +38,9 @@ void expect_agrees(const FactBase& facts, const std::vector<std::string>& names,
     std::vector<const Record*> got;
     for (const Record& r : facts.facts_named(name)) got.push_back(&r);
     EXPECT_EQ(got, want);
+    if (const std::optional<std::size_t> count = facts.count_named(name)) {
+      EXPECT_EQ(*count, want.size());
+    }
 
     // [name, _] exactly, and [name] or longer.
     std::vector<const Record*> pairs;
