@@ -92,14 +92,19 @@ int run_batch(kovi::Files& files, kovi::SignalWatch& signals, bool resume) {
   return end.status;
 }
 
+// What the process sets up first: the standard streams open, and the heap
+// growing in large steps (a large case is loaded on several threads).
+void set_up_process() {
+  open_standard_streams();
+  kovi::grow_heap_in_large_steps();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A large case is loaded on several threads: the heap grows in large steps.
-  kovi::grow_heap_in_large_steps();
   kovi::SignalWatch signals;
   signals.install_handlers();
-  open_standard_streams();
+  set_up_process();
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const kovi::Command command = kovi::parse_arguments(arguments);
   switch (command) {

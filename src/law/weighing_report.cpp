@@ -57,12 +57,8 @@ std::string_view reader(std::string_view qualification) {
   return "neither";
 }
 
-// in_record: when the weighing counted every reading of the record as it
-// selected (every reading of 4 strings, the positive ones among them), the
-// totals are taken from its counts and only the listed readings are looked
-// at again; else every reading is counted here.
-void x_ray(WeighingReport& report, const FactBase& facts, const Counts* in_record) {
-  const XRayTier tier = x_ray_tier(facts);
+// How the X-ray readings were selected, in words, for the tier taken.
+void x_ray_selection(WeighingReport& report, XRayTier tier) {
   if (report.weighed) {
     switch (tier) {
       case XRayTier::board_and_b:
@@ -92,6 +88,15 @@ void x_ray(WeighingReport& report, const FactBase& facts, const Counts* in_recor
   } else {
     report.selection = "there are no X-ray readings";
   }
+}
+
+// in_record: when the weighing counted every reading of the record as it
+// selected (every reading of 4 strings, the positive ones among them), the
+// totals are taken from its counts and only the listed readings are looked
+// at again; else every reading is counted here.
+void x_ray(WeighingReport& report, const FactBase& facts, const Counts* in_record) {
+  const XRayTier tier = x_ray_tier(facts);
+  x_ray_selection(report, tier);
   const bool counted = report.weighed && in_record != nullptr;
   // With the counts, the readings of another length are those of the name
   // that are not of 4 strings, when the base knows how many have the name:
