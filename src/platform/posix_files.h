@@ -23,6 +23,16 @@
 // before it is synced, so that the sync has little left to wait for. The
 // new file's data is on the disk before the rename and the folder synced
 // after it, as for any other file.
+//
+// A content written in pieces that grows past kPreallocateFrom bytes has
+// its blocks reserved ahead of the writing (without changing the file's
+// size), in steps as large as what is written so far, and is cut back to its
+// written size before it is synced, which gives back the blocks reserved
+// past its end. A reservation the system refuses (no room, or a file system
+// that cannot) ends the reserving for that file and gives back at once what
+// was reserved past the written end, and the writing goes on without it: a
+// nearly full disk never fails a file that would fit. A cut that fails is
+// a failure of that file's write.
 #pragma once
 
 #include <sys/types.h>
@@ -48,6 +58,9 @@ class PosixFiles : public Files {
   // A file replaced of at least this many bytes is freed on the closer's
   // thread; a smaller one costs less to free than to hold open.
   static constexpr long long kFreedAsideSize = 1 << 20;
+  // A content written in pieces has its blocks reserved ahead of the writing
+  // once it has reached this many bytes; a smaller one costs no more calls.
+  static constexpr off_t kPreallocateFrom = off_t{4} << 20;
 
   // The system calls that put bytes on the disk; tests replace them to make a
   // write fail as a full disk would.
@@ -55,6 +68,11 @@ class PosixFiles : public Files {
     std::function<ssize_t(int fd, const void* data, std::size_t size)> write;
     std::function<int(int fd)> fsync;
     std::function<int(int fd)> close;
+    // Reserves the blocks of [offset, offset + length) without changing the
+    // file's size.
+    std::function<int(int fd, off_t offset, off_t length)> preallocate;
+    // Sets the file's size, which gives back the blocks reserved past it.
+    std::function<int(int fd, off_t size)> truncate;
   };
   static SystemCalls real_calls();
 

@@ -370,8 +370,18 @@ TEST_F(FolderTest, ALargeFileReplacedTakesTheSameSystemCallsAndAFailureKeepsIt) 
   int writes = 0;
   int fsyncs = 0;
   int closes = 0;
+  int reserves = 0;
+  int cuts = 0;
   int failing = 0;  // 1 write, 2 fsync, 3 close
   PosixFiles::SystemCalls calls;
+  calls.preallocate = [&](int fd, off_t offset, off_t length) {
+    ++reserves;
+    return fallocate(fd, FALLOC_FL_KEEP_SIZE, offset, length);
+  };
+  calls.truncate = [&](int fd, off_t size) {
+    ++cuts;
+    return ftruncate(fd, size);
+  };
   calls.write = [&](int fd, const void* data, std::size_t size) -> ssize_t {
     ++writes;
     if (failing == 1) {
@@ -406,6 +416,27 @@ TEST_F(FolderTest, ALargeFileReplacedTakesTheSameSystemCallsAndAFailureKeepsIt) 
   };
   EXPECT_EQ(counted(true), counted(false));
   EXPECT_EQ(counted(true), (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(reserves + cuts, 0);
+  // A small content written in pieces: no reservation, no cut.
+  unlink((folder_ + "/86-123F.KVI").c_str());
+  writes = fsyncs = closes = 0;
+  {
+    PosixFiles files(folder_, "", calls);
+    std::string error;
+    const std::string piece(PosixFiles::kPieceSize, 'n');
+    EXPECT_TRUE(files.write_atomic_pieces(
+        "86-123F.KVI",
+        [&](const PieceSink& put_piece) {
+          for (int i = 0; i < 15; ++i) {
+            if (!put_piece(piece)) return false;
+          }
+          return true;
+        },
+        &error))
+        << error;
+  }
+  EXPECT_EQ((std::vector<int>{writes, fsyncs, closes, reserves, cuts}),
+            (std::vector<int>{15, 1, 1, 0, 0}));
 
   for (failing = 1; failing <= 3; ++failing) {
     put("86-123F.KVI", large);
@@ -481,6 +512,93 @@ TEST_F(FolderTest, ALargeFileWrittenLeavesNothingBehindHoweverItsWritingEnds) {
     }
     EXPECT_EQ(open_descriptors(), before);
     EXPECT_EQ(names(), std::set<std::string>{"86-123F.KVI"});
+  }
+}
+
+// A large content written in pieces has its blocks reserved ahead of the
+// writing and is exactly what was given, with no blocks held past its end.
+// A refused reservation gives back what was reserved past the end at once
+// and the file is written all the same; a cut that fails is a failure of
+// the write, which keeps the old file and leaves no temporary file.
+TEST_F(FolderTest, ALargeContentInPiecesHoldsNoBlocksPastItsEndWhateverTheReserving) {
+  struct Case {
+    const char* what;
+    int refuse_reservation;  // the reservation refused (1 the first); 0 none
+    int error_number;
+    int fail_cut;  // the cut that fails (1 the first); 0 none
+    const char* reason;  // of the failed write; "" written
+  };
+  const Case cases[] = {
+      {"reserved ahead", 0, 0, 0, ""},
+      {"file system that cannot reserve", 1, EOPNOTSUPP, 0, ""},
+      {"disk full at a later reservation", 2, ENOSPC, 0, ""},
+      {"cut at the end fails", 0, 0, 1, "Input/output error"},
+      {"cut after a refused reservation fails", 2, ENOSPC, 1, "Input/output error"},
+  };
+  // 20 MB and a part of a piece: several steps of the reserving.
+  std::string expected;
+  for (int i = 0; i < 80; ++i) {
+    expected += std::string(PosixFiles::kPieceSize, static_cast<char>('a' + i % 26));
+  }
+  expected += std::string(12345, 'z');
+  const std::string old(static_cast<std::size_t>(PosixFiles::kFreedAsideSize) + 1, 'o');
+  for (const Case& c : cases) {
+    put("86-123F.KVI", old);
+    int reserves = 0;
+    int refused_at = 0;  // the reservations made when one was refused
+    std::vector<off_t> cuts;
+    PosixFiles::SystemCalls calls = PosixFiles::real_calls();
+    calls.preallocate = [&](int fd, off_t offset, off_t length) {
+      if (++reserves == c.refuse_reservation) {
+        // What a disk that fills up does: some blocks taken, then no room.
+        fallocate(fd, FALLOC_FL_KEEP_SIZE, offset, length / 2);
+        refused_at = reserves;
+        errno = c.error_number;
+        return -1;
+      }
+      return fallocate(fd, FALLOC_FL_KEEP_SIZE, offset, length);
+    };
+    calls.truncate = [&](int fd, off_t size) {
+      cuts.push_back(size);
+      if (static_cast<int>(cuts.size()) == c.fail_cut) {
+        errno = EIO;
+        return -1;
+      }
+      return ftruncate(fd, size);
+    };
+    std::string error;
+    {
+      PosixFiles files(folder_, "", calls);
+      const bool written = files.write_atomic_pieces(
+          "86-123F.KVI",
+          [&](const PieceSink& put_piece) {
+            for (std::size_t at = 0; at < expected.size(); at += PosixFiles::kPieceSize) {
+              if (!put_piece(std::string_view(expected).substr(at, PosixFiles::kPieceSize))) {
+                return false;
+              }
+            }
+            return true;
+          },
+          &error);
+      EXPECT_EQ(written, c.reason[0] == '\0') << c.what << ": " << error;
+    }
+    EXPECT_EQ(error, c.reason) << c.what;
+    EXPECT_GT(reserves, 0) << c.what;
+    if (refused_at > 0) {
+      EXPECT_EQ(reserves, refused_at) << c.what << ": reserving goes on after a refusal";
+      ASSERT_FALSE(cuts.empty()) << c.what;
+      EXPECT_LT(cuts.front(), static_cast<off_t>(expected.size())) << c.what << ": not at once";
+    }
+    EXPECT_EQ(names(), std::set<std::string>{"86-123F.KVI"}) << c.what;
+    if (c.reason[0] != '\0') {
+      EXPECT_TRUE(get("86-123F.KVI") == old) << c.what;
+      continue;
+    }
+    EXPECT_TRUE(get("86-123F.KVI") == expected) << c.what;
+    struct stat info {};
+    ASSERT_EQ(stat((folder_ + "/86-123F.KVI").c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, static_cast<off_t>(expected.size())) << c.what;
+    EXPECT_LT(info.st_blocks * 512, info.st_size + (1 << 20)) << c.what << ": blocks past the end";
   }
 }
 
