@@ -1,8 +1,8 @@
 // A value made on a thread of its own while the caller goes on: the desk's
 // reasons and exhibit list, made while the draft and the fact file are
 // written. What the maker reads must not change until take() or the
-// destructor has joined the thread; where no thread can be started, take()
-// makes the value itself. What the maker throws (std::bad_alloc) take()
+// destructor has joined the thread; where no thread is started (or none
+// can be), take() makes the value itself. What the maker throws (std::bad_alloc) take()
 // throws again; a value or a failure not taken is dropped.
 #pragma once
 
@@ -17,7 +17,10 @@ namespace kovi {
 template <typename T>
 class MadeAside {
  public:
-  explicit MadeAside(std::function<T()> make) : make_(std::move(make)) {
+  // aside false: no thread is started, take() makes the value (for a value
+  // that takes less than starting a thread does).
+  explicit MadeAside(std::function<T()> make, bool aside = true) : make_(std::move(make)) {
+    if (!aside) return;
     try {
       thread_ = std::thread([this] { make_value(); });
     } catch (...) {  // no thread: take() makes the value

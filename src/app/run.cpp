@@ -116,6 +116,11 @@ DraftEnd edit_until_written(Desk& desk, const Draft& draft, const DecisionReason
   }
 }
 
+// From this many records on, the reasons and the exhibit list are made on
+// threads of their own while the draft and the fact file are written; a
+// smaller case makes them in less time than starting the threads takes.
+constexpr std::size_t kMadeAsideFrom = 10000;
+
 // The desk over one composition after another, until the decision is
 // written or cannot be.
 bool desk_loop(Desk& desk, std::string* error) {
@@ -126,9 +131,11 @@ bool desk_loop(Desk& desk, std::string* error) {
     // exhibit list of the .docx, and the reasons, which F2 in the editor
     // shows.
     const Context& made_from = desk.ctx;
+    const bool aside = made_from.facts().size() >= kMadeAsideFrom;
     MadeAside<std::optional<DocxTable>> exhibits(
-        [&made_from] { return exhibit_list(made_from.facts()); });
-    MadeAside<std::string> reasons_text([&made_from] { return decision_reasons_text(made_from); });
+        [&made_from] { return exhibit_list(made_from.facts()); }, aside);
+    MadeAside<std::string> reasons_text([&made_from] { return decision_reasons_text(made_from); },
+                                        aside);
     std::optional<Draft> draft = write_draft(desk.ctx, error);
     if (!draft) return false;
     draft->exhibits = exhibits.take();

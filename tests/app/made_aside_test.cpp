@@ -23,6 +23,27 @@ TEST(MadeAside, MakesTheValueOnAThreadOfItsOwn) {
   EXPECT_NE(maker, caller);
 }
 
+// Not aside: no thread, the value is made by take() on the caller's thread
+// (and only then), a failure thrown there.
+TEST(MadeAside, NotAsideTheCallerMakesTheValueWhenItTakesIt) {
+  const std::thread::id caller = std::this_thread::get_id();
+  std::thread::id maker;
+  bool made_yet = false;
+  MadeAside<int> made(
+      [&] {
+        maker = std::this_thread::get_id();
+        made_yet = true;
+        return 7;
+      },
+      false);
+  EXPECT_FALSE(made_yet);
+  EXPECT_EQ(made.take(), 7);
+  EXPECT_EQ(maker, caller);
+
+  MadeAside<int> failing([]() -> int { throw std::bad_alloc(); }, false);
+  EXPECT_THROW(failing.take(), std::bad_alloc);
+}
+
 // Memory that runs out while the value is made reaches the caller when it
 // takes it; a value not taken (the draft could not be written) is waited
 // for, never left reading what the caller is about to change or free.
