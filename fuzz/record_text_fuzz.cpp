@@ -30,6 +30,18 @@ namespace {
   std::abort();
 }
 
+// A reading of the text another way gave the error the whole text gave.
+bool same_error(const kovi::ParseError& got, const kovi::ParseError& whole) {
+  return got.line == whole.line && got.column == whole.column && got.expected == whole.expected;
+}
+
+// A fact base read another way holds the records the whole text gave.
+bool same_records(const kovi::FactBase& facts, const std::vector<kovi::Record>& records) {
+  kovi::FactBase whole;
+  for (const kovi::Record& record : records) whole.add_end(record);
+  return kovi::format_fact_base(facts) == kovi::format_fact_base(whole);
+}
+
 std::string write_all(const std::vector<kovi::Record>& records) {
   std::string text;
   for (const kovi::Record& record : records) {
@@ -79,10 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool read = reader.finish(&pieced_error);
     if (read != records.has_value()) fail("the text in pieces read otherwise than whole");
     if (read && pieced != *records) fail("the text in pieces gave other records");
-    if (!read && (pieced_error.line != error.line || pieced_error.column != error.column ||
-                  pieced_error.expected != error.expected)) {
-      fail("the text in pieces gave another error");
-    }
+    if (!read && !same_error(pieced_error, error)) fail("the text in pieces gave another error");
     if (read) {
       const std::optional<kovi::FactBase> facts = kovi::read_fact_base(input, nullptr);
       if (!facts) fail("read_fact_base refused a text that reads");
@@ -109,15 +118,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kovi::ParseError parts_error;
     const std::optional<kovi::FactBase> facts = reader.finish(&parts_error);
     if (facts.has_value() != records.has_value()) fail("the text in parts read otherwise than whole");
-    if (!facts && (parts_error.line != error.line || parts_error.column != error.column ||
-                   parts_error.expected != error.expected)) {
-      fail("the text in parts gave another error");
-    }
+    if (!facts && !same_error(parts_error, error)) fail("the text in parts gave another error");
     if (facts) {
-      kovi::FactBase whole;
-      for (const kovi::Record& record : *records) whole.add_end(record);
-      const std::string expected = kovi::format_fact_base(whole);
-      if (kovi::format_fact_base(*facts) != expected) fail("the text in parts gave other records");
+      if (!same_records(*facts, *records)) fail("the text in parts gave other records");
+      const std::string expected = kovi::format_fact_base(*facts);
       std::string written;
       const std::size_t batch = (size > 0 ? std::size_t{data[0]} % 8 : 0) + 1;
       const kovi::WriteThreads how{threads + 1, 1, batch};
@@ -148,16 +152,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kovi::ParseError placed_error;
     const std::optional<kovi::FactBase> facts = reader.finish(&placed_error);
     if (facts.has_value() != records.has_value()) fail("the text read at places read otherwise");
-    if (!facts && (placed_error.line != error.line || placed_error.column != error.column ||
-                   placed_error.expected != error.expected)) {
+    if (!facts && !same_error(placed_error, error)) {
       fail("the text read at places gave another error");
     }
     if (facts) {
-      kovi::FactBase whole;
-      for (const kovi::Record& record : *records) whole.add_end(record);
-      if (kovi::format_fact_base(*facts) != kovi::format_fact_base(whole)) {
-        fail("the text read at places gave other records");
-      }
+      if (!same_records(*facts, *records)) fail("the text read at places gave other records");
     }
   }
 
